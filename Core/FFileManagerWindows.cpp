@@ -1,0 +1,356 @@
+// The file manager of the running system and its buffered file archives,
+// on the platform layer.
+#include <cstring>
+#include "FFileManagerWindows.h"
+#include "FOutputDeviceRedirector.h"
+#include "FOutputDeviceAnsiError.h"
+#include "UnCheck.h"
+#include "UnString.h"
+#include "UnCoreGlobals.h"
+#include "Platform.h"
+
+namespace
+{
+	const ANSICHAR* const ArchiveSource = "Core/Inc/FFileManagerWindows";
+
+	INT Min3(INT A, INT B, INT C)
+	{
+		const INT AB = A < B ? A : B;
+		return AB < C ? AB : C;
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Reader.
+
+FArchiveFileReader::FArchiveFileReader(void* InHandle, FOutputDevice* InError, INT InSize)
+	: Handle(InHandle), Error(InError), Size(InSize), Pos(0), BufferBase(0), BufferCount(0)
+{
+	IsLoading = 1;
+	IsPersistent = 1;
+}
+
+FArchiveFileReader::~FArchiveFileReader()
+{
+	if (Handle)
+		PlatClose(Handle);
+	Handle = nullptr;
+}
+
+void FArchiveFileReader::Precache(INT HintCount)
+{
+	BufferBase = Pos;
+	// Never past the next 1024-byte boundary of the file.
+	BufferCount = Min3(HintCount, 1024 - (Pos & 1023), Size - Pos);
+	if (BufferCount < 0)
+		BufferCount = 0;
+	INT Done = 0;
+	const int Ok = PlatRead(Handle, Buffer, BufferCount, &Done);
+	if (!Ok || Done != BufferCount)
+	{
+		// Nothing of a failed fill is served later, and the file pointer
+		// goes back to where the next read expects it.
+		const INT Wanted = BufferCount;
+		BufferCount = 0;
+		const TCHAR* Text = appSystemErrorText();
+		PlatSeek(Handle, Pos);
+		appThrowFormatted(TEXT("ReadFile failed: Count=%i BufferCount=%i Error=%s"), Done, Wanted, Text);
+	}
+}
+
+void FArchiveFileReader::Serialize(void* Data, INT Length)
+{
+	BYTE* Dest = (BYTE*)Data;
+	while (Length > 0)
+	{
+		INT Copy = Length < BufferBase + BufferCount - Pos ? Length : BufferBase + BufferCount - Pos;
+		if (Copy == 0)
+		{
+			if (Length >= 1024)
+			{
+				// Large reads go straight into the caller's memory.
+				INT Done = 0;
+				const int Ok = PlatRead(Handle, Dest, Length, &Done);
+				if (!Ok || Done != Length)
+				{
+					const TCHAR* Text = appSystemErrorText();
+					PlatSeek(Handle, Pos);
+					appThrowFormatted(TEXT("ReadFile failed: Count=%i Length=%i Error=%s"), Done, Length, Text);
+				}
+				Pos += Length;
+				BufferBase += Length;
+				return;
+			}
+			Precache(MAXINT);
+			Copy = Length < BufferBase + BufferCount - Pos ? Length : BufferBase + BufferCount - Pos;
+			if (Copy <= 0)
+				appThrowFormatted(TEXT("ReadFile beyond EOF %i+%i/%i"), Pos, Length, Size);
+		}
+		std::memcpy(Dest, Buffer + (Pos - BufferBase), Copy);
+		Dest += Copy;
+		Pos += Copy;
+		Length -= Copy;
+	}
+}
+
+void FArchiveFileReader::Seek(INT InPos)
+{
+	checkAt(InPos >= 0, ArchiveSource, 51);
+	checkAt(InPos <= Size, ArchiveSource, 52);
+	if (!PlatSeek(Handle, InPos))
+		appThrowFormatted(TEXT("SetFilePointer Failed %i/%i: %i %s"), InPos, Size, Pos, appSystemErrorText());
+	Pos = InPos;
+	BufferBase = InPos;
+	BufferCount = 0;
+}
+
+BOOL FArchiveFileReader::Close()
+{
+	if (Handle)
+		PlatClose(Handle);
+	Handle = nullptr;
+	return !IsError;
+}
+
+// ---------------------------------------------------------------------------
+// Writer.
+
+FArchiveFileWriter::FArchiveFileWriter(void* InHandle, FOutputDevice* InError, INT InPos)
+	: Handle(InHandle), Error(InError), Pos(InPos), BufferCount(0)
+{
+	IsSaving = 1;
+	IsPersistent = 1;
+}
+
+FArchiveFileWriter::~FArchiveFileWriter()
+{
+	if (!Handle)
+		return;
+	// A destructor must not throw: the buffer gets one last try and the
+	// handle is closed whatever happens. Callers that need to know about a
+	// failed write call Close first.
+	try
+	{
+		Flush();
+	}
+	catch (...)
+	{
+	}
+	PlatClose(Handle);
+	Handle = nullptr;
+	BufferCount = 0;
+}
+
+void FArchiveFileWriter::Serialize(void* Data, INT Length)
+{
+	if (Length <= 0)
+		return;
+	const BYTE* Src = (const BYTE*)Data;
+	Pos += Length;
+	while (Length > (INT)sizeof(Buffer) - BufferCount)
+	{
+		const INT Free = (INT)sizeof(Buffer) - BufferCount;
+		std::memcpy(Buffer + BufferCount, Src, Free);
+		BufferCount += Free;
+		Src += Free;
+		Length -= Free;
+		Flush();
+	}
+	std::memcpy(Buffer + BufferCount, Src, Length);
+	BufferCount += Length;
+}
+
+void FArchiveFileWriter::Flush()
+{
+	if (BufferCount > 0)
+	{
+		INT Done = 0;
+		if (!PlatWrite(Handle, Buffer, BufferCount, &Done))
+			appThrowFormatted(TEXT("Write to file failed"));
+	}
+	BufferCount = 0;
+}
+
+void FArchiveFileWriter::Seek(INT InPos)
+{
+	Flush();
+	if (!PlatSeek(Handle, InPos))
+		appThrowFormatted(TEXT("Seek file failed"));
+	Pos = InPos;
+}
+
+BOOL FArchiveFileWriter::Close()
+{
+	Flush();
+	if (Handle)
+	{
+		// The handle is gone even when closing fails, so it is never
+		// closed a second time.
+		const int Ok = PlatClose(Handle);
+		Handle = nullptr;
+		if (!Ok)
+			appThrowFormatted(TEXT("Write to file failed"));
+	}
+	return !IsError;
+}
+
+// ---------------------------------------------------------------------------
+// File manager.
+
+FArchive* FFileManagerWindows::CreateFileReader(const TCHAR* Filename, DWORD ReadFlags, FOutputDevice* Error)
+{
+	FPlatFile Handle = PlatOpenRead(Filename);
+	if (Handle)
+	{
+		// Positions are 32-bit: a file of 2 GiB or more cannot be read.
+		const SQWORD Size = PlatFileSize(Handle);
+		if (Size >= 0 && Size <= MAXINT)
+			return new FArchiveFileReader(Handle, Error, (INT)Size);
+		PlatClose(Handle);
+	}
+	if (ReadFlags & FR_NoFail)
+		appErrorf(TEXT("Failed to read file: %s"), Filename);
+	return nullptr;
+}
+
+FArchive* FFileManagerWindows::CreateFileWriter(const TCHAR* Filename, DWORD WriteFlags, FOutputDevice* Error)
+{
+	if ((WriteFlags & FW_EvenIfReadOnly) && GFileManager->FileSize(Filename) >= 0)
+		PlatSetAttributesNormal(Filename);
+	const EPlatCreate Mode = (WriteFlags & FW_Append) ? PLAT_OPEN_ALWAYS : (WriteFlags & FW_CreateNew) ? PLAT_CREATE_NEW : PLAT_CREATE_ALWAYS;
+	FPlatFile Handle = PlatOpenWrite(Filename, Mode, (WriteFlags & FW_AllowRead) ? 1 : 0);
+	if (Handle)
+	{
+		SQWORD Start = 0;
+		if (WriteFlags & FW_Append)
+			Start = PlatSeekEnd(Handle);
+		// The write position is 32-bit as well.
+		if (Start >= 0 && Start <= MAXINT)
+			return new FArchiveFileWriter(Handle, Error, (INT)Start);
+		PlatClose(Handle);
+	}
+	if (WriteFlags & FW_NoFail)
+		appErrorf(TEXT("Failed to create file: %s"), Filename);
+	return nullptr;
+}
+
+INT FFileManagerWindows::FileSize(const TCHAR* Filename)
+{
+	FPlatFile Handle = PlatOpenRead(Filename);
+	if (!Handle)
+		return -1;
+	const SQWORD Size = PlatFileSize(Handle);
+	PlatClose(Handle);
+	if (Size < 0)
+		return -1;
+	// A file of 2 GiB or more exists; its size does not fit.
+	return Size > MAXINT ? MAXINT : (INT)Size;
+}
+
+BOOL FFileManagerWindows::IsReadOnly(const TCHAR* Filename)
+{
+	if (FileSize(Filename) < 0)
+		return 0;
+	const DWORD Attributes = PlatGetAttributes(Filename);
+	if (Attributes == PLAT_ATTR_INVALID)
+	{
+		GLog->Logf(HN_Warning, TEXT("Error reading attributes for '%s'"), Filename);
+		return 0;
+	}
+	return (Attributes & PLAT_ATTR_READONLY) ? 1 : 0;
+}
+
+BOOL FFileManagerWindows::Delete(const TCHAR* Filename, BOOL RequireExists, BOOL EvenReadOnly)
+{
+	if (EvenReadOnly)
+		PlatSetAttributesNormal(Filename);
+	if (PlatDeleteFile(Filename))
+		return 1;
+	const DWORD Code = PlatGetLastError();
+	if (!RequireExists && Code == PLAT_ERROR_FILE_NOT_FOUND)
+		return 1;
+	GLog->Logf(HN_Warning, TEXT("Error deleting file '%s' (0x%d)"), Filename, Code);
+	return 0;
+}
+
+DWORD FFileManagerWindows::Copy(const TCHAR* Dest, const TCHAR* Src, BOOL Replace, BOOL EvenIfReadOnly, BOOL Attributes, DWORD Compress, FCopyMonitor* Monitor)
+{
+	if (EvenIfReadOnly)
+		PlatSetAttributesNormal(Dest);
+	if (Compress == 0 && !Monitor)
+	{
+		if (!PlatCopyFile(Src, Dest, !Replace))
+			return CR_Failed;
+	}
+	else
+	{
+		const DWORD Code = FFileManagerGeneric::Copy(Dest, Src, Replace, EvenIfReadOnly, Attributes, Compress, Monitor);
+		if (Code != CR_Ok)
+			return Code;
+	}
+	if (!Attributes)
+		PlatSetAttributesNormal(Dest);
+	return CR_Ok;
+}
+
+BOOL FFileManagerWindows::Move(const TCHAR* Dest, const TCHAR* Src, BOOL Replace, BOOL EvenIfReadOnly, BOOL Attributes)
+{
+	// The destination makes room for the source, but only for a source
+	// that is there: a move that cannot happen must not cost the
+	// destination.
+	if (PlatGetAttributes(Src) != PLAT_ATTR_INVALID)
+		Delete(Dest, 0, EvenIfReadOnly);
+	if (PlatMoveFile(Src, Dest))
+		return 1;
+	GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d)"), Src, Dest, PlatGetLastError());
+	return 0;
+}
+
+BOOL FFileManagerWindows::MakeDirectory(const TCHAR* Path, BOOL Tree)
+{
+	if (Tree)
+		return FFileManagerGeneric::MakeDirectory(Path, Tree);
+	return PlatCreateDirectory(Path) || PlatGetLastError() == PLAT_ERROR_ALREADY_EXISTS;
+}
+
+BOOL FFileManagerWindows::DeleteDirectory(const TCHAR* Path, BOOL RequireExists, BOOL Tree)
+{
+	if (Tree)
+		return FFileManagerGeneric::DeleteDirectory(Path, RequireExists, Tree);
+	if (PlatRemoveDirectory(Path))
+		return 1;
+	return !RequireExists && PlatGetLastError() == PLAT_ERROR_FILE_NOT_FOUND;
+}
+
+void FFileManagerWindows::FindFiles(TArray<FString>& Result, const TCHAR* Pattern, BOOL Files, BOOL Directories)
+{
+	FPlatFindData Data;
+	FPlatFind Find = PlatFindFirst(Pattern, &Data);
+	if (!Find)
+		return;
+	do
+	{
+		Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
+		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0)
+			continue;
+		const BOOL IsFolder = (Data.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
+		if (IsFolder ? Directories : Files)
+			Result.Append(FString(Data.Name));
+	} while (PlatFindNext(Find, &Data));
+	PlatFindClose(Find);
+}
+
+BOOL FFileManagerWindows::SetDefaultDirectory()
+{
+	return PlatSetCurrentDirectory(GBaseDirectory) ? 1 : 0;
+}
+
+FString FFileManagerWindows::GetDefaultDirectory()
+{
+	TCHAR Buffer[1024];
+	Buffer[0] = 0;
+	if (!PlatGetCurrentDirectory(Buffer, ARRAY_COUNT(Buffer)))
+		Buffer[0] = 0;
+	Buffer[ARRAY_COUNT(Buffer) - 1] = 0;
+	return FString(Buffer);
+}

@@ -1,0 +1,22 @@
+// Everything the framework offers, in one include.
+#pragma once
+
+#include "CoreTypes.h"
+#include "UnFormat.h"
+#include "UnCheck.h"
+#include "FMalloc.h"
+#include "TArray.h"
+#include "FString.h"
+#include "UnString.h"
+#include "UnName.h"
+#include "TMap.h"
+#include "FOutputDevice.h"
+#include "FOutputDeviceRedirector.h"
+#include "FOutputDeviceFile.h"
+#include "FOutputDeviceAnsiError.h"
+#include "FFeedbackContext.h"
+#include "FArchive.h"
+#include "FFileManager.h"
+#include "FConfigCache.h"
+#include "UnMem.h"
+#include "UnCoreGlobals.h"

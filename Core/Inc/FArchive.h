@@ -1,0 +1,101 @@
+// The serialisation stream: raw bytes in or out, a position, and whether
+// the stream loads or saves.
+#pragma once
+
+#include "FString.h"
+#include "UnName.h"
+
+// An object reference as the system reads it: null, or a marker that
+// points at nothing. Callers only test it against null.
+struct FObjectRef
+{
+	const void* Object = nullptr;
+	bool IsNull() const { return Object == nullptr; }
+};
+
+class FArchive
+{
+public:
+	INT StringLimit = 0;
+	INT Version = 0;
+	BOOL IsLoading = 0;
+	BOOL IsSaving = 0;
+	BOOL IsPersistent = 0;
+	BOOL IsError = 0;
+
+	virtual ~FArchive() {}
+	virtual void Serialize(void* Data, INT Length) {}
+	virtual void SerializeBits(void* Data, INT LengthBits);
+	virtual void SerializeInt(DWORD& Value, DWORD Max) { Serialize(&Value, 4); }
+	virtual void Reserved1(void*) {}
+	virtual void CountMemory(INT UsedBytes, INT AllocatedBytes) {}
+	virtual FArchive& operator<<(FObjectRef& Ref) { return *this; }
+	virtual FArchive& operator<<(FName& Name) { return *this; }
+	virtual INT Reserved2(INT) { return 0; }
+	virtual INT Reserved3(INT) { return 0; }
+	virtual INT Tell() { return -1; }
+	virtual INT TotalSize() { return -1; }
+	virtual BOOL AtEnd();
+	virtual void Seek(INT InPos) {}
+	virtual void Reserved4(INT) {}
+	virtual void Reserved5(INT) {}
+	virtual void Precache(INT HintCount) {}
+	virtual void Flush() {}
+	virtual BOOL Close() { return !IsError; }
+	virtual BOOL GetError() { return IsError; }
+
+	// Raw little-endian values.
+	FArchive& operator<<(BYTE& V) { Serialize(&V, 1); return *this; }
+	FArchive& operator<<(WORD& V) { Serialize(&V, 2); return *this; }
+	FArchive& operator<<(INT& V) { Serialize(&V, 4); return *this; }
+	FArchive& operator<<(DWORD& V) { Serialize(&V, 4); return *this; }
+	FArchive& operator<<(FLOAT& V) { Serialize(&V, 4); return *this; }
+	FArchive& operator<<(SQWORD& V) { Serialize(&V, 8); return *this; }
+	FArchive& operator<<(QWORD& V) { Serialize(&V, 8); return *this; }
+	// The counted string form.
+	FArchive& operator<<(FString& Str);
+};
+
+// The compact index form.
+struct FCompactIndex
+{
+	INT Value = 0;
+};
+FArchive& operator<<(FArchive& Ar, FCompactIndex& Index);
+// Reads one compact index.
+INT appReadCompactIndex(FArchive& Ar);
+
+// Refuses an element count read from Ar that is negative or larger than the
+// bytes left in the archive (every element takes at least one byte).
+void appCheckArrayCount(FArchive& Ar, INT Count);
+
+// Reading an array from a loading archive: the count as a compact index,
+// then each element with its own reading operation.
+template <typename T>
+FArchive& operator<<(FArchive& Ar, TArray<T>& Array)
+{
+	Ar.CountMemory(Array.Count * sizeof(T), Array.Capacity * sizeof(T));
+	const INT N = appReadCompactIndex(Ar);
+	appCheckArrayCount(Ar, N);
+	Array.Clear(N);
+	for (INT i = 0; i < N; i++)
+	{
+		const INT Index = Array.Grow(1);
+		new (&Array.Data[Index]) T();
+		Ar << Array.Data[Index];
+	}
+	return Ar;
+}
+
+// The archive that discards whatever is saved into it.
+class FArchiveDummySave : public FArchive
+{
+public:
+	FArchiveDummySave() { IsSaving = 1; }
+	~FArchiveDummySave() override {}
+};
+
+extern FArchiveDummySave GArchiveDummySave;
+
+// The system's message for the last error, in a static text of 1024.
+const TCHAR* appSystemErrorText();

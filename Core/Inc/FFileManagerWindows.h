@@ -1,0 +1,66 @@
+// The file manager of the running system and its two file archives.
+#pragma once
+
+#include "FFileManagerGeneric.h"
+#include "FArchive.h"
+
+class FArchiveFileReader : public FArchive
+{
+public:
+	FArchiveFileReader(void* InHandle, FOutputDevice* InError, INT InSize);
+	~FArchiveFileReader() override;
+	void Serialize(void* Data, INT Length) override;
+	void Precache(INT HintCount) override;
+	void Seek(INT InPos) override;
+	INT Tell() override { return Pos; }
+	INT TotalSize() override { return Size; }
+	BOOL Close() override;
+
+protected:
+	void* Handle;
+	FOutputDevice* Error;
+	INT Size;
+	INT Pos;
+	INT BufferBase;
+	INT BufferCount;
+	BYTE Buffer[1024];
+};
+
+class FArchiveFileWriter : public FArchive
+{
+public:
+	FArchiveFileWriter(void* InHandle, FOutputDevice* InError, INT InPos);
+	~FArchiveFileWriter() override;
+	void Serialize(void* Data, INT Length) override;
+	void Flush() override;
+	void Seek(INT InPos) override;
+	INT Tell() override { return Pos; }
+	BOOL Close() override;
+
+protected:
+	void* Handle;
+	FOutputDevice* Error;
+	INT Pos;
+	INT BufferCount;
+	BYTE Buffer[4096];
+};
+
+class FFileManagerWindows : public FFileManagerGeneric
+{
+public:
+	void Init(BOOL Startup) override {}
+	FArchive* CreateFileReader(const TCHAR* Filename, DWORD ReadFlags, FOutputDevice* Error) override;
+	FArchive* CreateFileWriter(const TCHAR* Filename, DWORD WriteFlags, FOutputDevice* Error) override;
+	INT FileSize(const TCHAR* Filename) override;
+	BOOL IsReadOnly(const TCHAR* Filename) override;
+	BOOL Delete(const TCHAR* Filename, BOOL RequireExists, BOOL EvenReadOnly) override;
+	DWORD Copy(const TCHAR* Dest, const TCHAR* Src, BOOL Replace, BOOL EvenIfReadOnly, BOOL Attributes, DWORD Compress, FCopyMonitor* Monitor) override;
+	BOOL Move(const TCHAR* Dest, const TCHAR* Src, BOOL Replace, BOOL EvenIfReadOnly, BOOL Attributes) override;
+	BOOL MakeDirectory(const TCHAR* Path, BOOL Tree) override;
+	BOOL DeleteDirectory(const TCHAR* Path, BOOL RequireExists, BOOL Tree) override;
+	void FindFiles(TArray<FString>& Result, const TCHAR* Pattern, BOOL Files, BOOL Directories) override;
+	BOOL SetDefaultDirectory() override;
+	FString GetDefaultDirectory() override;
+};
+
+extern FFileManagerWindows GFileManagerWindows;

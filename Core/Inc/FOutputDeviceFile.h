@@ -1,0 +1,31 @@
+// The log file device: writes "Event: Text" lines in 8-bit characters.
+#pragma once
+
+#include "FOutputDevice.h"
+
+class FArchive;
+
+class FOutputDeviceFile : public FOutputDevice
+{
+public:
+	FArchive* Writer;
+	BOOL WasOpened;
+	BOOL OpenFailed;
+	BOOL CopyToDebugger;
+
+	FOutputDeviceFile();
+	void Serialize(const TCHAR* Text, EHardcodedName Event) override;
+	void Flush() override;
+	void TearDown() override;
+
+private:
+	void Open();
+	void WriteLine(const TCHAR* Text, EHardcodedName Event);
+};
+
+// The log file's name, relative to the current folder.
+#define LOG_FILE_NAME TEXT("Vellimor.log")
+
+extern FOutputDeviceFile GLogFile;
+// Set while the log file writes a line on behalf of a fatal error.
+extern BOOL LogFileReentry;

@@ -1,0 +1,38 @@
+// The framework's string: an array of 16-bit characters whose count
+// includes the terminating NUL. Construction and assignment size the block
+// exactly; appends use the array's growth.
+#pragma once
+
+#include "TArray.h"
+
+class FString : public TArray<TCHAR>
+{
+public:
+	FString() {}
+	FString(const TCHAR* Text);
+	FString(const FString& Other);
+	FString& operator=(const TCHAR* Text);
+	FString& operator=(const FString& Other);
+
+	// The text; never null (an empty string gives a shared empty text).
+	const TCHAR* operator*() const;
+	INT Length() const { return Count ? Count - 1 : 0; }
+
+	FString& operator+=(const TCHAR* Text);
+	FString& operator+=(const FString& Other) { return *this += *Other; }
+	FString operator+(const TCHAR* Text) const;
+	FString operator+(const FString& Other) const { return *this + *Other; }
+	// The path join: a backslash goes between unless this is empty or ends in one.
+	FString operator*(const TCHAR* Text) const;
+	FString operator*(const FString& Other) const { return *this * *Other; }
+
+	FString Left(INT N) const;
+	FString Mid(INT Start, INT N = MAXINT) const;
+	// Case-sensitive search; FromEnd searches from the last character back.
+	INT Find(const TCHAR* Sub, BOOL FromEnd = 0) const;
+
+	static FString Format(const TCHAR* Format, ...);
+
+private:
+	void AssignText(const TCHAR* Text, INT Len);
+};

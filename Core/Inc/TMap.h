@@ -1,0 +1,149 @@
+// The framework's hash map: pairs in insertion order in one array, with a
+// power-of-two table of chains threaded through the pairs by index, newest
+// first. The table doubles as the map grows and halves after removals.
+#pragma once
+
+#include "FString.h"
+#include "UnName.h"
+#include "UnString.h"
+#include "FOutputDevice.h"
+
+inline DWORD GetTypeHash(const FName& Key) { return (DWORD)Key.GetIndex(); }
+inline DWORD GetTypeHash(const FString& Key) { return appStrHashNoCase(*Key); }
+inline bool KeysEqual(const FName& A, const FName& B) { return A == B; }
+inline bool KeysEqual(const FString& A, const FString& B) { return appStricmp(*A, *B) == 0; }
+
+template <typename K, typename V>
+class TMapBase
+{
+public:
+	struct TPair
+	{
+		INT HashNext;
+		K Key;
+		V Value;
+		TPair(const K& InKey, const V& InValue) : HashNext(-1), Key(InKey), Value(InValue) {}
+	};
+
+	TArray<TPair> Pairs;
+	INT* Hash;
+	INT SlotCount;
+
+	TMapBase() : Hash(nullptr), SlotCount(8) { Rehash(); }
+	TMapBase(const TMapBase& Other) : Pairs(Other.Pairs), Hash(nullptr), SlotCount(Other.SlotCount) { Rehash(); }
+	~TMapBase()
+	{
+		if (Hash)
+			GMalloc->Free(Hash);
+		Hash = nullptr;
+	}
+	TMapBase& operator=(const TMapBase& Other)
+	{
+		if (this != &Other)
+		{
+			Pairs = Other.Pairs;
+			SlotCount = Other.SlotCount;
+			Rehash();
+		}
+		return *this;
+	}
+
+	// Appends a pair without looking for the key.
+	V* Insert(const K& Key, const V& Value)
+	{
+		// Key or Value may live in a pair of this map, which the growth can move.
+		if (Pairs.Count == Pairs.Capacity && (InPairs(&Key) || InPairs(&Value)))
+		{
+			const K KeyCopy(Key);
+			const V ValueCopy(Value);
+			return Insert(KeyCopy, ValueCopy);
+		}
+		const INT Index = Pairs.Grow(1);
+		TPair& Pair = *new (&Pairs.Data[Index]) TPair(Key, Value);
+		const INT Slot = GetTypeHash(Pair.Key) & (SlotCount - 1);
+		Pair.HashNext = Hash[Slot];
+		Hash[Slot] = Index;
+		if (SlotCount * 2 + 8 < Pairs.Count)
+		{
+			SlotCount *= 2;
+			Rehash();
+		}
+		return &Pairs.Data[Index].Value;
+	}
+	V* Assign(const K& Key, const V& Value)
+	{
+		if (V* Found = Find(Key))
+		{
+			*Found = Value;
+			return Found;
+		}
+		return Insert(Key, Value);
+	}
+	V* Find(const K& Key)
+	{
+		for (INT i = Hash[GetTypeHash(Key) & (SlotCount - 1)]; i != -1; i = Pairs.Data[i].HashNext)
+			if (KeysEqual(Pairs.Data[i].Key, Key))
+				return &Pairs.Data[i].Value;
+		return nullptr;
+	}
+	const V* Find(const K& Key) const { return const_cast<TMapBase*>(this)->Find(Key); }
+	INT RemoveKey(const K& InKey)
+	{
+		// The key may be one of the pairs' own, which the removal destroys.
+		const K Key(InKey);
+		INT Removed = 0;
+		for (INT i = Pairs.Count - 1; i >= 0; i--)
+		{
+			if (KeysEqual(Pairs.Data[i].Key, Key))
+			{
+				Pairs.RemoveAt(i);
+				Removed++;
+			}
+		}
+		if (Removed)
+		{
+			while (SlotCount > Pairs.Count * 2 + 8)
+				SlotCount /= 2;
+			Rehash();
+		}
+		return Removed;
+	}
+	INT Num() const { return Pairs.Count; }
+	void Dump(FOutputDevice& Out)
+	{
+		Out.Logf(TEXT("TMapBase: %i items, %i hash slots"), Pairs.Count, SlotCount);
+		for (INT i = 0; i < SlotCount; i++)
+		{
+			INT Length = 0;
+			for (INT j = Hash[i]; j != -1; j = Pairs.Data[j].HashNext)
+				Length++;
+			Out.Logf(TEXT("   Hash[%i] = %i"), i, Length);
+		}
+	}
+
+protected:
+	bool InPairs(const void* Ptr) const
+	{
+		return Ptr >= (const void*)Pairs.Data && Ptr < (const void*)(Pairs.Data + Pairs.Count);
+	}
+	void Rehash()
+	{
+		INT* NewHash = (INT*)GMalloc->Malloc(SlotCount * sizeof(INT));
+		for (INT i = 0; i < SlotCount; i++)
+			NewHash[i] = -1;
+		for (INT i = 0; i < Pairs.Count; i++)
+		{
+			const INT Slot = GetTypeHash(Pairs.Data[i].Key) & (SlotCount - 1);
+			Pairs.Data[i].HashNext = NewHash[Slot];
+			NewHash[Slot] = i;
+		}
+		if (Hash)
+			GMalloc->Free(Hash);
+		Hash = NewHash;
+	}
+};
+
+template <typename K, typename V>
+class TMap : public TMapBase<K, V>
+{
+};

@@ -1,0 +1,23 @@
+// Failed checks and thrown messages.
+//
+// A problem with the data being read is thrown as its formatted message:
+// an exception of type const TCHAR*, pointing at a process-wide buffer.
+// A failed check throws "Assertion failed: %s [%s line=%i]" with the
+// check's text, the source name and the line that the check states.
+#pragma once
+
+#include "CoreTypes.h"
+
+// Formats into the thrown-message buffer (4096 characters, cut there) and
+// throws a pointer to it.
+[[noreturn]] void appThrowFormatted(const TCHAR* Format, ...);
+
+// Throws the assertion message for a failed check.
+[[noreturn]] void appFailAssert(const TCHAR* Expression, const ANSICHAR* Source, INT Line);
+
+// Checks Expr; the source name and line are the ones the message shows.
+#define checkAt(Expr, Source, Line) \
+	do { if (!(Expr)) appFailAssert(TEXT("") #Expr, Source, Line); } while (0)
+// The same with a message text that differs from the expression.
+#define checkTextAt(Expr, Text, Source, Line) \
+	do { if (!(Expr)) appFailAssert(Text, Source, Line); } while (0)

@@ -1,0 +1,36 @@
+// Start-up, shut-down and the process-wide state they set.
+#pragma once
+
+#include "CoreTypes.h"
+#include "Platform.h"
+
+enum { COMMAND_LINE_SIZE = 4096, BASE_DIRECTORY_SIZE = 260 };
+
+extern TCHAR GCommandLine[COMMAND_LINE_SIZE];
+extern TCHAR GBaseDirectory[BASE_DIRECTORY_SIZE];
+extern INT GPageSize;
+extern DOUBLE GCycleSeconds;
+extern FPlatPureCallHandler GPrevPureCallHandler;
+// Set by the console control handler; nothing reads it.
+extern BOOL GExitRequested;
+
+// Installs every service of the framework; ArgTail is the command line
+// without the program name.
+void appStartup(const TCHAR* ArgTail);
+// Releases the framework's scratch memory before the final shut-down.
+void appPrepareExit();
+const TCHAR* appCommandLine();
+// Copies the words of ArgTail after the first into GCommandLine.
+void appRecordCommandLine(const TCHAR* ArgTail);
+
+// The platform report and services.
+void appPlatformStartup();
+BOOL appIsWindowsXPOrLater();
+BOOL appIsDebuggerPresent();
+const TCHAR* appComputerName();
+const TCHAR* appUserName();
+void appCpuId(DWORD Leaf, DWORD& A, DWORD& B, DWORD& C, DWORD& D);
+FLOAT appFastSqrt(FLOAT X);
+// Removes every character that is not an ASCII letter or digit, in place.
+void appKeepAlnum(TCHAR* Text);
+void appPureCallHandler();

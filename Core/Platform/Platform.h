@@ -1,0 +1,208 @@
+// The operating-system services the framework uses, in Win32 terms.
+// Everything here takes 16-bit (UTF-16) text and reports failures with
+// Win32 error numbers through PlatGetLastError. Two back ends implement
+// this header: Posix*.cpp and Win32*.cpp. No other file includes an OS
+// header, and this header itself includes none.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Selects the 16-bit forms of the Windows calls (set at start-up).
+// Defined by the framework; the POSIX back end ignores it.
+extern int32_t GUseWideApi;
+
+// Win32 error numbers the framework relies on.
+enum : uint32_t
+{
+	PLAT_ERROR_SUCCESS = 0,
+	PLAT_ERROR_FILE_NOT_FOUND = 2,
+	PLAT_ERROR_PATH_NOT_FOUND = 3,
+	PLAT_ERROR_ACCESS_DENIED = 5,
+	PLAT_ERROR_INVALID_HANDLE = 6,
+	PLAT_ERROR_NOT_ENOUGH_MEMORY = 8,
+	PLAT_ERROR_NOT_SAME_DEVICE = 17,
+	PLAT_ERROR_WRITE_PROTECT = 19,
+	PLAT_ERROR_SHARING_VIOLATION = 32,
+	PLAT_ERROR_HANDLE_EOF = 38,
+	PLAT_ERROR_FILE_EXISTS = 80,
+	PLAT_ERROR_INVALID_PARAMETER = 87,
+	PLAT_ERROR_DISK_FULL = 112,
+	PLAT_ERROR_INVALID_NAME = 123,
+	PLAT_ERROR_DIR_NOT_EMPTY = 145,
+	PLAT_ERROR_ALREADY_EXISTS = 183,
+	PLAT_ERROR_FILENAME_EXCED_RANGE = 206,
+};
+
+typedef void* FPlatFile; // null: no file
+typedef void* FPlatFind; // null: no search
+
+// ---------------------------------------------------------------------------
+// Files.
+
+enum EPlatCreate : uint32_t
+{
+	PLAT_CREATE_ALWAYS = 0, // create, replacing an existing file
+	PLAT_CREATE_NEW = 1,    // create, failing with 80 when the file exists
+	PLAT_OPEN_ALWAYS = 2,   // open, creating the file when missing
+};
+
+// Opens an existing file for reading; other readers are allowed.
+FPlatFile PlatOpenRead(const char16_t* Path);
+// Opens a file for writing. AllowRead lets other processes read it meanwhile.
+FPlatFile PlatOpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRead);
+// Reads up to Count bytes; *Done gets the count read. 0 on failure.
+int PlatRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done);
+// Writes Count bytes; *Done gets the count written. 0 on failure.
+int PlatWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done);
+// Moves the file pointer to Pos from the start. 0 on failure.
+int PlatSeek(FPlatFile File, int32_t Pos);
+// Moves the file pointer to the end; returns the new offset, -1 on failure.
+int64_t PlatSeekEnd(FPlatFile File);
+// Size of an open file in bytes, -1 on failure.
+int64_t PlatFileSize(FPlatFile File);
+// Closes the file. 0 on failure.
+int PlatClose(FPlatFile File);
+
+// ---------------------------------------------------------------------------
+// Paths. Both '\' and '/' separate components everywhere.
+
+enum : uint32_t
+{
+	PLAT_ATTR_READONLY = 0x01,
+	PLAT_ATTR_DIRECTORY = 0x10,
+	PLAT_ATTR_NORMAL = 0x80,
+	PLAT_ATTR_INVALID = 0xFFFFFFFF,
+};
+
+uint32_t PlatGetAttributes(const char16_t* Path); // PLAT_ATTR_INVALID on failure
+int PlatSetAttributesNormal(const char16_t* Path); // clears read-only
+int PlatDeleteFile(const char16_t* Path);
+// Moves a file; fails with 183 when Dest exists. Crosses file systems.
+int PlatMoveFile(const char16_t* Src, const char16_t* Dest);
+// Copies a file; with FailIfExists an existing Dest fails with 80.
+int PlatCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists);
+int PlatCreateDirectory(const char16_t* Path);  // 183 when it exists
+int PlatRemoveDirectory(const char16_t* Path);  // must be empty
+int PlatSetCurrentDirectory(const char16_t* Path);
+// Writes the current folder into Buffer (Size characters with the NUL).
+// Returns the length, 0 on failure.
+uint32_t PlatGetCurrentDirectory(char16_t* Buffer, uint32_t Size);
+
+// ---------------------------------------------------------------------------
+// Find first / next over a wildcard pattern ('*' and '?', matched without
+// regard to case). Entries come back sorted case-insensitively; "." and
+// ".." are never returned.
+
+struct FPlatFindData
+{
+	char16_t Name[260]; // bare name, NUL-terminated
+	uint32_t Attributes; // PLAT_ATTR_*
+};
+
+FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data); // null when nothing matches
+int PlatFindNext(FPlatFind Find, FPlatFindData* Data); // 0 at the end
+void PlatFindClose(FPlatFind Find);
+
+// ---------------------------------------------------------------------------
+// Errors.
+
+uint32_t PlatGetLastError();
+void PlatSetLastError(uint32_t Code);
+// The system's message for Code, cut at the first CR or LF, into Buffer
+// (Size characters with the NUL). Empty when the system has none.
+void PlatErrorText(uint32_t Code, char16_t* Buffer, uint32_t Size);
+
+// ---------------------------------------------------------------------------
+// 8-bit text through the ANSI code page (UTF-8 on POSIX). Both write at
+// most Size units including the NUL and always terminate. Characters the
+// code page lacks become its default character.
+
+void PlatAnsiToWide(const char* Text, char16_t* Buffer, uint32_t Size);
+void PlatWideToAnsi(const char16_t* Text, char* Buffer, uint32_t Size);
+// Bytes needed for the 8-bit form of Text, NUL included.
+uint32_t PlatWideToAnsiSize(const char16_t* Text);
+
+// ---------------------------------------------------------------------------
+// Console and process.
+
+// Writes text to standard output (UTF-8 on POSIX, the console on Windows).
+void PlatConsoleWrite(const char16_t* Text);
+void PlatConsoleFlush();
+// Sets the console window title (on POSIX only when stdout is a terminal).
+void PlatSetConsoleTitle(const char16_t* Title);
+// Hands text to an attached debugger; nothing when there is none.
+void PlatDebugOutput(const char16_t* Text);
+int PlatIsDebuggerPresent();
+void PlatDebugBreak();
+
+// The process command line in its 8-bit form, program name first.
+// On POSIX it is the arguments joined with single blanks.
+const char* PlatCommandLine();
+// POSIX back end: records argc/argv for PlatCommandLine. Windows ignores it.
+void PlatSetArguments(int ArgCount, char** Args);
+
+// Console control events, as Windows numbers them.
+enum : uint32_t
+{
+	PLAT_CTRL_C = 0,
+	PLAT_CTRL_BREAK = 1,
+	PLAT_CTRL_CLOSE = 2,
+	PLAT_CTRL_LOGOFF = 5,
+	PLAT_CTRL_SHUTDOWN = 6,
+	PLAT_CTRL_NONE = 0xFFFFFFFF,
+};
+// Installs the console control handler. The back end only records the
+// event: PlatTakeCtrlEvent hands it to the working thread, which calls
+// PlatEndAfterCtrlEvent once it has dealt with an ending event.
+void PlatInstallCtrlHandler();
+// The oldest pending control event, or PLAT_CTRL_NONE. Safe to poll often.
+uint32_t PlatTakeCtrlEvent();
+// Ends the process as the system would after an ending event
+// (close, log-off, shut-down).
+void PlatEndAfterCtrlEvent(uint32_t Event);
+
+void PlatPostQuitMessage();
+void PlatSleep(uint32_t Milliseconds);
+[[noreturn]] void PlatExitProcess(int32_t Code);
+
+// Installs Handler for calls of pure virtual functions; returns the one
+// it replaces (null when none).
+typedef void (*FPlatPureCallHandler)();
+FPlatPureCallHandler PlatSetPureCallHandler(FPlatPureCallHandler Handler);
+
+// ---------------------------------------------------------------------------
+// System information.
+
+int PlatIsWindowsXPOrLater(); // 1 on POSIX
+// Computer and user names into Buffer (Size characters with the NUL);
+// 0 when the system gives none.
+int PlatComputerName(char16_t* Buffer, uint32_t Size);
+int PlatUserName(char16_t* Buffer, uint32_t Size);
+void PlatSystemInfo(uint32_t* PageSize, uint32_t* Processors);
+// Totals in bytes: physical memory, page file (swap on POSIX), virtual space.
+void PlatMemoryStatus(uint64_t* Phys, uint64_t* PageFile, uint64_t* Virtual);
+// Local date "MM/DD/YY" and time "HH:MM:SS" (Size characters with the NUL).
+void PlatDateText(char16_t* Buffer, uint32_t Size);
+void PlatTimeText(char16_t* Buffer, uint32_t Size);
+
+// ---------------------------------------------------------------------------
+// Timer and processor.
+
+uint32_t PlatTimeMilliseconds(); // wraps at 2^32
+void PlatTimerBeginPeriod(uint32_t Milliseconds);
+void PlatTimerEndPeriod(uint32_t Milliseconds);
+uint64_t PlatReadCycles(); // time-stamp counter (a ns clock where there is none)
+// Processor identification for Leaf into A..D. On a processor without the
+// instruction the back end supplies equivalents (vendor text, SSE bit set).
+void PlatCpuId(uint32_t Leaf, uint32_t* A, uint32_t* B, uint32_t* C, uint32_t* D);
+float PlatReciprocalSqrtEstimate(float X);
+
+// ---------------------------------------------------------------------------
+// Aligned heap of the run-time library.
+
+void* PlatAlignedMalloc(size_t Size, size_t Alignment);
+void* PlatAlignedRealloc(void* Ptr, size_t Size, size_t Alignment);
+void PlatAlignedFree(void* Ptr);
+// The run-time's heap check: -2 OK, -1 empty, -3 bad begin, -4 bad node, -6 bad pointer.
+int PlatHeapCheck();

@@ -1,0 +1,243 @@
+// Attributes, delete, move and copy with Windows rules on POSIX.
+// "Read-only" is a missing owner write bit, judged from the mode bits
+// rather than access(), so the rules hold for root as well.
+#include "PosixInternal.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
+
+namespace
+{
+	bool IsReadOnlyMode(mode_t Mode)
+	{
+		return !(Mode & S_IWUSR);
+	}
+
+	// O_NONBLOCK keeps the open from hanging on a FIFO.
+	int OpenSource(const char* Path)
+	{
+		int Fd;
+		do
+			Fd = open(Path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+		while (Fd < 0 && errno == EINTR);
+		if (Fd >= 0)
+			fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
+		return Fd;
+	}
+
+	// A copy keeps the source's times, as Windows copies and moves do.
+	void CopyTimes(int To, const struct stat& Info)
+	{
+#if defined(__APPLE__)
+		const struct timespec Times[2] = { Info.st_atimespec, Info.st_mtimespec };
+#else
+		const struct timespec Times[2] = { Info.st_atim, Info.st_mtim };
+#endif
+		futimens(To, Times);
+	}
+
+	// Copies the regular file In (described by Info) into Dest, created
+	// with O_EXCL when Exclusive. Read-only destinations are refused and a
+	// partly written one is removed. Sets the last error and returns 0 on
+	// failure; ExistsCode is the error for an existing Dest under Exclusive.
+	int CopyInto(int In, const struct stat& Info, const char* Dest, bool Exclusive, uint32_t ExistsCode)
+	{
+		int Out;
+		do
+			Out = open(Dest, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (Exclusive ? O_EXCL : 0), 0600);
+		while (Out < 0 && errno == EINTR);
+		if (Out < 0)
+			return errno == EEXIST && Exclusive ? PosixFail(ExistsCode) : PosixFailErrno(errno, Dest);
+		fcntl(Out, F_SETFL, fcntl(Out, F_GETFL) & ~O_NONBLOCK);
+
+		struct stat Target;
+		if (fstat(Out, &Target) != 0)
+		{
+			const int Err = errno;
+			close(Out);
+			return PosixFailErrno(Err, Dest);
+		}
+		// Copying a file onto itself would truncate the only copy.
+		if (Target.st_dev == Info.st_dev && Target.st_ino == Info.st_ino)
+		{
+			close(Out);
+			return PosixFail(PLAT_ERROR_SHARING_VIOLATION);
+		}
+		if (!Exclusive && IsReadOnlyMode(Target.st_mode))
+		{
+			close(Out);
+			return PosixFail(PLAT_ERROR_ACCESS_DENIED);
+		}
+
+		int Err = ftruncate(Out, 0) == 0 ? 0 : errno;
+		if (Err == 0 && lseek(In, 0, SEEK_SET) < 0)
+			Err = errno;
+		if (Err == 0)
+			Err = PosixCopyContent(In, Out);
+		if (Err == 0)
+		{
+			CopyTimes(Out, Info);
+			if (fchmod(Out, Info.st_mode & 07777) != 0)
+				Err = errno;
+		}
+		if (close(Out) != 0 && Err == 0 && errno != EINTR)
+			Err = errno;
+		if (Err != 0)
+		{
+			unlink(Dest);
+			return PosixFailErrno(Err, nullptr);
+		}
+		return 1;
+	}
+
+	// Renames without replacing. Returns 0 and sets errno on failure.
+	bool RenameNoReplace(const char* Src, const char* Dest)
+	{
+#if defined(__linux__) && defined(SYS_renameat2)
+		const unsigned NoReplace = 1; // RENAME_NOREPLACE
+		if (syscall(SYS_renameat2, AT_FDCWD, Src, AT_FDCWD, Dest, NoReplace) == 0)
+			return true;
+		if (errno != ENOSYS && errno != EINVAL)
+			return false;
+		// The file system lacks the flag: check, then rename.
+#endif
+		struct stat Info;
+		if (lstat(Dest, &Info) == 0)
+		{
+			errno = EEXIST;
+			return false;
+		}
+		return rename(Src, Dest) == 0;
+	}
+
+	// The move of a file to another file system: copy, then delete the
+	// source. The copy is undone when the source cannot be deleted, so the
+	// content lives in exactly one place afterwards.
+	int MoveAcrossDevices(const char* Src, const char* Dest, const struct stat& Info)
+	{
+		if (!S_ISREG(Info.st_mode))
+			return PosixFail(PLAT_ERROR_NOT_SAME_DEVICE);
+		const int In = OpenSource(Src);
+		if (In < 0)
+			return PosixFailErrno(errno, Src);
+		const int Copied = CopyInto(In, Info, Dest, true, PLAT_ERROR_ALREADY_EXISTS);
+		close(In);
+		if (!Copied)
+			return 0;
+		if (unlink(Src) != 0)
+		{
+			const int Err = errno;
+			unlink(Dest);
+			return PosixFailErrno(Err, Src);
+		}
+		return 1;
+	}
+}
+
+uint32_t PlatGetAttributes(const char16_t* Path)
+{
+	const FPosixPath Native(Path);
+	if (!Native.Ok())
+		return PLAT_ATTR_INVALID;
+	struct stat Info;
+	if (stat(Native.Get(), &Info) != 0)
+	{
+		PosixFailErrno(errno, Native.Get());
+		return PLAT_ATTR_INVALID;
+	}
+	uint32_t Attributes = 0;
+	if (S_ISDIR(Info.st_mode))
+		Attributes |= PLAT_ATTR_DIRECTORY;
+	if (IsReadOnlyMode(Info.st_mode))
+		Attributes |= PLAT_ATTR_READONLY;
+	return Attributes ? Attributes : PLAT_ATTR_NORMAL;
+}
+
+int PlatSetAttributesNormal(const char16_t* Path)
+{
+	const FPosixPath Native(Path);
+	if (!Native.Ok())
+		return 0;
+	struct stat Info;
+	if (stat(Native.Get(), &Info) != 0)
+		return PosixFailErrno(errno, Native.Get());
+	if (!IsReadOnlyMode(Info.st_mode))
+		return 1;
+	if (chmod(Native.Get(), (Info.st_mode & 07777) | S_IWUSR) != 0)
+		return PosixFailErrno(errno, Native.Get());
+	return 1;
+}
+
+int PlatDeleteFile(const char16_t* Path)
+{
+	const FPosixPath Native(Path);
+	if (!Native.Ok())
+		return 0;
+	struct stat Info;
+	if (lstat(Native.Get(), &Info) != 0)
+		return PosixFailErrno(errno, Native.Get());
+	if (S_ISDIR(Info.st_mode) || IsReadOnlyMode(Info.st_mode))
+		return PosixFail(PLAT_ERROR_ACCESS_DENIED);
+	if (unlink(Native.Get()) != 0)
+		return PosixFailErrno(errno, Native.Get());
+	return 1;
+}
+
+int PlatMoveFile(const char16_t* Src, const char16_t* Dest)
+{
+	const FPosixPath NativeSrc(Src);
+	if (!NativeSrc.Ok())
+		return 0;
+	const FPosixPath NativeDest(Dest);
+	if (!NativeDest.Ok())
+		return 0;
+	struct stat Info;
+	if (lstat(NativeSrc.Get(), &Info) != 0)
+		return PosixFailErrno(errno, NativeSrc.Get());
+	if (RenameNoReplace(NativeSrc.Get(), NativeDest.Get()))
+		return 1;
+	switch (errno)
+	{
+	case EXDEV:
+		return MoveAcrossDevices(NativeSrc.Get(), NativeDest.Get(), Info);
+	case EEXIST:
+	case ENOTEMPTY:
+		return PosixFail(PLAT_ERROR_ALREADY_EXISTS);
+	case ENOENT:
+	case ENOTDIR:
+		// The source was there, so the destination's folder is missing.
+		return PosixFail(PLAT_ERROR_PATH_NOT_FOUND);
+	default:
+		return PosixFailErrno(errno, NativeDest.Get());
+	}
+}
+
+int PlatCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists)
+{
+	const FPosixPath NativeSrc(Src);
+	if (!NativeSrc.Ok())
+		return 0;
+	const FPosixPath NativeDest(Dest);
+	if (!NativeDest.Ok())
+		return 0;
+	const int In = OpenSource(NativeSrc.Get());
+	if (In < 0)
+		return PosixFailErrno(errno, NativeSrc.Get());
+	struct stat Info;
+	int Result;
+	if (fstat(In, &Info) != 0)
+		Result = PosixFailErrno(errno, nullptr);
+	else if (S_ISDIR(Info.st_mode))
+		Result = PosixFail(PLAT_ERROR_ACCESS_DENIED);
+	else
+		Result = CopyInto(In, Info, NativeDest.Get(), FailIfExists != 0, PLAT_ERROR_FILE_EXISTS);
+	close(In);
+	return Result;
+}

@@ -1,0 +1,262 @@
+// Find first / next on POSIX. The folder part of the pattern is read in
+// full when the search starts; the last component is matched as a
+// Windows wildcard, ignoring ASCII case. The matches are sorted so that
+// runs do not depend on the order the file system keeps.
+#include "PosixInternal.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace
+{
+	struct FPosixFind
+	{
+		FPlatFindData* Entries;
+		size_t Count;
+		size_t Capacity;
+		size_t Next;
+	};
+
+	char16_t FoldCase(char16_t C)
+	{
+		return C >= 'A' && C <= 'Z' ? static_cast<char16_t>(C + ('a' - 'A')) : C;
+	}
+
+	bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+	bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+	// Units of the character at Name: 2 for a surrogate pair, else 1.
+	size_t CharUnits(const char16_t* Name)
+	{
+		return IsHighSurrogate(Name[0]) && IsLowSurrogate(Name[1]) ? 2 : 1;
+	}
+
+	bool SameChar(const char16_t* Name, const char16_t* Pattern, size_t Units)
+	{
+		for (size_t i = 0; i < Units; i++)
+			if (FoldCase(Name[i]) != FoldCase(Pattern[i]))
+				return false;
+		return true;
+	}
+
+	// '*' matches any run of characters, '?' exactly one. Greedy with a
+	// single back-tracking point, which suffices for these two wildcards.
+	bool MatchWildcard(const char16_t* Name, const char16_t* Pattern, size_t PatternLength)
+	{
+		const char16_t* const PatternEnd = Pattern + PatternLength;
+		const char16_t* StarPattern = nullptr;
+		const char16_t* StarName = nullptr;
+		while (*Name)
+		{
+			const size_t Units = CharUnits(Name);
+			if (Pattern < PatternEnd && *Pattern == '*')
+			{
+				StarPattern = ++Pattern;
+				StarName = Name;
+			}
+			else if (Pattern < PatternEnd && *Pattern == '?')
+			{
+				Pattern++;
+				Name += Units;
+			}
+			else if (Pattern + Units <= PatternEnd && SameChar(Name, Pattern, Units))
+			{
+				Pattern += Units;
+				Name += Units;
+			}
+			else if (StarPattern)
+			{
+				Pattern = StarPattern;
+				StarName += CharUnits(StarName);
+				Name = StarName;
+			}
+			else
+				return false;
+		}
+		while (Pattern < PatternEnd && *Pattern == '*')
+			Pattern++;
+		return Pattern == PatternEnd;
+	}
+
+	// As on Windows, a pattern ending in ".*" also takes names without an
+	// extension ("*.*" is everything).
+	bool MatchPattern(const char16_t* Name, const char16_t* Pattern, size_t Length)
+	{
+		if (MatchWildcard(Name, Pattern, Length))
+			return true;
+		return Length >= 2 && Pattern[Length - 2] == '.' && Pattern[Length - 1] == '*'
+			&& MatchWildcard(Name, Pattern, Length - 2);
+	}
+
+	int CompareNames(const void* A, const void* B)
+	{
+		const char16_t* NameA = static_cast<const FPlatFindData*>(A)->Name;
+		const char16_t* NameB = static_cast<const FPlatFindData*>(B)->Name;
+		size_t i = 0;
+		while (NameA[i] && FoldCase(NameA[i]) == FoldCase(NameB[i]))
+			i++;
+		if (FoldCase(NameA[i]) != FoldCase(NameB[i]))
+			return FoldCase(NameA[i]) < FoldCase(NameB[i]) ? -1 : 1;
+		for (i = 0; NameA[i] && NameA[i] == NameB[i]; i++)
+		{
+		}
+		return NameA[i] == NameB[i] ? 0 : NameA[i] < NameB[i] ? -1 : 1;
+	}
+
+	uint32_t AttributesOf(int Folder, const char* Name)
+	{
+		struct stat Info;
+		if (fstatat(Folder, Name, &Info, 0) != 0 && fstatat(Folder, Name, &Info, AT_SYMLINK_NOFOLLOW) != 0)
+			return PLAT_ATTR_NORMAL;
+		uint32_t Attributes = 0;
+		if (S_ISDIR(Info.st_mode))
+			Attributes |= PLAT_ATTR_DIRECTORY;
+		if (!(Info.st_mode & S_IWUSR))
+			Attributes |= PLAT_ATTR_READONLY;
+		return Attributes ? Attributes : PLAT_ATTR_NORMAL;
+	}
+
+	bool Append(FPosixFind& Find, const FPlatFindData& Entry)
+	{
+		if (Find.Count == Find.Capacity)
+		{
+			const size_t Capacity = Find.Capacity ? Find.Capacity * 2 : 16;
+			void* Entries = realloc(Find.Entries, Capacity * sizeof(FPlatFindData));
+			if (!Entries)
+				return false;
+			Find.Entries = static_cast<FPlatFindData*>(Entries);
+			Find.Capacity = Capacity;
+		}
+		Find.Entries[Find.Count++] = Entry;
+		return true;
+	}
+
+	void FreeFind(FPosixFind* Find)
+	{
+		if (Find)
+		{
+			free(Find->Entries);
+			free(Find);
+		}
+	}
+
+	// Reads the matching entries of Folder into Find. 0 and the last error
+	// set on failure.
+	int Collect(DIR* Folder, const char16_t* Wildcard, size_t WildcardLength, FPosixFind& Find)
+	{
+		FPlatFindData Entry;
+		for (;;)
+		{
+			errno = 0;
+			const struct dirent* Item = readdir(Folder);
+			if (!Item)
+				return errno ? PosixFailErrno(errno, nullptr) : 1;
+			const char* Name = Item->d_name;
+			if (strcmp(Name, ".") == 0 || strcmp(Name, "..") == 0)
+				continue;
+			// Names are at most 255 bytes, which always fit; a longer one
+			// could not be handed back whole and is left out.
+			if (PosixUtf8WideLength(Name) >= sizeof(Entry.Name) / sizeof(Entry.Name[0]))
+				continue;
+			PosixUtf8ToWide(Name, Entry.Name, sizeof(Entry.Name) / sizeof(Entry.Name[0]));
+			if (!MatchPattern(Entry.Name, Wildcard, WildcardLength))
+				continue;
+			Entry.Attributes = AttributesOf(dirfd(Folder), Name);
+			if (!Append(Find, Entry))
+				return PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
+		}
+	}
+
+	const size_t NoFolder = static_cast<size_t>(-1);
+
+	// Opens the folder part of the pattern; a missing folder (or a file in
+	// its place) is error 3.
+	DIR* OpenFolder(const char16_t* Pattern, size_t FolderLength)
+	{
+		DIR* Result;
+		int Err;
+		if (FolderLength == NoFolder)
+		{
+			Result = opendir(".");
+			Err = errno;
+		}
+		else
+		{
+			// A pattern that starts with the separator lists the root.
+			const FPosixPath Folder(FolderLength ? Pattern : u"/", FolderLength ? FolderLength : 1);
+			if (!Folder.Ok())
+				return nullptr;
+			Result = opendir(Folder.Get());
+			Err = errno;
+		}
+		if (!Result)
+			PosixFail(Err == ENOENT || Err == ENOTDIR ? PLAT_ERROR_PATH_NOT_FOUND : PosixErrorFromErrno(Err, nullptr));
+		return Result;
+	}
+}
+
+FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data)
+{
+	if (!Pattern || !Data)
+	{
+		PosixFail(PLAT_ERROR_INVALID_PARAMETER);
+		return nullptr;
+	}
+	const size_t Length = PosixWideLength(Pattern);
+	size_t FolderLength = NoFolder;
+	for (size_t i = 0; i < Length; i++)
+		if (Pattern[i] == '\\' || Pattern[i] == '/')
+			FolderLength = i;
+	const size_t WildcardStart = FolderLength == NoFolder ? 0 : FolderLength + 1;
+
+	DIR* Folder = OpenFolder(Pattern, FolderLength);
+	if (!Folder)
+		return nullptr;
+	FPosixFind* Find = static_cast<FPosixFind*>(calloc(1, sizeof(FPosixFind)));
+	if (!Find)
+	{
+		closedir(Folder);
+		PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
+		return nullptr;
+	}
+	const int Read = Collect(Folder, Pattern + WildcardStart, Length - WildcardStart, *Find);
+	closedir(Folder);
+	if (!Read)
+	{
+		FreeFind(Find);
+		return nullptr;
+	}
+	if (Find->Count == 0)
+	{
+		FreeFind(Find);
+		PosixFail(PLAT_ERROR_FILE_NOT_FOUND);
+		return nullptr;
+	}
+	qsort(Find->Entries, Find->Count, sizeof(FPlatFindData), CompareNames);
+	*Data = Find->Entries[0];
+	Find->Next = 1;
+	return Find;
+}
+
+int PlatFindNext(FPlatFind Handle, FPlatFindData* Data)
+{
+	FPosixFind* Find = static_cast<FPosixFind*>(Handle);
+	if (!Find)
+		return PosixFail(PLAT_ERROR_INVALID_HANDLE);
+	if (!Data)
+		return PosixFail(PLAT_ERROR_INVALID_PARAMETER);
+	if (Find->Next >= Find->Count)
+		return PosixFail(POSIX_ERROR_NO_MORE_FILES);
+	*Data = Find->Entries[Find->Next++];
+	return 1;
+}
+
+void PlatFindClose(FPlatFind Handle)
+{
+	FreeFind(static_cast<FPosixFind*>(Handle));
+}

@@ -1,0 +1,89 @@
+// Helpers shared by the POSIX back end of the platform layer.
+//
+// The back end never allocates through operator new: in the tool the
+// global new goes to the framework allocator, which is not in place yet
+// when the first platform calls run (command line, control handler,
+// current folder). Buffers come from malloc or the stack.
+#pragma once
+
+#include "Platform.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Errors (PosixErrors.cpp).
+
+// Win32 numbers that only the back end produces.
+enum : uint32_t
+{
+	POSIX_ERROR_INVALID_FUNCTION = 1,
+	POSIX_ERROR_TOO_MANY_OPEN_FILES = 4,
+	POSIX_ERROR_NO_MORE_FILES = 18,
+	POSIX_ERROR_NOT_SUPPORTED = 50,
+	POSIX_ERROR_DIRECTORY = 267, // a file where a folder is expected
+	POSIX_ERROR_IO_DEVICE = 1117,
+};
+
+// The Win32 number for an errno value. Path, when given, tells a missing
+// file (2: its folder exists) from a missing folder on the way (3).
+uint32_t PosixErrorFromErrno(int Err, const char* Path);
+// Sets the last error from Err and Path; returns 0 for the caller's failure.
+int PosixFailErrno(int Err, const char* Path);
+// Sets the last error to Code; returns 0 for the caller's failure.
+int PosixFail(uint32_t Code);
+
+// ---------------------------------------------------------------------------
+// Text (PosixText.cpp).
+
+// UTF-16 to UTF-8 into Buffer (Size bytes with the NUL; nothing when Size
+// is 0). A lone surrogate becomes '?'; a character that does not fit ends
+// the text. Returns the bytes written without the NUL.
+size_t PosixWideToUtf8(const char16_t* Text, size_t Length, char* Buffer, size_t Size);
+// Bytes of the UTF-8 form of Length units of Text, without the NUL.
+size_t PosixWideUtf8Length(const char16_t* Text, size_t Length);
+// UTF-8 to UTF-16 into Buffer (Size units with the NUL; nothing when Size
+// is 0). Malformed bytes become '?'; a character that does not fit (a
+// surrogate pair is never split) ends the text. Returns the units written
+// without the NUL.
+size_t PosixUtf8ToWide(const char* Text, char16_t* Buffer, size_t Size);
+// Units of the UTF-16 form of Text, without the NUL.
+size_t PosixUtf8WideLength(const char* Text);
+size_t PosixWideLength(const char16_t* Text);
+
+// A 16-bit path in the system's form: UTF-8, '\' turned into '/'.
+class FPosixPath
+{
+public:
+	explicit FPosixPath(const char16_t* Path);
+	FPosixPath(const char16_t* Path, size_t Length);
+	~FPosixPath();
+	FPosixPath(const FPosixPath&) = delete;
+	FPosixPath& operator=(const FPosixPath&) = delete;
+
+	// False for a null or empty path and when memory ran out; the last
+	// error is set then.
+	bool Ok() const { return Text != nullptr; }
+	const char* Get() const { return Text; }
+
+private:
+	void Convert(const char16_t* Path, size_t Length);
+
+	char Inline[512];
+	char* Text = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Files (PosixFiles.cpp).
+
+int PosixFileDescriptor(FPlatFile File); // -1 for null
+FPlatFile PosixFileHandle(int Descriptor);
+// Copies everything from In (at its current offset) to Out. Returns 0 on
+// success, else the errno value.
+int PosixCopyContent(int In, int Out);
+
+// ---------------------------------------------------------------------------
+// System (PosixSystem.cpp).
+
+// The number after Key in a small text file such as /proc/meminfo.
+bool PosixReadProcNumber(const char* File, const char* Key, uint64_t* Value);

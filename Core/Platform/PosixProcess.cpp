@@ -1,0 +1,194 @@
+// Process services on POSIX: the command line, console control events
+// from signals, sleeping, exiting and the pure-call hook.
+#include "PosixInternal.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <signal.h>
+
+// ---------------------------------------------------------------------------
+// Command line.
+
+namespace
+{
+	char* GPosixCommandLine = nullptr;
+}
+
+void PlatSetArguments(int ArgCount, char** Args)
+{
+	size_t Size = 1;
+	for (int i = 0; i < ArgCount; i++)
+		if (Args && Args[i])
+			Size += strlen(Args[i]) + 1;
+	char* Line = static_cast<char*>(malloc(Size));
+	if (!Line)
+		return; // the previous line stays
+	size_t Used = 0;
+	for (int i = 0; i < ArgCount; i++)
+	{
+		if (!Args || !Args[i])
+			continue;
+		if (Used > 0)
+			Line[Used++] = ' ';
+		const size_t Length = strlen(Args[i]);
+		memcpy(Line + Used, Args[i], Length);
+		Used += Length;
+	}
+	Line[Used] = 0;
+	free(GPosixCommandLine);
+	GPosixCommandLine = Line;
+}
+
+const char* PlatCommandLine()
+{
+	return GPosixCommandLine ? GPosixCommandLine : "";
+}
+
+// ---------------------------------------------------------------------------
+// Console control events. The signal handler only appends to a small
+// lock-free queue; the working thread takes the events from it. Slots hold
+// the event plus one, 0 while a reserved slot is not yet filled.
+
+namespace
+{
+	const uint32_t QueueSize = 16;
+	std::atomic<uint32_t> GCtrlHead{ 0 }; // next slot to take (working thread only)
+	std::atomic<uint32_t> GCtrlTail{ 0 }; // next slot to reserve (handlers)
+	std::atomic<uint32_t> GCtrlSlots[QueueSize];
+	static_assert(std::atomic<uint32_t>::is_always_lock_free, "signal handlers need lock-free atomics");
+
+	struct FCtrlSignal
+	{
+		int Signal;
+		uint32_t Event;
+	};
+
+	const FCtrlSignal GCtrlSignals[] = {
+		{ SIGINT, PLAT_CTRL_C },
+		{ SIGQUIT, PLAT_CTRL_BREAK },
+		{ SIGHUP, PLAT_CTRL_CLOSE },
+		{ SIGTERM, PLAT_CTRL_SHUTDOWN },
+	};
+
+	// Async-signal-safe. A full queue drops the event.
+	void PushCtrlEvent(uint32_t Event)
+	{
+		uint32_t Tail = GCtrlTail.load();
+		do
+		{
+			if (Tail - GCtrlHead.load() >= QueueSize)
+				return;
+		} while (!GCtrlTail.compare_exchange_weak(Tail, Tail + 1));
+		GCtrlSlots[Tail % QueueSize].store(Event + 1);
+	}
+
+	void OnCtrlSignal(int Signal)
+	{
+		const int SavedErrno = errno;
+		for (const FCtrlSignal& Entry : GCtrlSignals)
+			if (Entry.Signal == Signal)
+				PushCtrlEvent(Entry.Event);
+		errno = SavedErrno;
+	}
+}
+
+void PlatInstallCtrlHandler()
+{
+	struct sigaction Action;
+	memset(&Action, 0, sizeof(Action));
+	Action.sa_handler = OnCtrlSignal;
+	Action.sa_flags = SA_RESTART;
+	// One event at a time: the handler is never interrupted by another of them.
+	sigemptyset(&Action.sa_mask);
+	for (const FCtrlSignal& Entry : GCtrlSignals)
+		sigaddset(&Action.sa_mask, Entry.Signal);
+	for (const FCtrlSignal& Entry : GCtrlSignals)
+		sigaction(Entry.Signal, &Action, nullptr);
+}
+
+uint32_t PlatTakeCtrlEvent()
+{
+	const uint32_t Head = GCtrlHead.load();
+	if (Head == GCtrlTail.load())
+		return PLAT_CTRL_NONE;
+	const uint32_t Slot = GCtrlSlots[Head % QueueSize].exchange(0);
+	if (Slot == 0)
+		return PLAT_CTRL_NONE; // reserved but not filled yet: next time
+	GCtrlHead.store(Head + 1);
+	return Slot - 1;
+}
+
+void PlatEndAfterCtrlEvent(uint32_t Event)
+{
+	int Signal = 0;
+	for (const FCtrlSignal& Entry : GCtrlSignals)
+		if (Entry.Event == Event)
+			Signal = Entry.Signal;
+	if (Event == PLAT_CTRL_LOGOFF)
+		Signal = SIGHUP;
+	if (Signal == 0)
+		return;
+
+	// End the way the signal itself would, so the exit status names it.
+	fflush(stdout);
+	fflush(stderr);
+	struct sigaction Action;
+	memset(&Action, 0, sizeof(Action));
+	Action.sa_handler = SIG_DFL;
+	sigemptyset(&Action.sa_mask);
+	sigaction(Signal, &Action, nullptr);
+	sigset_t Unblock;
+	sigemptyset(&Unblock);
+	sigaddset(&Unblock, Signal);
+	sigprocmask(SIG_UNBLOCK, &Unblock, nullptr);
+	raise(Signal);
+	_Exit(128 + Signal);
+}
+
+// ---------------------------------------------------------------------------
+// Sleeping and exiting.
+
+void PlatPostQuitMessage()
+{
+	// No message queue on POSIX.
+}
+
+void PlatSleep(uint32_t Milliseconds)
+{
+	struct timespec Left;
+	Left.tv_sec = static_cast<time_t>(Milliseconds / 1000);
+	Left.tv_nsec = static_cast<long>(Milliseconds % 1000) * 1000000L;
+	while (nanosleep(&Left, &Left) != 0 && errno == EINTR)
+	{
+	}
+}
+
+void PlatExitProcess(int32_t Code)
+{
+	// As ExitProcess: no static destructors, but what was printed is kept.
+	fflush(stdout);
+	fflush(stderr);
+	_Exit(Code);
+}
+
+// ---------------------------------------------------------------------------
+// Pure virtual calls. The C++ run-time on POSIX offers no hook to replace
+// its handler, so the handler is only kept here for the framework to ask.
+
+namespace
+{
+	FPlatPureCallHandler GPosixPureCallHandler = nullptr;
+}
+
+FPlatPureCallHandler PlatSetPureCallHandler(FPlatPureCallHandler Handler)
+{
+	const FPlatPureCallHandler Previous = GPosixPureCallHandler;
+	GPosixPureCallHandler = Handler;
+	return Previous;
+}

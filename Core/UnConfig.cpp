@@ -1,0 +1,321 @@
+// The configuration cache over INI files: files are loaded on first use,
+// held as sections of key/value pairs, and written back only when changed.
+#include "FConfigCacheIni.h"
+#include "FFileManager.h"
+#include "FOutputDevice.h"
+#include "UnString.h"
+
+FConfigCache* GConfig = nullptr;
+
+namespace
+{
+	enum { CONFIG_NAME_SIZE = 256 };
+
+	BOOL IsLineBreak(TCHAR C)
+	{
+		return C == '\r' || C == '\n';
+	}
+
+	// Adds one "Key=Value" line to Section; the value loses one pair of
+	// enclosing double quotes (a lone quote counts as such a pair).
+	void ParsePair(FIniSection& Section, const FString& Line, INT Equals)
+	{
+		const FString Key = Line.Left(Equals);
+		FString Value = Line.Mid(Equals + 1);
+		const INT Length = Value.Length();
+		if (Length && Value[0] == '"' && Value[Length - 1] == '"')
+			Value = Length > 2 ? Value.Mid(1, Length - 2) : FString();
+		Section.Insert(Key, Value);
+	}
+}
+
+// ---------------------------------------------------------------------------
+// One file.
+
+void FConfigFile::Read(const TCHAR* Filename)
+{
+	TMap<FString, FIniSection>::operator=(TMap<FString, FIniSection>());
+	FString Text;
+	try
+	{
+		if (!appLoadTextFile(Text, Filename))
+			return;
+	}
+	catch (const TCHAR*)
+	{
+		// A file that cannot be read stays empty.
+		TMap<FString, FIniSection>::operator=(TMap<FString, FIniSection>());
+		return;
+	}
+
+	FIniSection* Current = nullptr;
+	const TCHAR* Start = *Text;
+	const TCHAR* Ptr = Start;
+	for (;;)
+	{
+		// Any run of line ends is one break, so empty lines vanish.
+		while (IsLineBreak(*Ptr))
+			Ptr++;
+		if (!*Ptr)
+			break;
+		const TCHAR* LineStart = Ptr;
+		while (*Ptr && !IsLineBreak(*Ptr))
+			Ptr++;
+		const INT Length = (INT)(Ptr - LineStart);
+		const FString Line = Text.Mid((INT)(LineStart - Start), Length);
+
+		if (Line[0] == '[' && Line[Length - 1] == ']')
+		{
+			const FString Name = Line.Mid(1, Length - 2);
+			Current = Find(Name);
+			if (!Current)
+				Current = Insert(Name, FIniSection());
+		}
+		else if (Current)
+		{
+			const TCHAR* Equals = appStrchr(*Line, '=');
+			if (Equals)
+				ParsePair(*Current, Line, (INT)(Equals - *Line));
+		}
+	}
+}
+
+void FConfigFile::Write(const TCHAR* Filename)
+{
+	if (!Modified || NeverSave)
+		return;
+	// Cleared first: a failed write is not tried again.
+	Modified = 0;
+	FString Text;
+	for (INT i = 0; i < Pairs.Count; i++)
+	{
+		const FIniSection& Section = Pairs(i).Value;
+		Text += TEXT("[");
+		Text += Pairs(i).Key;
+		Text += TEXT("]\r\n");
+		for (INT j = 0; j < Section.Pairs.Count; j++)
+		{
+			Text += Section.Pairs(j).Key;
+			Text += TEXT("=");
+			Text += Section.Pairs(j).Value;
+			Text += TEXT("\r\n");
+		}
+		Text += TEXT("\r\n");
+	}
+	try
+	{
+		appSaveTextFile(Text, Filename);
+	}
+	catch (const TCHAR*)
+	{
+		// Not reported; the values stay in memory.
+	}
+}
+
+// ---------------------------------------------------------------------------
+// The cache.
+
+FConfigCache* FConfigCacheIni::Create()
+{
+	return new FConfigCacheIni();
+}
+
+FConfigCacheIni::~FConfigCacheIni()
+{
+	Flush(1, nullptr);
+}
+
+FConfigFile* FConfigCacheIni::FindFile(const TCHAR* Filename, BOOL CreateIfNotFound)
+{
+	const TCHAR* Name = Filename ? Filename : *SystemFile;
+	// The name and an added ".ini" must fit the name buffer; a longer name
+	// stands for no file at all rather than a cut one.
+	const INT Length = appStrlen(Name);
+	if (Length >= CONFIG_NAME_SIZE)
+		return nullptr;
+	TCHAR Buffer[CONFIG_NAME_SIZE];
+	appStrncpy(Buffer, Name, CONFIG_NAME_SIZE);
+	if (Length < 5 || (Buffer[Length - 4] != '.' && Buffer[Length - 5] != '.'))
+	{
+		if (Length + 4 >= CONFIG_NAME_SIZE)
+			return nullptr;
+		appStrncat(Buffer, TEXT(".ini"), CONFIG_NAME_SIZE);
+	}
+
+	FString Normal(Buffer);
+	if (appStricmp(Buffer, TEXT("User.ini")) == 0)
+		Normal = UserFile;
+	else if (appStricmp(Buffer, TEXT("System.ini")) == 0)
+		Normal = SystemFile;
+
+	FConfigFile* File = Find(Normal);
+	if (!File && (CreateIfNotFound || GFileManager->FileSize(*Normal) >= 0))
+	{
+		File = Insert(Normal, FConfigFile());
+		File->Read(*Normal);
+	}
+	return File;
+}
+
+BOOL FConfigCacheIni::GetString(const TCHAR* Section, const TCHAR* Key, FString& Value, const TCHAR* Filename)
+{
+	Value.Clear();
+	FConfigFile* File = FindFile(Filename, 0);
+	if (!File)
+		return 0;
+	FIniSection* Sec = File->Find(FString(Section));
+	if (!Sec)
+		return 0;
+	const FString* Found = Sec->Find(FString(Key));
+	if (!Found)
+		return 0;
+	Value = *Found;
+	return 1;
+}
+
+FString FConfigCacheIni::GetStr(const TCHAR* Section, const TCHAR* Key, const TCHAR* Filename)
+{
+	FString Result;
+	GetString(Section, Key, Result, Filename);
+	return Result;
+}
+
+BOOL FConfigCacheIni::GetInt(const TCHAR* Section, const TCHAR* Key, INT& Value, const TCHAR* Filename)
+{
+	FString Text;
+	if (!GetString(Section, Key, Text, Filename))
+		return 0;
+	Value = appAtoi(*Text);
+	return 1;
+}
+
+BOOL FConfigCacheIni::GetFloat(const TCHAR* Section, const TCHAR* Key, FLOAT& Value, const TCHAR* Filename)
+{
+	FString Text;
+	if (!GetString(Section, Key, Text, Filename))
+		return 0;
+	Value = appToFloat(*Text);
+	return 1;
+}
+
+BOOL FConfigCacheIni::GetBool(const TCHAR* Section, const TCHAR* Key, BOOL& Value, const TCHAR* Filename)
+{
+	FString Text;
+	if (!GetString(Section, Key, Text, Filename))
+		return 0;
+	Value = appStricmp(*Text, TEXT("True")) == 0 || appAtoi(*Text) == 1;
+	return 1;
+}
+
+BOOL FConfigCacheIni::GetSection(const TCHAR* Section, TArray<FString>& Lines, const TCHAR* Filename)
+{
+	Lines.Clear();
+	FConfigFile* File = FindFile(Filename, 0);
+	if (!File)
+		return 0;
+	FIniSection* Sec = File->Find(FString(Section));
+	if (!Sec)
+		return 0;
+	for (INT i = 0; i < Sec->Pairs.Count; i++)
+		Lines.Append(Sec->Pairs(i).Key + TEXT("=") + Sec->Pairs(i).Value);
+	return 1;
+}
+
+FIniSection* FConfigCacheIni::FindSection(const TCHAR* Section, BOOL Force, BOOL Const, const TCHAR* Filename)
+{
+	FConfigFile* File = FindFile(Filename, Force);
+	if (!File)
+		return nullptr;
+	const FString Name(Section);
+	FIniSection* Sec = File->Find(Name);
+	if (!Sec)
+	{
+		if (!Force)
+			return nullptr;
+		Sec = File->Insert(Name, FIniSection());
+	}
+	// The caller may change the section in place.
+	if (Force || !Const)
+		File->Modified = 1;
+	return Sec;
+}
+
+void FConfigCacheIni::EmptySection(const TCHAR* Section, const TCHAR* Filename)
+{
+	FConfigFile* File = FindFile(Filename, 0);
+	if (File && File->RemoveKey(FString(Section)))
+		File->Modified = 1;
+}
+
+void FConfigCacheIni::SetString(const TCHAR* Section, const TCHAR* Key, const TCHAR* Value, const TCHAR* Filename)
+{
+	FConfigFile* File = FindFile(Filename, 1);
+	if (!File)
+		return;
+	const FString SectionName(Section);
+	FIniSection* Sec = File->Find(SectionName);
+	if (!Sec)
+		Sec = File->Insert(SectionName, FIniSection());
+	const FString KeyName(Key);
+	FString* Found = Sec->Find(KeyName);
+	if (!Found)
+	{
+		Sec->Insert(KeyName, FString(Value));
+		File->Modified = 1;
+	}
+	else if (appStricmp(**Found, Value) != 0)
+	{
+		*Found = Value;
+		File->Modified = 1;
+	}
+}
+
+void FConfigCacheIni::SetBool(const TCHAR* Section, const TCHAR* Key, BOOL Value, const TCHAR* Filename)
+{
+	SetString(Section, Key, Value ? TEXT("True") : TEXT("False"), Filename);
+}
+
+void FConfigCacheIni::SetInt(const TCHAR* Section, const TCHAR* Key, INT Value, const TCHAR* Filename)
+{
+	TCHAR Text[1024];
+	appFormatFixed(Text, TEXT("%i"), Value);
+	SetString(Section, Key, Text, Filename);
+}
+
+void FConfigCacheIni::SetFloat(const TCHAR* Section, const TCHAR* Key, FLOAT Value, const TCHAR* Filename)
+{
+	TCHAR Text[1024];
+	appFormatFixed(Text, TEXT("%f"), (DOUBLE)Value);
+	SetString(Section, Key, Text, Filename);
+}
+
+void FConfigCacheIni::Flush(BOOL Read, const TCHAR* Filename)
+{
+	for (INT i = 0; i < Pairs.Count; i++)
+		if (!Filename || appStricmp(*Pairs(i).Key, Filename) == 0)
+			Pairs(i).Value.Write(*Pairs(i).Key);
+	if (!Read)
+		return;
+	// A forgotten file is loaded again from disk on its next use.
+	if (Filename)
+		RemoveKey(FString(Filename));
+	else
+		TMap<FString, FConfigFile>::operator=(TMap<FString, FConfigFile>());
+}
+
+void FConfigCacheIni::Detach(const TCHAR* Filename)
+{
+	if (FConfigFile* File = FindFile(Filename, 1))
+		File->NeverSave = 1;
+}
+
+void FConfigCacheIni::Exit()
+{
+	Flush(1, nullptr);
+}
+
+void FConfigCacheIni::Dump(FOutputDevice& Ar)
+{
+	Ar.Log(TEXT("Files map:"));
+	TMap<FString, FConfigFile>::Dump(Ar);
+}

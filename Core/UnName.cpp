@@ -1,0 +1,167 @@
+// The process-wide name table and the text hash behind it.
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include "UnName.h"
+#include "UnCheck.h"
+#include "UnString.h"
+#include "FOutputDeviceAnsiError.h"
+#include "FOutputDeviceRedirector.h"
+
+TArray<FNameTableEntry*> FName::Entries;
+FNameTableEntry* FName::HashBuckets[NAME_HASH_BUCKETS];
+BOOL FName::Initialized = 0;
+
+DWORD GCrc32Table[256];
+
+namespace
+{
+	struct FHardcodedName
+	{
+		INT Index;
+		const TCHAR* Text;
+		DWORD Flags;
+	};
+
+	// Registration order matters only for the chains' order; the indices are fixed.
+	const FHardcodedName GHardcodedNames[] =
+	{
+#define NAME(Index, Text, Flags) { Index, TEXT(#Text), Flags },
+#include "UnNames.inc"
+#undef NAME
+	};
+
+	// Equal ignoring the case of ASCII letters only.
+	bool NamesEqual(const TCHAR* A, const TCHAR* B)
+	{
+		for (; appToLower(*A) == appToLower(*B); A++, B++)
+			if (*A == 0)
+				return true;
+		return false;
+	}
+
+	FNameTableEntry*& BucketOf(const TCHAR* Text)
+	{
+		return FName::HashBuckets[appStrHashNoCase(Text) & (NAME_HASH_BUCKETS - 1)];
+	}
+
+	void CheckDuplicateTexts()
+	{
+		for (FNameTableEntry* Head : FName::HashBuckets)
+			for (FNameTableEntry* A = Head; A; A = A->HashNext)
+				for (FNameTableEntry* B = A->HashNext; B; B = B->HashNext)
+					if (NamesEqual(A->Text, B->Text))
+						appErrorf(TEXT("Name '%s' was duplicated"), A->Text);
+	}
+}
+
+void appInitCrc32Table()
+{
+	for (DWORD i = 0; i < 256; i++)
+	{
+		DWORD C = i << 24;
+		for (INT Bit = 0; Bit < 8; Bit++)
+			C = (C & 0x80000000) ? (C << 1) ^ 0x04C11DB7 : C << 1;
+		GCrc32Table[i] = C;
+	}
+}
+
+// Not a standard CRC: the MSB-first table is indexed and shifted in the
+// LSB-first manner, and there is no final inversion. The values are fixed;
+// do not "correct" it.
+DWORD appStrHashNoCase(const TCHAR* Text)
+{
+	DWORD Hash = 0;
+	for (; *Text; Text++)
+	{
+		const TCHAR C = appToUpper(*Text);
+		const BYTE Bytes[2] = { (BYTE)(C & 0xFF), (BYTE)(C >> 8) };
+		for (BYTE B : Bytes)
+			Hash = (Hash >> 8) ^ GCrc32Table[(Hash ^ B) & 0xFF];
+	}
+	return Hash;
+}
+
+FNameTableEntry* FNameTableEntry::Allocate(INT Index, DWORD Flags, const TCHAR* Text)
+{
+	const size_t Length = std::char_traits<TCHAR>::length(Text);
+	const size_t Size = offsetof(FNameTableEntry, Text) + (Length + 1) * sizeof(TCHAR);
+	FNameTableEntry* Entry = (FNameTableEntry*)GMalloc->Malloc((DWORD)Size);
+	Entry->Index = Index;
+	Entry->Flags = Flags;
+	Entry->HashNext = nullptr;
+	std::memcpy(Entry->Text, Text, (Length + 1) * sizeof(TCHAR));
+	return Entry;
+}
+
+FName::FName(const TCHAR* Name)
+{
+	checkAt(Name, "Core/UnName", 65);
+	if (!Initialized)
+		appErrorf(TEXT("FName constructed before FName::StaticInit"));
+	Index = HN_None;
+	if (*Name == 0)
+		return;
+	FNameTableEntry*& Bucket = BucketOf(Name);
+	for (FNameTableEntry* Entry = Bucket; Entry; Entry = Entry->HashNext)
+	{
+		if (NamesEqual(Entry->Text, Name))
+		{
+			Index = Entry->Index;
+			return;
+		}
+	}
+	FNameTableEntry* Entry = FNameTableEntry::Allocate(Entries.Count, 0, Name);
+	Entry->HashNext = Bucket;
+	Bucket = Entry;
+	Index = Entries.Append(Entry);
+}
+
+const TCHAR* FName::GetText() const
+{
+	return Entries(Index)->Text;
+}
+
+FNameTableEntry* FName::GetEntry(INT Index)
+{
+	return Index >= 0 && Index < Entries.Count ? Entries(Index) : nullptr;
+}
+
+void FName::Hardcode(FNameTableEntry* Entry)
+{
+	FNameTableEntry*& Bucket = BucketOf(Entry->Text);
+	Entry->HashNext = Bucket;
+	Bucket = Entry;
+	while (Entries.Count <= Entry->Index)
+		Entries.Append(nullptr);
+	if (Entries(Entry->Index))
+		appErrorf(TEXT("Hardcoded name %i was duplicated"), Entry->Index);
+	Entries(Entry->Index) = Entry;
+}
+
+void FName::StaticInit()
+{
+	checkAt(Initialized==0, "Core/UnName", 127);
+	Initialized = 1;
+	for (FNameTableEntry*& Bucket : HashBuckets)
+		Bucket = nullptr;
+	for (const FHardcodedName& Name : GHardcodedNames)
+		Hardcode(FNameTableEntry::Allocate(Name.Index, Name.Flags, Name.Text));
+	CheckDuplicateTexts();
+	GLog->Logf(HN_Init, TEXT("Name subsystem initialized"));
+}
+
+void FName::StaticShutdown()
+{
+	checkAt(Initialized, "Core/UnName", 157);
+	for (INT i = 0; i < Entries.Count; i++)
+		if (Entries(i))
+			GMalloc->Free(Entries(i));
+	Entries.Clear();
+	// No chain may outlive the entries it points into.
+	for (FNameTableEntry*& Bucket : HashBuckets)
+		Bucket = nullptr;
+	Initialized = 0;
+	// Logged only now: the device must not look the event up in a freed table.
+	GLog->Logf(HN_Exit, TEXT("Name subsystem shut down"));
+}

@@ -1,0 +1,120 @@
+// The log file device: one "Event: Text" line per message, in 8-bit
+// characters, in the file Vellimor.log of the current folder.
+#include "Core.h"
+
+FOutputDeviceFile GLogFile;
+BOOL LogFileReentry = 0;
+
+namespace
+{
+	enum { LINE_SIZE = 65536, DEBUGGER_LINE_SIZE = 1024 };
+
+	// Appends Text to Line at *Length, leaving room for Reserve more
+	// characters and the NUL.
+	void AppendCut(TCHAR* Line, INT& Length, const TCHAR* Text, INT Reserve)
+	{
+		const INT Limit = LINE_SIZE - 1 - Reserve;
+		for (; *Text && Length < Limit; Text++)
+			Line[Length++] = *Text;
+		Line[Length] = 0;
+	}
+}
+
+// Static construction: nothing here may allocate, so the debugger query
+// goes to the platform layer directly.
+FOutputDeviceFile::FOutputDeviceFile()
+	: Writer(nullptr)
+	, WasOpened(0)
+	, OpenFailed(0)
+	, CopyToDebugger(PlatIsWindowsXPOrLater() && PlatIsDebuggerPresent() ? 1 : 0)
+{
+}
+
+void FOutputDeviceFile::Serialize(const TCHAR* Text, EHardcodedName Event)
+{
+	if (Event == HN_Title)
+	{
+		PlatSetConsoleTitle(Text);
+		return;
+	}
+	if (GCriticalError && !LogFileReentry)
+	{
+		// While a fatal error is handled, a failing log file must not
+		// raise a second one.
+		LogFileReentry = 1;
+		try
+		{
+			Serialize(Text, Event);
+		}
+		catch (...)
+		{
+		}
+		LogFileReentry = 0;
+		return;
+	}
+	if (!Writer)
+	{
+		if (OpenFailed)
+			return;
+		Open();
+		if (!Writer)
+			return;
+	}
+	WriteLine(Text, Event);
+}
+
+void FOutputDeviceFile::Open()
+{
+	Writer = GFileManager->CreateFileWriter(LOG_FILE_NAME, FW_AllowRead | (WasOpened ? FW_Append : 0), &GNull);
+	if (!Writer)
+	{
+		OpenFailed = 1;
+		return;
+	}
+	WasOpened = 1;
+	Logf(TEXT("Log file open, %s"), appDateTime());
+}
+
+void FOutputDeviceFile::WriteLine(const TCHAR* Text, EHardcodedName Event)
+{
+	const TCHAR* EventName = appEventName(Event);
+
+	// A line too long for the buffer is cut; it still ends in CR LF.
+	TCHAR Line[LINE_SIZE];
+	INT Length = 0;
+	AppendCut(Line, Length, EventName, 2);
+	AppendCut(Line, Length, TEXT(": "), 2);
+	AppendCut(Line, Length, Text, 2);
+	AppendCut(Line, Length, TEXT("\r\n"), 0);
+
+	BYTE Bytes[LINE_SIZE];
+	for (INT i = 0; i < Length; i++)
+		Bytes[i] = Line[i] < 256 ? (BYTE)Line[i] : 0x7F;
+	Writer->Serialize(Bytes, Length);
+
+	if (CopyToDebugger)
+	{
+		TCHAR Copy[DEBUGGER_LINE_SIZE];
+		if (appFormatFixed(Copy, TEXT("%s: %s%s"), EventName, Text, TEXT("\r\n")) < 0)
+		{
+			Copy[DEBUGGER_LINE_SIZE - 3] = '\r';
+			Copy[DEBUGGER_LINE_SIZE - 2] = '\n';
+		}
+		PlatDebugOutput(Copy);
+	}
+}
+
+void FOutputDeviceFile::Flush()
+{
+	if (Writer)
+		Writer->Flush();
+}
+
+void FOutputDeviceFile::TearDown()
+{
+	if (!Writer)
+		return;
+	Logf(TEXT("Log file closed, %s"), appDateTime());
+	delete Writer;
+	Writer = nullptr;
+}

@@ -1,0 +1,105 @@
+// Whole text files in and out: 8-bit, or UTF-16 with a byte-order mark.
+#include "UnString.h"
+#include "FArchive.h"
+#include "FFileManager.h"
+#include "FOutputDevice.h"
+
+namespace
+{
+
+// Larger files are refused: their text would outgrow the arrays' 32-bit sizes.
+enum { MAX_TEXT_FILE_SIZE = 0x20000000 };
+
+// Fills Result with the Size / 2 - 1 characters after the byte-order mark.
+void LoadUtf16(FString& Result, const BYTE* Bytes, INT Size, bool BigEndian)
+{
+	const INT Count = Size / 2;
+	Result.Grow(Count);
+	for (INT i = 0; i < Count - 1; i++)
+	{
+		const BYTE First = Bytes[2 + 2 * i];
+		const BYTE Second = Bytes[3 + 2 * i];
+		Result.Data[i] = BigEndian ? (TCHAR)(Second + 256 * First) : (TCHAR)(First + 256 * Second);
+	}
+	Result.Data[Count - 1] = 0;
+}
+
+void Load8Bit(FString& Result, const BYTE* Bytes, INT Size)
+{
+	Result.Grow(Size + 1);
+	for (INT i = 0; i < Size; i++)
+		Result.Data[i] = Bytes[i];
+	Result.Data[Size] = 0;
+}
+
+} // namespace
+
+BOOL appLoadTextFile(FString& Result, const TCHAR* Filename)
+{
+	FArchive* Reader = GFileManager->CreateFileReader(Filename, 0, &GNull);
+	if (!Reader)
+		return 0;
+	const INT Size = Reader->TotalSize();
+	if (Size < 0 || Size > MAX_TEXT_FILE_SIZE)
+	{
+		delete Reader;
+		return 0;
+	}
+	BYTE* Bytes = (BYTE*)appMalloc(Size + 2);
+	BOOL Success = 0;
+	try
+	{
+		Reader->Serialize(Bytes, Size);
+		Success = Reader->Close();
+	}
+	catch (...)
+	{
+		appFree(Bytes);
+		delete Reader;
+		throw;
+	}
+	delete Reader;
+	Bytes[Size] = Bytes[Size + 1] = 0;
+
+	Result.Clear();
+	const bool Even = Size >= 2 && Size % 2 == 0;
+	if (Even && Bytes[0] == 0xFF && Bytes[1] == 0xFE)
+		LoadUtf16(Result, Bytes, Size, false);
+	else if (Even && Bytes[0] == 0xFE && Bytes[1] == 0xFF)
+		LoadUtf16(Result, Bytes, Size, true);
+	else
+		Load8Bit(Result, Bytes, Size);
+	appFree(Bytes);
+	return Success;
+}
+
+BOOL appSaveTextFile(const FString& Text, const TCHAR* Filename)
+{
+	if (Text.Count <= 1)
+		return 0;
+	FArchive* Writer = GFileManager->CreateFileWriter(Filename, 0, &GNull);
+	if (!Writer)
+		return 0;
+	const INT Length = Text.Length();
+	bool Wide = false;
+	for (INT i = 0; i < Length; i++)
+		Wide = Wide || Text.Data[i] > 255;
+	if (Wide)
+	{
+		BYTE Mark[2] = { 0xFF, 0xFE };
+		Writer->Serialize(Mark, 2);
+		for (INT i = 0; i < Length; i++)
+		{
+			BYTE Pair[2] = { (BYTE)(Text.Data[i] & 0xFF), (BYTE)(Text.Data[i] >> 8) };
+			Writer->Serialize(Pair, 2);
+		}
+	}
+	else
+		for (INT i = 0; i < Length; i++)
+		{
+			BYTE Byte = (BYTE)Text.Data[i];
+			Writer->Serialize(&Byte, 1);
+		}
+	delete Writer;
+	return 1;
+}

@@ -1,0 +1,291 @@
+// The analysis of one cache file: classification, level title, lookup
+// indexes and the cache.ini name.
+#include "FLinkerLoad.h"
+#include "RipCache.h"
+#include "UnAnalyzeNames.h"
+
+const FAnalyzeNames& FAnalyzeNames::Get()
+{
+	static const FAnalyzeNames Names = {
+		FName(TEXT("myLevel")), FName(TEXT("Level")), FName(TEXT("LevelInfo")), FName(TEXT("Author")),
+		FName(TEXT("Music")), FName(TEXT("Mesh")), FName(TEXT("LodMesh")), FName(TEXT("StaticMesh")),
+		FName(TEXT("Palette")), FName(TEXT("FractalTexture")), FName(TEXT("ScriptedTexture")),
+		FName(TEXT("GameName")), FName(TEXT("ItemName")), FName(TEXT("MenuName")),
+		FName(TEXT("u")), FName(TEXT("unr")), FName(TEXT("umx")), FName(TEXT("uax")), FName(TEXT("utx")), FName(TEXT("usm")),
+	};
+	return Names;
+}
+
+namespace
+{
+	// The kind that objects of a class stand for.
+	BYTE KindOfClass(FName ClassName)
+	{
+		const FAnalyzeNames& N = FAnalyzeNames::Get();
+		if (ClassName == N.Music)
+			return PK_Music;
+		if (ClassName == HN_Sound)
+			return PK_Sounds;
+		if (ClassName == N.Mesh || ClassName == N.LodMesh || ClassName == N.StaticMesh)
+			return PK_Meshes;
+		if (ClassName == HN_Texture || ClassName == HN_FireTexture || ClassName == N.Palette
+			|| ClassName == HN_IceTexture || ClassName == HN_WaterTexture || ClassName == HN_WaveTexture
+			|| ClassName == HN_WetTexture || ClassName == N.FractalTexture || ClassName == N.ScriptedTexture)
+			return PK_Textures;
+		return PK_Generic;
+	}
+
+	FName ExtensionOfKind(BYTE Kind)
+	{
+		const FAnalyzeNames& N = FAnalyzeNames::Get();
+		switch (Kind)
+		{
+		case PK_Textures: return N.Ext_utx;
+		case PK_Meshes: return N.Ext_usm;
+		case PK_Sounds: return N.Ext_uax;
+		case PK_Music: return N.Ext_umx;
+		default: return N.Ext_u;
+		}
+	}
+
+	// The cache key: the file name without folder, up to its first dot.
+	FString CacheKey(const FString& Filename)
+	{
+		FString Key = Filename;
+		INT Pos = Key.Find(TEXT("/"), 1);
+		if (Pos != -1)
+			Key = Key.Mid(Pos + 1);
+		Pos = Key.Find(TEXT("\\"), 1);
+		if (Pos != -1)
+			Key = Key.Mid(Pos + 1);
+		Pos = Key.Find(TEXT("."));
+		if (Pos != -1)
+			Key = Key.Left(Pos);
+		return Key;
+	}
+}
+
+BOOL FLinkerLoad::IsStockPackage(FName Name)
+{
+	static TMap<FName, BYTE>* Stock = nullptr;
+	if (!Stock)
+	{
+		Stock = new TMap<FName, BYTE>;
+		static const TCHAR* const Others[] = { TEXT("UnrealI"), TEXT("UnrealShare"), TEXT("Fire"), TEXT("IpDrv"), TEXT("UBrowser"), TEXT("UMenu"), TEXT("UWindow") };
+		Stock->Insert(FName(HN_Core), 1);
+		Stock->Insert(FName(HN_Engine), 1);
+		for (const TCHAR* Other : Others)
+			Stock->Insert(FName(Other), 1);
+	}
+	return Stock->Find(Name) != nullptr;
+}
+
+BOOL FLinkerLoad::IsLevel()
+{
+	const FAnalyzeNames& N = FAnalyzeNames::Get();
+	for (INT i = 0; i < Exports.Num(); i++)
+	{
+		const FImportRecord* Class = GetImport(Exports(i).ClassIndex);
+		if (Exports(i).ObjectName == N.MyLevel && Class && Class->ObjectName == N.Level)
+			return 1;
+	}
+	return 0;
+}
+
+BYTE FLinkerLoad::DetectKind()
+{
+	BYTE Kind = PK_Generic;
+	for (INT i = 0; i < Exports.Num(); i++)
+	{
+		const FExportRecord& Export = Exports(i);
+		if (Export.ClassIndex == 0)
+		{
+			// A placeholder left for a deleted object has no data and is no class.
+			if (Export.DataSize == 0)
+				continue;
+			return PK_Code;
+		}
+		const FImportRecord* Class = GetImport(Export.ClassIndex);
+		const BYTE ClassKind = KindOfClass(Class ? Class->ObjectName : FName());
+		if (ClassKind > Kind)
+			Kind = ClassKind;
+	}
+	return Kind;
+}
+
+FName FLinkerLoad::GetOutermostImportName(INT PackageIndex)
+{
+	FName Result;
+	for (INT Steps = 0; PackageIndex < 0 && Steps < Imports.Num(); Steps++)
+	{
+		const FImportRecord* Import = GetImport(PackageIndex);
+		if (!Import)
+			break;
+		Result = Import->ObjectName;
+		PackageIndex = Import->PackageIndex;
+	}
+	return Result;
+}
+
+void FLinkerLoad::SkipStateFrame()
+{
+	FObjectRef Node, StateNode;
+	QWORD ProbeMask;
+	INT LatentAction;
+	*this << Node << StateNode << ProbeMask << LatentAction;
+	if (!Node.IsNull())
+		appReadCompactIndex(*this);
+}
+
+void FLinkerLoad::SkipPropertyValue(const FPropertyTagRecord& Tag, INT ValueStart)
+{
+	// A negative size would send the reading back over the same tags forever.
+	if (Tag.Size < 0)
+		appThrowFormatted(TEXT("Bad property size %i"), Tag.Size);
+	const SQWORD End = (SQWORD)ValueStart + Tag.Size;
+	Seek(End > MAXINT ? MAXINT : (INT)End);
+}
+
+void FLinkerLoad::ReadLevelInfo(FString& Title, FString& Author)
+{
+	const FAnalyzeNames& N = FAnalyzeNames::Get();
+	for (INT i = 0; i < Exports.Num(); i++)
+	{
+		const FExportRecord& Export = Exports(i);
+		const FImportRecord* Class = GetImport(Export.ClassIndex);
+		if (!Class || Class->ObjectName != N.LevelInfo || GetOutermostImportName(Class->PackageIndex) != HN_Engine)
+			continue;
+		Seek(Export.DataOffset);
+		if (Export.ObjectFlags & RF_HasStack)
+			SkipStateFrame();
+		for (;;)
+		{
+			FPropertyTagRecord Tag;
+			*this << Tag;
+			if (Tag.Name == HN_None)
+				break;
+			const INT ValueStart = Tell();
+			if (Tag.Name == HN_Title)
+				*this << Title;
+			else if (Tag.Name == N.Author)
+				*this << Author;
+			SkipPropertyValue(Tag, ValueStart);
+		}
+	}
+}
+
+void FLinkerLoad::DescribeLevel()
+{
+	FString Title(TEXT("Untitled")), Author(TEXT("Anonymous"));
+	try
+	{
+		ReadLevelInfo(Title, Author);
+	}
+	catch (const TCHAR* Message)
+	{
+		GLog->Logf(TEXT("Error on getting level data from %s: %s"), *Filename, Message);
+	}
+	catch (...)
+	{
+		GLog->Logf(TEXT("Error on getting level data from %s: Unhandeled exception"), *Filename);
+	}
+	ExtraInfo = FString(TEXT(" title: ")) + Title + TEXT(" (by ") + Author + TEXT(")");
+}
+
+// A chain runs from the first export of a name to the later ones in
+// reverse table order.
+void FLinkerLoad::BuildExportNameMap()
+{
+	for (INT i = 0; i < Exports.Num(); i++)
+	{
+		if (INT* First = ExportNameMap.Find(Exports(i).ObjectName))
+		{
+			Exports(i).NextSameName = Exports(*First).NextSameName;
+			Exports(*First).NextSameName = i;
+		}
+		else
+		{
+			Exports(i).NextSameName = -1;
+			ExportNameMap.Insert(Exports(i).ObjectName, i);
+		}
+	}
+}
+
+// Whether import Member lies inside the top-level import Package.
+BOOL FLinkerLoad::IsMemberOf(INT Member, INT Package)
+{
+	INT Current = Member;
+	for (INT Steps = 0; Current != Package && Imports(Current).PackageIndex < 0; Steps++)
+	{
+		const INT Outer = -Imports(Current).PackageIndex - 1;
+		if (Outer >= Imports.Num() || Steps >= Imports.Num())
+			return 0;
+		Current = Outer;
+	}
+	return Current == Package;
+}
+
+void FLinkerLoad::BuildForeignPackages()
+{
+	const FAnalyzeNames& N = FAnalyzeNames::Get();
+	FirstForeignPackage = -1;
+	for (INT i = 0; i < Imports.Num(); i++)
+	{
+		FImportRecord& Package = Imports(i);
+		if (Package.PackageIndex != 0 || IsStockPackage(Package.ObjectName))
+			continue;
+		Package.NextForeignPackage = FirstForeignPackage;
+		FirstForeignPackage = i;
+		Package.MemberLink = -1;
+		for (INT j = 0; j < Imports.Num(); j++)
+		{
+			FImportRecord& Member = Imports(j);
+			if (Member.PackageIndex >= 0 || !IsMemberOf(j, i))
+				continue;
+			if (Member.ClassName == N.Palette || Member.ClassName == HN_Package)
+				continue;
+			Member.MemberLink = Package.MemberLink;
+			Package.MemberLink = j;
+		}
+	}
+}
+
+void FLinkerLoad::LookUpCacheIni()
+{
+	if (!GCacheIniPath || !GConfig)
+		return;
+	FString Value;
+	if (!GConfig->GetString(TEXT("Cache"), *CacheKey(Filename), Value, **GCacheIniPath))
+		return;
+	const INT Dot = Value.Find(TEXT("."), 1);
+	if (Dot != -1)
+	{
+		Extension = FName(*Value.Mid(Dot + 1));
+		Value = Value.Left(Dot);
+	}
+	RealName = Value;
+	bHasNameHint = 1;
+	Kind = PK_CacheIni;
+}
+
+void FLinkerLoad::Analyze(const TCHAR* InFilename)
+{
+	LoadTables(InFilename);
+	if (IsLevel())
+	{
+		Kind = PK_Level;
+		Extension = FAnalyzeNames::Get().Ext_unr;
+		DescribeLevel();
+	}
+	else
+	{
+		Kind = DetectKind();
+		Extension = ExtensionOfKind(Kind);
+	}
+	ReadExtraData();
+	delete Reader;
+	Reader = nullptr;
+	BuildExportNameMap();
+	BuildForeignPackages();
+	LookUpCacheIni();
+}

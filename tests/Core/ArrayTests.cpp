@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+#include <vector>
+#include "TestEnvironment.h"
+
+namespace
+{
+
+// Counts live objects, so that tests see every construction and destruction.
+struct FCounted
+{
+	static INT Live;
+	INT Value;
+	FCounted(INT InValue = 0) : Value(InValue) { Live++; }
+	FCounted(const FCounted& Other) : Value(Other.Value) { Live++; }
+	FCounted& operator=(const FCounted& Other) = default;
+	~FCounted() { Live--; }
+	bool operator==(const FCounted& Other) const { return Value == Other.Value; }
+};
+INT FCounted::Live = 0;
+
+template <INT Size>
+struct TBytes
+{
+	BYTE Bytes[Size];
+};
+
+// An array with exactly the given capacity and count.
+template <typename T>
+void MakeArray(TArray<T>& Array, INT Capacity, INT Count)
+{
+	Array.Clear(Capacity);
+	Array.Grow(Count);
+}
+
+std::vector<INT> Values(const TArray<INT>& Array)
+{
+	return std::vector<INT>(Array.Data, Array.Data + Array.Count);
+}
+
+TArray<INT> Sequence(INT Count)
+{
+	TArray<INT> Array;
+	for (INT i = 0; i < Count; i++)
+		Array.Append(i);
+	return Array;
+}
+
+TEST(Array, DefaultHoldsNothing)
+{
+	TArray<INT> Array;
+	EXPECT_EQ(Array.Data, nullptr);
+	EXPECT_EQ(Array.Count, 0);
+	EXPECT_EQ(Array.Capacity, 0);
+}
+
+TEST(Array, GrowAddsSlotsWithGrowthSlack)
+{
+	TArray<INT> Array;
+	EXPECT_EQ(Array.Grow(10), 0);
+	EXPECT_EQ(Array.Count, 10);
+	EXPECT_EQ(Array.Capacity, 45);
+	EXPECT_EQ(Array.Grow(5), 10);
+	EXPECT_EQ(Array.Capacity, 45);
+}
+
+TEST(Array, AppendReallocatesAtTheFixedCounts)
+{
+	const std::vector<INT> ExpectedAt = { 1, 34, 79, 141, 226, 343, 504, 726, 1031, 1450 };
+	const std::vector<INT> ExpectedCapacity = { 33, 78, 140, 225, 342, 503, 725, 1030, 1449, 2025 };
+	std::vector<INT> At, Capacity;
+	TArray<INT> Array;
+	for (INT i = 0; i < 2025; i++)
+	{
+		const INT Before = Array.Capacity;
+		EXPECT_EQ(Array.Append(i), i);
+		if (Array.Capacity != Before)
+		{
+			At.push_back(Array.Count);
+			Capacity.push_back(Array.Capacity);
+		}
+	}
+	EXPECT_EQ(At, ExpectedAt);
+	EXPECT_EQ(Capacity, ExpectedCapacity);
+	for (INT i = 0; i < Array.Count; i++)
+		ASSERT_EQ(Array(i), i);
+}
+
+struct FShrinkCase
+{
+	INT ElementSize;
+	INT Capacity;
+	INT Count;
+	INT CapacityAfter;
+};
+
+template <INT Size>
+INT CapacityAfterRemovingFirst(INT Capacity, INT Count)
+{
+	TArray<TBytes<Size>> Array;
+	MakeArray(Array, Capacity, Count);
+	Array.RemoveAt(0);
+	EXPECT_EQ(Array.Count, Count - 1);
+	EXPECT_EQ(Array.Data == nullptr, Array.Capacity == 0);
+	return Array.Capacity;
+}
+
+TEST(Array, ShrinkRule)
+{
+	const FShrinkCase Cases[] =
+	{
+		{ 4, 33, 1, 0 },        // the last element gives the storage back
+		{ 4, 33, 10, 33 },      // sparse, but only 24 free slots
+		{ 4, 200, 100, 99 },    // sparse with 101 free slots
+		{ 4, 100, 37, 100 },    // exactly 64 free slots are kept
+		{ 4, 100, 36, 35 },     // 65 free slots are not
+		{ 4, 200, 136, 200 },   // dense, and 65 free slots are only 260 bytes
+		{ 1024, 200, 136, 135 },// dense, but 65 free slots are 66560 bytes
+		{ 252, 200, 136, 200 }, // 16380 free bytes
+		{ 256, 200, 136, 135 }, // 16640 free bytes
+	};
+	for (const FShrinkCase& Case : Cases)
+	{
+		INT After = -1;
+		switch (Case.ElementSize)
+		{
+		case 4: After = CapacityAfterRemovingFirst<4>(Case.Capacity, Case.Count); break;
+		case 252: After = CapacityAfterRemovingFirst<252>(Case.Capacity, Case.Count); break;
+		case 256: After = CapacityAfterRemovingFirst<256>(Case.Capacity, Case.Count); break;
+		case 1024: After = CapacityAfterRemovingFirst<1024>(Case.Capacity, Case.Count); break;
+		}
+		EXPECT_EQ(After, Case.CapacityAfter) << Case.ElementSize << " bytes, " << Case.Capacity << "/" << Case.Count;
+	}
+}
+
+TEST(Array, RemoveAtKeepsOrderAndDestroysTheRemoved)
+{
+	TArray<INT> Array = Sequence(6);
+	Array.RemoveAt(1, 2);
+	EXPECT_EQ(Values(Array), (std::vector<INT>{ 0, 3, 4, 5 }));
+	Array.RemoveAt(3);
+	EXPECT_EQ(Values(Array), (std::vector<INT>{ 0, 3, 4 }));
+
+	{
+		TArray<FCounted> Counted;
+		for (INT i = 0; i < 5; i++)
+			Counted.Append(FCounted(i));
+		EXPECT_EQ(FCounted::Live, 5);
+		Counted.RemoveAt(1, 3);
+		EXPECT_EQ(FCounted::Live, 2);
+		EXPECT_EQ(Counted(1).Value, 4);
+	}
+	EXPECT_EQ(FCounted::Live, 0);
+}
+
+TEST(Array, RemoveNothingChangesNothing)
+{
+	TArray<INT> Array;
+	MakeArray(Array, 200, 100);
+	INT* Data = Array.Data;
+	Array.RemoveAt(5, 0);
+	EXPECT_EQ(Array.Count, 100);
+	EXPECT_EQ(Array.Capacity, 200);
+	EXPECT_EQ(Array.Data, Data);
+}
+
+TEST(Array, RemoveEqualRemovesEveryMatchInOrder)
+{
+	int A, B, C;
+	TArray<int*> Array;
+	for (int* Item : { &A, &B, &A, &C })
+		Array.Append(Item);
+	EXPECT_EQ(Array.RemoveEqual(&A), 2);
+	ASSERT_EQ(Array.Count, 2);
+	EXPECT_EQ(Array(0), &B);
+	EXPECT_EQ(Array(1), &C);
+	EXPECT_EQ(Array.RemoveEqual(&A), 0);
+	EXPECT_EQ(Array.Count, 2);
+}
+
+TEST(Array, RemoveEqualOfItsOwnElement)
+{
+	TArray<INT> Array;
+	for (INT Item : { 7, 8, 7, 9 })
+		Array.Append(Item);
+	EXPECT_EQ(Array.RemoveEqual(Array(0)), 2);
+	EXPECT_EQ(Values(Array), (std::vector<INT>{ 8, 9 }));
+}
+
+TEST(Array, AppendOfItsOwnElementWhileFull)
+{
+	TArray<FCounted> Array;
+	for (INT i = 0; i < 33; i++)
+		Array.Append(FCounted(100 + i));
+	ASSERT_EQ(Array.Count, Array.Capacity);
+	Array.Append(Array(0));
+	EXPECT_EQ(Array(33).Value, 100);
+}
+
+TEST(Array, ClearLeavesTheGivenSlack)
+{
+	TArray<FCounted> Array;
+	for (INT i = 0; i < 40; i++)
+		Array.Append(FCounted(i));
+	Array.Clear(10);
+	EXPECT_EQ(FCounted::Live, 0);
+	EXPECT_EQ(Array.Count, 0);
+	EXPECT_EQ(Array.Capacity, 10);
+	EXPECT_NE(Array.Data, nullptr);
+	Array.Clear();
+	EXPECT_EQ(Array.Capacity, 0);
+	EXPECT_EQ(Array.Data, nullptr);
+}
+
+TEST(Array, CopyHasExactCapacityAndOwnElements)
+{
+	TArray<FCounted> Source;
+	for (INT i = 0; i < 34; i++)
+		Source.Append(FCounted(i));
+	ASSERT_EQ(Source.Capacity, 78);
+	{
+		TArray<FCounted> Copy(Source);
+		EXPECT_EQ(Copy.Count, 34);
+		EXPECT_EQ(Copy.Capacity, 34);
+		EXPECT_NE(Copy.Data, Source.Data);
+		EXPECT_EQ(FCounted::Live, 68);
+		for (INT i = 0; i < 34; i++)
+			EXPECT_EQ(Copy(i).Value, i);
+	}
+	EXPECT_EQ(FCounted::Live, 34);
+
+	const TArray<FCounted> Empty;
+	const TArray<FCounted> EmptyCopy(Empty);
+	EXPECT_EQ(EmptyCopy.Data, nullptr);
+	EXPECT_EQ(EmptyCopy.Capacity, 0);
+}
+
+TEST(Array, AssignmentReplacesWithExactCapacity)
+{
+	TArray<FCounted> Source, Target;
+	for (INT i = 0; i < 34; i++)
+		Source.Append(FCounted(i));
+	for (INT i = 0; i < 100; i++)
+		Target.Append(FCounted(-1));
+	Target = Source;
+	EXPECT_EQ(Target.Count, 34);
+	EXPECT_EQ(Target.Capacity, 34);
+	EXPECT_EQ(FCounted::Live, 68);
+	EXPECT_EQ(Target(33).Value, 33);
+
+	Target = TArray<FCounted>();
+	EXPECT_EQ(Target.Data, nullptr);
+	EXPECT_EQ(FCounted::Live, 34);
+}
+
+TEST(Array, SelfAssignmentChangesNothing)
+{
+	TArray<INT> Array = Sequence(34);
+	INT* Data = Array.Data;
+	const INT Capacity = Array.Capacity;
+	TArray<INT>& Same = Array;
+	Array = Same;
+	EXPECT_EQ(Array.Data, Data);
+	EXPECT_EQ(Array.Capacity, Capacity);
+	EXPECT_EQ(Values(Array), Values(Sequence(34)));
+}
+
+TEST(Array, DestructionDestroysEveryElement)
+{
+	{
+		TArray<FCounted> Array;
+		for (INT i = 0; i < 50; i++)
+			Array.Append(FCounted(i));
+		EXPECT_EQ(FCounted::Live, 50);
+	}
+	EXPECT_EQ(FCounted::Live, 0);
+}
+
+// A size whose bytes the allocator cannot be asked for is refused before
+// anything changes, instead of wrapping to a small block.
+TEST(Array, RefusesSizesBeyondTheAllocator)
+{
+	TArray<TBytes<1024>> Big;
+	EXPECT_EQ(ThrownMessage([&] { Big.Clear(5000000); }), "Array of 1024-byte elements cannot hold 5000000 elements");
+	EXPECT_EQ(Big.Data, nullptr);
+	EXPECT_NE(ThrownMessage([&] { Big.Grow(4194304); }), "");
+	EXPECT_EQ(Big.Count, 0);
+
+	TArray<INT> Small;
+	Small.Grow(1);
+	EXPECT_NE(ThrownMessage([&] { Small.Grow(MAXINT); }), "");
+	EXPECT_EQ(Small.Count, 1);
+	EXPECT_EQ(Small.Capacity, 33);
+	EXPECT_NE(ThrownMessage([&] { Small.Clear(-1); }), "");
+}
+
+}

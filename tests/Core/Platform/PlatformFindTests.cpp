@@ -1,0 +1,139 @@
+// Find first / next: Windows wildcards without regard to case, sorted
+// results, never "." or "..".
+#include "PlatformTestFolder.h"
+
+#include <vector>
+
+namespace
+{
+	struct FFound
+	{
+		std::string Name;
+		uint32_t Attributes;
+	};
+
+	std::vector<FFound> FindAll(const std::u16string& Pattern, uint32_t* Error = nullptr)
+	{
+		std::vector<FFound> Result;
+		FPlatFindData Data;
+		PlatSetLastError(0);
+		FPlatFind Find = PlatFindFirst(Pattern.c_str(), &Data);
+		if (Error)
+			*Error = PlatGetLastError();
+		if (!Find)
+			return Result;
+		do
+			Result.push_back({ Narrow(Data.Name), Data.Attributes });
+		while (PlatFindNext(Find, &Data));
+		PlatFindClose(Find);
+		return Result;
+	}
+
+	std::vector<std::string> Names(const std::vector<FFound>& Found)
+	{
+		std::vector<std::string> Result;
+		for (const FFound& Entry : Found)
+			Result.push_back(Entry.Name);
+		return Result;
+	}
+
+	class PlatformFind : public FPlatformTempFolder
+	{
+	protected:
+		void SetUp() override
+		{
+			FPlatformTempFolder::SetUp();
+			for (const char* Name : { "b.uxx", "A.UXX", "a.uxx", "c.UxX", "readme.txt", "noext", "x.uxxy", "sub/inner.uxx" })
+				WriteText(Name, "x");
+			std::filesystem::create_directory(Native("Dir.uxx"));
+			MakeReadOnly("readme.txt");
+		}
+	};
+
+	struct FPatternCase
+	{
+		const char* Pattern;
+		std::vector<std::string> Expected;
+	};
+
+	void PrintTo(const FPatternCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Pattern;
+	}
+
+	class PlatformFindPattern : public PlatformFind, public ::testing::WithParamInterface<FPatternCase>
+	{
+	};
+
+	TEST_P(PlatformFindPattern, MatchesSorted)
+	{
+		uint32_t Error = 0;
+		const std::vector<FFound> Found = FindAll(WPath(GetParam().Pattern), &Error);
+		EXPECT_EQ(Names(Found), GetParam().Expected) << GetParam().Pattern;
+		if (GetParam().Expected.empty())
+		{
+			EXPECT_EQ(Error, PLAT_ERROR_FILE_NOT_FOUND);
+		}
+	}
+
+	// Upper case sorts with its lower-case twin; the plain order breaks the tie.
+	INSTANTIATE_TEST_SUITE_P(Cases, PlatformFindPattern,
+		::testing::Values(
+			FPatternCase{ "*.uxx", { "A.UXX", "a.uxx", "b.uxx", "c.UxX", "Dir.uxx" } },
+			FPatternCase{ "*.UXX", { "A.UXX", "a.uxx", "b.uxx", "c.UxX", "Dir.uxx" } },
+			FPatternCase{ "?.uxx", { "A.UXX", "a.uxx", "b.uxx", "c.UxX" } },
+			FPatternCase{ "*", { "A.UXX", "a.uxx", "b.uxx", "c.UxX", "Dir.uxx", "noext", "readme.txt", "sub", "x.uxxy" } },
+			FPatternCase{ "*.*", { "A.UXX", "a.uxx", "b.uxx", "c.UxX", "Dir.uxx", "noext", "readme.txt", "sub", "x.uxxy" } },
+			FPatternCase{ "README.TXT", { "readme.txt" } },
+			FPatternCase{ "r*e*.t?t", { "readme.txt" } },
+			FPatternCase{ "*t", { "noext", "readme.txt" } },
+			FPatternCase{ "sub\\*.uxx", { "inner.uxx" } },
+			FPatternCase{ "sub/*", { "inner.uxx" } },
+			FPatternCase{ "*.zip", {} },
+			FPatternCase{ "??.uxx", {} }));
+
+	TEST_F(PlatformFind, AttributesOfEntries)
+	{
+		const std::vector<FFound> Found = FindAll(WPath("*"));
+		for (const FFound& Entry : Found)
+		{
+			uint32_t Expected = PLAT_ATTR_NORMAL;
+			if (Entry.Name == "Dir.uxx" || Entry.Name == "sub")
+				Expected = PLAT_ATTR_DIRECTORY;
+			if (Entry.Name == "readme.txt")
+				Expected = PLAT_ATTR_READONLY;
+			EXPECT_EQ(Entry.Attributes, Expected) << Entry.Name;
+		}
+	}
+
+	TEST_F(PlatformFind, MissingFolderIsPathNotFound)
+	{
+		uint32_t Error = 0;
+		EXPECT_TRUE(FindAll(WPath("nodir\\*.uxx"), &Error).empty());
+		EXPECT_EQ(Error, PLAT_ERROR_PATH_NOT_FOUND);
+		EXPECT_TRUE(FindAll(WPath("b.uxx\\*"), &Error).empty()); // a file as the folder
+		EXPECT_EQ(Error, PLAT_ERROR_PATH_NOT_FOUND);
+	}
+
+	TEST_F(PlatformFind, RelativePatternUsesCurrentFolder)
+	{
+		char16_t Saved[4096];
+		ASSERT_GT(PlatGetCurrentDirectory(Saved, 4096), 0u);
+		ASSERT_TRUE(PlatSetCurrentDirectory(WPath("sub").c_str()));
+		const std::vector<std::string> Found = Names(FindAll(u"*"));
+		ASSERT_TRUE(PlatSetCurrentDirectory(Saved));
+		EXPECT_EQ(Found, std::vector<std::string>{ "inner.uxx" });
+	}
+
+	TEST_F(PlatformFind, NextAfterTheEndAndNullHandles)
+	{
+		FPlatFindData Data;
+		FPlatFind Find = PlatFindFirst(WPath("sub\\*").c_str(), &Data);
+		ASSERT_NE(Find, nullptr);
+		EXPECT_FALSE(PlatFindNext(Find, &Data));
+		EXPECT_FALSE(PlatFindNext(Find, &Data));
+		PlatFindClose(Find);
+		EXPECT_FALSE(PlatFindNext(nullptr, &Data));
+		PlatFindClose(nullptr);
+	}
+}

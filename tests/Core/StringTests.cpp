@@ -1,0 +1,429 @@
+// FString, the text utilities, thrown messages and whole text files.
+#include <fstream>
+#include <iterator>
+#include <gtest/gtest.h>
+#include "TestEnvironment.h"
+
+namespace
+{
+
+std::string ReadBytes(const std::string& Path)
+{
+	std::ifstream File(Path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& Path, const std::string& Bytes)
+{
+	std::ofstream File(Path, std::ios::binary);
+	File.write(Bytes.data(), Bytes.size());
+}
+
+bool Exists(const std::string& Path)
+{
+	return std::ifstream(Path).good();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// FString.
+
+TEST(String, EmptyStringHasTextButNoStorage)
+{
+	const FString Empty;
+	EXPECT_EQ(Empty.Length(), 0);
+	EXPECT_EQ(Empty.Data, nullptr);
+	ASSERT_NE(*Empty, nullptr);
+	EXPECT_EQ(**Empty, 0);
+	EXPECT_EQ(Empty.Find(TEXT("x"), 1), -1);
+	EXPECT_EQ(Empty.Find(TEXT(""), 1), -1);
+	EXPECT_EQ(Empty.Find(TEXT(""), 0), 0);
+
+	const FString FromEmptyText(TEXT(""));
+	EXPECT_EQ(FromEmptyText.Count, 0);
+	EXPECT_EQ(FromEmptyText.Data, nullptr);
+}
+
+TEST(String, ConstructionAndAssignmentAreExact)
+{
+	const FString Text(TEXT("abc"));
+	EXPECT_EQ(Text.Count, 4);
+	EXPECT_EQ(Text.Capacity, 4);
+
+	FString Copy(Text);
+	EXPECT_EQ(Copy.Capacity, 4);
+	EXPECT_NE(Copy.Data, Text.Data);
+	Copy.Data[0] = 'X';
+	EXPECT_EQ(Narrow(Text), "abc");
+
+	FString Assigned;
+	Assigned = TEXT("abc");
+	EXPECT_EQ(Assigned.Count, 4);
+	EXPECT_EQ(Assigned.Capacity, 4);
+	Assigned = TEXT("longer text");
+	EXPECT_EQ(Assigned.Capacity, 12);
+	Assigned = Text;
+	EXPECT_EQ(Assigned.Capacity, 4);
+	EXPECT_EQ(Narrow(Assigned), "abc");
+	Assigned = Assigned;
+	EXPECT_EQ(Narrow(Assigned), "abc");
+	Assigned = *Assigned;
+	EXPECT_EQ(Narrow(Assigned), "abc");
+	Assigned = TEXT("");
+	EXPECT_EQ(Assigned.Count, 0);
+	EXPECT_EQ(Assigned.Capacity, 0);
+	EXPECT_EQ(Assigned.Data, nullptr);
+}
+
+TEST(String, AppendUsesArrayGrowth)
+{
+	FString Text;
+	Text += TEXT("abc");
+	EXPECT_EQ(Text.Count, 4);
+	EXPECT_EQ(Text.Capacity, 37);
+	Text += TEXT("de");
+	EXPECT_EQ(Text.Count, 6);
+	EXPECT_EQ(Text.Capacity, 37);
+	Text += TEXT("");
+	EXPECT_EQ(Text.Count, 6);
+	Text += FString(TEXT("f"));
+	EXPECT_EQ(Narrow(Text), "abcdef");
+}
+
+TEST(String, AppendAndAssignOwnText)
+{
+	// Exact capacity, so the append must move the block it reads from.
+	FString Text(TEXT("abc"));
+	Text += *Text;
+	EXPECT_EQ(Narrow(Text), "abcabc");
+	Text += Text;
+	EXPECT_EQ(Narrow(Text), "abcabcabcabc");
+	Text += *Text + 9;
+	EXPECT_EQ(Narrow(Text), "abcabcabcabcabc");
+
+	FString Tail(TEXT("abcdef"));
+	Tail = *Tail + 2;
+	EXPECT_EQ(Narrow(Tail), "cdef");
+	EXPECT_EQ(Tail.Capacity, 5);
+}
+
+TEST(String, Concatenation)
+{
+	const FString Joined = FString(TEXT("ab")) + TEXT("cd");
+	EXPECT_EQ(Narrow(Joined), "abcd");
+	EXPECT_EQ(Joined.Capacity, 5);
+	EXPECT_EQ(Narrow(FString() + TEXT("x")), "x");
+	EXPECT_EQ((FString() + FString()).Count, 0);
+}
+
+TEST(String, PathJoin)
+{
+	const struct { const TCHAR* A; const TCHAR* B; const char* Expected; } Cases[] = {
+		{ TEXT("C:\\Cache"), TEXT("x.uxx"), "C:\\Cache\\x.uxx" },
+		{ TEXT("C:\\Cache\\"), TEXT("x.uxx"), "C:\\Cache\\x.uxx" },
+		{ TEXT(""), TEXT("x.uxx"), "x.uxx" },
+		{ TEXT("C:/"), TEXT("x"), "C:/\\x" },
+		{ TEXT("C:"), TEXT(""), "C:\\" },
+	};
+	for (const auto& Case : Cases)
+	{
+		const FString Result = FString(Case.A) * Case.B;
+		EXPECT_EQ(Narrow(Result), Case.Expected);
+		EXPECT_EQ(Result.Capacity, Result.Count);
+	}
+	EXPECT_EQ(Narrow(FString(TEXT("a")) * FString(TEXT("b"))), "a\\b");
+}
+
+TEST(String, LeftAndMid)
+{
+	const FString Six(TEXT("abcdef"));
+	const FString Three(TEXT("abc"));
+	const struct { FString Result; const char* Expected; } Cases[] = {
+		{ Six.Mid(2, 0x7FFFFFFF), "cdef" },
+		{ Six.Mid(2), "cdef" },
+		{ Six.Mid(4, 10), "ef" },
+		{ Six.Mid(-1, 3), "" },
+		{ Six.Mid(1, 2), "bc" },
+		{ Six.Mid(6, 1), "" },
+		{ Six.Mid(9, 1), "" },
+		// Start + N is taken as an unsigned 32-bit sum.
+		{ Six.Mid(2, -1), "" },
+		{ Six.Mid(1, -2), "bcdef" },
+		{ Three.Left(-1), "" },
+		{ Three.Left(0), "" },
+		{ Three.Left(2), "ab" },
+		{ Three.Left(99), "abc" },
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(Narrow(Case.Result), Case.Expected);
+		EXPECT_EQ(Case.Result.Capacity, Case.Result.Count);
+	}
+}
+
+TEST(String, Find)
+{
+	const FString Text(TEXT("abcb"));
+	const struct { const TCHAR* Sub; BOOL FromEnd; INT Expected; } Cases[] = {
+		{ TEXT("b"), 0, 1 },
+		{ TEXT("b"), 1, 3 },
+		{ TEXT("cb"), 1, 2 },
+		{ TEXT("bcb"), 0, 1 },
+		{ TEXT("abcb"), 1, 0 },
+		{ TEXT("abcbx"), 1, -1 },
+		{ TEXT("x"), 0, -1 },
+		{ TEXT("B"), 0, -1 },
+		{ TEXT(""), 0, 0 },
+		{ TEXT(""), 1, 3 },
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(Text.Find(Case.Sub, Case.FromEnd), Case.Expected) << Narrow(Case.Sub) << " " << Case.FromEnd;
+}
+
+TEST(String, FormatMakesAnExactString)
+{
+	const FString Text = FString::Format(TEXT("%s=%i"), TEXT("a"), 3);
+	EXPECT_EQ(Narrow(Text), "a=3");
+	EXPECT_EQ(Text.Capacity, 4);
+}
+
+// ---------------------------------------------------------------------------
+// Text utilities.
+
+TEST(String, FindWord)
+{
+	const struct { const TCHAR* Str; const TCHAR* Find; INT Expected; } Cases[] = {
+		{ TEXT("x -Log"), TEXT("LOG"), 3 },
+		{ TEXT("log"), TEXT("LOG"), 0 },
+		{ TEXT("a_log"), TEXT("LOG"), 2 },
+		{ TEXT("xlog log"), TEXT("LOG"), 5 },
+		{ TEXT("9log"), TEXT("LOG"), -1 },
+		{ TEXT("LOGFILE"), TEXT("log"), 0 },
+		{ TEXT("lo"), TEXT("log"), -1 },
+		{ TEXT("abc"), TEXT(""), -1 },
+		{ TEXT(""), TEXT("x"), -1 },
+	};
+	for (const auto& Case : Cases)
+	{
+		const TCHAR* Found = appStrFindWord(Case.Str, Case.Find);
+		EXPECT_EQ(Found ? (INT)(Found - Case.Str) : -1, Case.Expected) << Narrow(Case.Str) << " / " << Narrow(Case.Find);
+	}
+}
+
+TEST(String, HasSwitch)
+{
+	const struct { const TCHAR* Stream; const TCHAR* Name; BOOL Expected; } Cases[] = {
+		{ TEXT("x -Log"), TEXT("LOG"), 1 },
+		{ TEXT("-log"), TEXT("LOG"), 1 },
+		{ TEXT("LOG"), TEXT("LOG"), 0 },
+		{ TEXT("x-Logfile"), TEXT("LOG"), 1 },
+		{ TEXT("xLOG"), TEXT("LOG"), 0 },
+		{ TEXT("x LOG"), TEXT("LOG"), 0 },
+		{ TEXT("x /log"), TEXT("LOG"), 1 },
+		{ TEXT("xLOG -LOG"), TEXT("LOG"), 1 },
+		{ TEXT(""), TEXT("LOG"), 0 },
+		{ TEXT("x -S"), TEXT("-S"), 0 },
+		{ TEXT("x --S"), TEXT("-S"), 1 },
+		{ TEXT("x /-S"), TEXT("-S"), 1 },
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(appHasSwitch(Case.Stream, Case.Name), Case.Expected) << Narrow(Case.Stream) << " / " << Narrow(Case.Name);
+}
+
+TEST(String, ParseFloat)
+{
+	FLOAT Value = 7.0f;
+	EXPECT_EQ(appParseFloat(TEXT("-CPUSPEED=733.5"), TEXT("CPUSPEED="), Value), 1);
+	EXPECT_FLOAT_EQ(Value, 733.5f);
+	Value = 7.0f;
+	EXPECT_EQ(appParseFloat(TEXT("XCPUSPEED=733"), TEXT("CPUSPEED="), Value), 0);
+	EXPECT_FLOAT_EQ(Value, 7.0f);
+	EXPECT_EQ(appParseFloat(TEXT("a cpuspeed= -1.5e2x"), TEXT("CPUSPEED="), Value), 1);
+	EXPECT_FLOAT_EQ(Value, -150.0f);
+	EXPECT_EQ(appParseFloat(TEXT("CPUSPEED=fast"), TEXT("CPUSPEED="), Value), 1);
+	EXPECT_FLOAT_EQ(Value, 0.0f);
+}
+
+TEST(String, NumberConversions)
+{
+	EXPECT_FLOAT_EQ(appToFloat(TEXT("  12.5x")), 12.5f);
+	EXPECT_FLOAT_EQ(appToFloat(TEXT("")), 0.0f);
+	const struct { const TCHAR* Text; INT Expected; } Cases[] = {
+		{ TEXT("42"), 42 },
+		{ TEXT("  -17z"), -17 },
+		{ TEXT("+5"), 5 },
+		{ TEXT("x1"), 0 },
+		{ TEXT("2147483647"), MAXINT },
+		{ TEXT("99999999999"), MAXINT },
+		{ TEXT("-2147483648"), -MAXINT - 1 },
+		{ TEXT("-99999999999"), -MAXINT - 1 },
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(appAtoi(Case.Text), Case.Expected) << Narrow(Case.Text);
+}
+
+TEST(String, WidenAnsiStopsAtItsBuffer)
+{
+	EXPECT_EQ(Narrow(appWidenAnsi("Core/UnName")), "Core/UnName");
+	EXPECT_EQ(appWidenAnsi("\xE9")[0], 0xE9);
+	const std::string Long(3000, 'w');
+	EXPECT_EQ(appStrlen(appWidenAnsi(Long.c_str())), 2047);
+}
+
+TEST(String, BoundedCopiesAndComparisons)
+{
+	TCHAR Buffer[8];
+	EXPECT_EQ(Narrow(appStrncpy(Buffer, TEXT("abcdef"), 4)), "abc");
+	EXPECT_EQ(Narrow(appStrncat(Buffer, TEXT("defghij"), 6)), "abcde");
+	EXPECT_EQ(Narrow(appStrncat(Buffer, TEXT("x"), 6)), "abcde");
+	EXPECT_EQ(Narrow(appStrcpy(Buffer, TEXT("a.b.c"))), "a.b.c");
+	EXPECT_EQ(appStrrchr(Buffer, '.') - Buffer, 3);
+	EXPECT_EQ(appStrchr(Buffer, '.') - Buffer, 1);
+	EXPECT_EQ(appStrchr(Buffer, 0) - Buffer, 5);
+	EXPECT_EQ(appStrchr(Buffer, 'x'), nullptr);
+	const TCHAR* Haystack = TEXT("abcb");
+	EXPECT_EQ(appStrstr(Haystack, TEXT("cb")) - Haystack, 2);
+	EXPECT_EQ(appStrstr(Haystack, TEXT("")), Haystack);
+	EXPECT_EQ(appStrstr(Haystack, TEXT("bb")), nullptr);
+
+	EXPECT_EQ(appStricmp(TEXT("Cache.INI"), TEXT("cache.ini")), 0);
+	EXPECT_LT(appStricmp(TEXT("abc"), TEXT("ABD")), 0);
+	// Letters fold to lower case, so '_' sorts before the letters.
+	EXPECT_LT(appStricmp(TEXT("_"), TEXT("a")), 0);
+	EXPECT_EQ(appStrnicmp(TEXT("ABCx"), TEXT("abcy"), 3), 0);
+	EXPECT_NE(appStrnicmp(TEXT("ABCx"), TEXT("abcy"), 4), 0);
+	EXPECT_GT(appStrcmp(TEXT("b"), TEXT("a")), 0);
+	EXPECT_LT(appStrcmp(TEXT("a"), TEXT("ab")), 0);
+}
+
+TEST(String, CopyMemoryIsAByteCopy)
+{
+	std::string Source(70000, '\0');
+	for (size_t i = 0; i < Source.size(); i++)
+		Source[i] = (char)(i * 7 + i / 251);
+	for (INT Count : { 0, 1, 3, 63, 64, 65, 4097, 65536, 69990 })
+	{
+		std::string Dest(70000, '#');
+		appCopyMemory(&Dest[3], &Source[5], Count);
+		EXPECT_EQ(Dest.compare(3, Count, Source, 5, Count), 0) << Count;
+		EXPECT_EQ(Dest[3 + Count], '#') << Count;
+		EXPECT_EQ(Dest[2], '#');
+	}
+	char Zero[5] = { 1, 1, 1, 1, 1 };
+	appMemzero(Zero, 4);
+	EXPECT_EQ(std::string(Zero, 5), std::string("\0\0\0\0\1", 5));
+}
+
+// ---------------------------------------------------------------------------
+// Thrown messages and checks.
+
+TEST(String, ThrowFormatted)
+{
+	EXPECT_EQ(ThrownMessage([] { appThrowFormatted(TEXT("Bad index %i in %s"), 5, TEXT("x")); }), "Bad index 5 in x");
+
+	// A message may quote the previous one, which lives in the same buffer.
+	try
+	{
+		appThrowFormatted(TEXT("first"));
+	}
+	catch (const TCHAR* First)
+	{
+		EXPECT_EQ(ThrownMessage([&] { appThrowFormatted(TEXT("again: %s"), First); }), "again: first");
+	}
+}
+
+TEST(String, ThrowFormattedCutsLongMessages)
+{
+	const std::u16string Long(5000, 'm');
+	try
+	{
+		appThrowFormatted(TEXT("%s"), Long.c_str());
+		FAIL() << "nothing thrown";
+	}
+	catch (const TCHAR* Message)
+	{
+		EXPECT_EQ(appStrlen(Message), 4095);
+		EXPECT_EQ(Message[4095], 0);
+		EXPECT_EQ(std::u16string(Message), Long.substr(0, 4095));
+	}
+}
+
+TEST(String, FailedCheckMessage)
+{
+	EXPECT_EQ(ThrownMessage([] { checkAt(1 == 2, "Core/UnName", 65); }), "Assertion failed: 1 == 2 [Core/UnName line=65]");
+	EXPECT_EQ(ThrownMessage([] { checkTextAt(false, TEXT("Ptr"), "Core/Inc/FMallocAnsi", 32); }), "Assertion failed: Ptr [Core/Inc/FMallocAnsi line=32]");
+	EXPECT_EQ(ThrownMessage([] { checkAt(2 > 1, "Core/UnName", 65); }), "");
+	// The expression is text, not a format.
+	EXPECT_EQ(ThrownMessage([] { appFailAssert(TEXT("A%sB"), "Src", 1); }), "Assertion failed: A%sB [Src line=1]");
+}
+
+// ---------------------------------------------------------------------------
+// Text files.
+
+TEST(String, LoadTextFile)
+{
+	FTempFolder Folder;
+	const struct { const char* Name; std::string Bytes; std::u16string Expected; } Cases[] = {
+		{ "utf16le", std::string("\xFF\xFE" "A\0", 4), u"A" },
+		{ "utf16be", std::string("\xFE\xFF\0A", 4), u"A" },
+		{ "wide", std::string("\xFF\xFE\x3A\x26" "B\0", 6), u"\u263A" u"B" },
+		{ "oddsize", std::string("\xFF\xFE" "A", 3), u"\u00FF\u00FE" u"A" },
+		{ "markonly", std::string("\xFF\xFE", 2), u"" },
+		{ "plain", "abc\r\n", u"abc\r\n" },
+		{ "latin1", "\xC3\xA9", u"\u00C3\u00A9" },
+		{ "empty", "", u"" },
+	};
+	for (const auto& Case : Cases)
+	{
+		WriteBytes(Folder / Case.Name, Case.Bytes);
+		FString Result(TEXT("old"));
+		EXPECT_EQ(appLoadTextFile(Result, Widen(Folder / Case.Name).c_str()), 1) << Case.Name;
+		EXPECT_EQ(std::u16string(*Result), Case.Expected) << Case.Name;
+		// The NUL is part of the count, even for an empty file.
+		EXPECT_EQ(Result.Count, (INT)Case.Expected.size() + 1) << Case.Name;
+		EXPECT_EQ(Result.Data[Result.Count - 1], 0) << Case.Name;
+	}
+}
+
+TEST(String, LoadMissingFileLeavesResultAlone)
+{
+	FTempFolder Folder;
+	FString Result(TEXT("kept"));
+	EXPECT_EQ(appLoadTextFile(Result, Widen(Folder / "missing.txt").c_str()), 0);
+	EXPECT_EQ(Narrow(Result), "kept");
+}
+
+TEST(String, SaveTextFile)
+{
+	FTempFolder Folder;
+	const struct { const char* Name; std::u16string Text; std::string Bytes; } Cases[] = {
+		{ "plain", u"abc", "abc" },
+		{ "latin1", u"\u00E9", "\xE9" },
+		{ "wide", u"A\u0100", std::string("\xFF\xFE" "A\0\0\x01", 6) },
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(appSaveTextFile(FString(Case.Text.c_str()), Widen(Folder / Case.Name).c_str()), 1) << Case.Name;
+		EXPECT_EQ(ReadBytes(Folder / Case.Name), Case.Bytes) << Case.Name;
+		FString Loaded;
+		EXPECT_EQ(appLoadTextFile(Loaded, Widen(Folder / Case.Name).c_str()), 1);
+		EXPECT_EQ(std::u16string(*Loaded), Case.Text) << Case.Name;
+	}
+}
+
+TEST(String, SaveEmptyTextWritesNothing)
+{
+	FTempFolder Folder;
+	EXPECT_EQ(appSaveTextFile(FString(), Widen(Folder / "none").c_str()), 0);
+	EXPECT_FALSE(Exists(Folder / "none"));
+
+	FString OnlyNul;
+	OnlyNul.Grow(1);
+	OnlyNul.Data[0] = 0;
+	WriteBytes(Folder / "kept", "old");
+	EXPECT_EQ(appSaveTextFile(OnlyNul, Widen(Folder / "kept").c_str()), 0);
+	EXPECT_EQ(ReadBytes(Folder / "kept"), "old");
+
+	EXPECT_EQ(appSaveTextFile(FString(TEXT("x")), Widen(Folder / "no/such/folder/x").c_str()), 0);
+}

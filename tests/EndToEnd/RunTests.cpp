@@ -1,0 +1,156 @@
+// The whole run of the tool on an empty cache folder: the start-up and
+// shut-down lines of the log file in their order, the exit code, the
+// switches and the console control events.
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <gtest/gtest.h>
+#include "TestEnvironment.h"
+#include "ToolRun.h"
+
+namespace
+{
+const char* const DateTime = R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d)";
+
+std::string Escaped(const std::string& Text)
+{
+	static const std::regex Special(R"([.^$|()\[\]{}*+?\\])");
+	return std::regex_replace(Text, Special, R"(\$&)");
+}
+
+// The head of the log up to the banner, with the machine's values masked.
+std::vector<std::string> StartupPatterns(const std::string& CommandLine, bool Overridden)
+{
+	std::vector<std::string> Patterns = {
+		std::string("Log: Log file open, ") + DateTime,
+		"Init: Name subsystem initialized",
+		"Init: Command line: " + Escaped(CommandLine),
+		"Init: Base directory: ",
+		"Init: Character set: Unicode",
+		"Init: Computer: [A-Za-z0-9]*",
+		"Init: User: [A-Za-z0-9]*",
+		R"(Init: CPU Page size=\d+, Processors=\d+)",
+		"Init: CPU Detected: .*",
+		R"(Init: CPU Speed=\d+\.\d{6} MHz)",
+	};
+	if (Overridden)
+		Patterns.push_back(R"(Init: CPU Speed Overridden=1000\.000000 MHz)");
+	Patterns.push_back(R"(Init: Memory total: Phys=\d+K Pagef=\d+K Virt=\d+K)");
+	Patterns.push_back("Init: Vellimor tool v1\\.0");
+	return Patterns;
+}
+
+const std::vector<std::string> ShutdownPatterns = {
+	"Exit: Preparing to exit\\.",
+	"Exit: Exiting\\.",
+	"Uninitialized: Name subsystem shut down",
+	std::string("Uninitialized: Log file closed, ") + DateTime,
+};
+
+// Lines from First on match Patterns one to one.
+void ExpectLinesMatch(const std::vector<std::string>& Lines, size_t First, const std::vector<std::string>& Patterns)
+{
+	ASSERT_GE(Lines.size(), First + Patterns.size());
+	for (size_t i = 0; i < Patterns.size(); i++)
+		EXPECT_TRUE(std::regex_match(Lines[First + i], std::regex(Patterns[i])))
+			<< "line " << First + i + 1 << ": \"" << Lines[First + i] << "\" should match \"" << Patterns[i] << "\"";
+}
+
+// The start-up lines open the log, the shut-down lines close it; the scan
+// may log anything in between.
+void ExpectLogShape(const std::vector<std::string>& Lines, const std::string& CommandLine, bool Overridden = false)
+{
+	const std::vector<std::string> Head = StartupPatterns(CommandLine, Overridden);
+	ASSERT_GE(Lines.size(), Head.size() + ShutdownPatterns.size());
+	ExpectLinesMatch(Lines, 0, Head);
+	ExpectLinesMatch(Lines, Lines.size() - ShutdownPatterns.size(), ShutdownPatterns);
+}
+
+class RunTest : public ::testing::Test
+{
+protected:
+	FTempFolder Work;
+	std::string Cache;
+	std::string LogPath;
+
+	void SetUp() override
+	{
+		ASSERT_FALSE(ToolBinary().empty()) << "VELLIMOR_BIN is not set";
+		Cache = Work / "Cache";
+		std::filesystem::create_directory(Cache);
+		LogPath = Work / "Vellimor.log";
+	}
+
+	std::vector<std::string> LogLines()
+	{
+		bool AllCrLf = false;
+		std::vector<std::string> Lines = ReadLines(LogPath, &AllCrLf);
+		EXPECT_TRUE(AllCrLf) << "every log line ends in CR LF";
+		return Lines;
+	}
+};
+} // namespace
+
+TEST_F(RunTest, EmptyCacheRunWritesTheStartupAndShutdownLines)
+{
+	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache));
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	EXPECT_EQ(Run.Stdout.rfind("Vellimor tool v1.0\n", 0), 0u) << Run.Stdout;
+	EXPECT_EQ(Run.Stderr, "");
+	ExpectLogShape(LogLines(), "");
+}
+
+TEST_F(RunTest, CpuSpeedSwitchOverridesTheMeasuredSpeed)
+{
+	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache) + " -CPUSPEED=1000");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	ExpectLogShape(LogLines(), "-CPUSPEED=1000", true);
+}
+
+TEST_F(RunTest, SilentSwitchWritesNothing)
+{
+	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache) + " --S");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	EXPECT_EQ(Run.Stdout, "");
+	EXPECT_EQ(Run.Stderr, "");
+	EXPECT_FALSE(std::filesystem::exists(LogPath));
+}
+
+TEST_F(RunTest, LongCommandLineIsCutToTheArgumentBuffer)
+{
+	// The argument buffer holds 1023 characters: the path, a blank, and
+	// the start of the second word.
+	const std::string Word(2000, 'x');
+	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache) + " " + Word);
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	ExpectLogShape(LogLines(), Word.substr(0, 1023 - Cache.size() - 1));
+}
+
+TEST_F(RunTest, CtrlCIsLoggedAndTheRunGoesOn)
+{
+	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache), "INT");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	std::vector<std::string> Lines = LogLines();
+	EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "Log: appRequestExit(0)"), 1);
+	// Without the handler's line the log has its usual shape.
+	Lines.erase(std::remove(Lines.begin(), Lines.end(), "Log: appRequestExit(0)"), Lines.end());
+	ExpectLogShape(Lines, "");
+}
+
+TEST_F(RunTest, TerminationIsLoggedAndEndsTheRun)
+{
+	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache), "TERM");
+	EXPECT_EQ(Run.ExitCode, 128 + 15) << Run.Stderr;
+	const std::vector<std::string> Lines = LogLines();
+	ASSERT_FALSE(Lines.empty());
+	EXPECT_EQ(Lines.back(), "Log: appRequestExit(0)");
+	EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "Exit: Exiting."), 0);
+}
+
+TEST_F(RunTest, TerminationEndsASilentRun)
+{
+	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache) + " --S", "TERM", false);
+	EXPECT_EQ(Run.ExitCode, 128 + 15) << Run.Stderr;
+	EXPECT_EQ(Run.Stdout, "");
+	EXPECT_FALSE(std::filesystem::exists(LogPath));
+}

@@ -1,0 +1,94 @@
+#include "ToolRun.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include "TestEnvironment.h"
+
+namespace
+{
+std::string ReadFile(const std::string& Path)
+{
+	std::ifstream File(Path, std::ios::binary);
+	std::ostringstream Text;
+	Text << File.rdbuf();
+	return Text.str();
+}
+
+void WriteFile(const std::string& Path, const std::string& Text)
+{
+	std::ofstream(Path, std::ios::binary) << Text;
+}
+} // namespace
+
+std::string ToolBinary()
+{
+	const char* Path = std::getenv("VELLIMOR_BIN");
+	return Path ? Path : "";
+}
+
+std::string ShellQuote(const std::string& Text)
+{
+	std::string Result = "'";
+	for (char C : Text)
+		Result += C == '\'' ? std::string("'\\''") : std::string(1, C);
+	return Result + "'";
+}
+
+FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog)
+{
+	// The script and the captured output live outside the work folder, so
+	// the tool sees only what the test put there.
+	FTempFolder Scratch;
+	const std::string Out = Scratch / "stdout", Err = Scratch / "stderr", Code = Scratch / "code";
+	std::string Script = "cd " + ShellQuote(WorkFolder) + " || exit 99\n";
+	Script += ShellQuote(ToolBinary()) + " " + Arguments + " >" + ShellQuote(Out) + " 2>" + ShellQuote(Err);
+	if (Signal.empty())
+		Script += "\necho $? >" + ShellQuote(Code) + "\n";
+	else
+	{
+		// The log file appears with the first start-up line, after the
+		// control handler is in place.
+		Script += " &\nPID=$!\n";
+		Script += WritesLog ? "for i in $(seq 1000); do [ -e Vellimor.log ] && break; sleep 0.01; done\n" : "sleep 0.3\n";
+		Script += "kill -" + Signal + " $PID\nwait $PID\necho $? >" + ShellQuote(Code) + "\n";
+	}
+	WriteFile(Scratch / "run.sh", Script);
+
+	FToolRun Run;
+	if (std::system(("bash " + ShellQuote(Scratch / "run.sh")).c_str()) != 0)
+		return Run;
+	const std::string CodeText = ReadFile(Code);
+	Run.ExitCode = CodeText.empty() ? -1 : std::atoi(CodeText.c_str());
+	Run.Stdout = ReadFile(Out);
+	Run.Stderr = ReadFile(Err);
+	return Run;
+}
+
+std::vector<std::string> ReadLines(const std::string& Path, bool* AllCrLf)
+{
+	const std::string Text = ReadFile(Path);
+	std::vector<std::string> Lines;
+	bool CrLf = true;
+	size_t Start = 0;
+	while (Start < Text.size())
+	{
+		size_t End = Text.find('\n', Start);
+		if (End == std::string::npos)
+		{
+			CrLf = false;
+			Lines.push_back(Text.substr(Start));
+			break;
+		}
+		std::string Line = Text.substr(Start, End - Start);
+		if (!Line.empty() && Line.back() == '\r')
+			Line.pop_back();
+		else
+			CrLf = false;
+		Lines.push_back(Line);
+		Start = End + 1;
+	}
+	if (AllCrLf)
+		*AllCrLf = CrLf;
+	return Lines;
+}

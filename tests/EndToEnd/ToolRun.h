@@ -1,0 +1,30 @@
+// Runs the built tool (VELLIMOR_BIN) as a child process and reads what it
+// left behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct FToolRun
+{
+	int ExitCode = -1; // 128 + N when signal N ended the tool
+	std::string Stdout;
+	std::string Stderr;
+};
+
+// The path of the tool; empty when VELLIMOR_BIN is not set.
+std::string ToolBinary();
+// Quotes Text for the shell.
+std::string ShellQuote(const std::string& Text);
+
+// Runs the tool with WorkFolder as the current folder. Arguments is shell
+// text put after the program name. With Signal (a kill(1) name such as
+// "INT"), the signal is sent once the log file has appeared, or, for a
+// run that writes none, 300 ms after the start (the clock measurement
+// keeps the tool busy for about 600 ms of its start-up).
+FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal = "",
+	bool WritesLog = true);
+
+// The file's lines without their ends. AllCrLf tells whether every line
+// ended in CR LF (a last line without any end counts as not).
+std::vector<std::string> ReadLines(const std::string& Path, bool* AllCrLf = nullptr);

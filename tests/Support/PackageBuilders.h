@@ -1,0 +1,67 @@
+// Small, composable builders for the packages that tests need most: levels,
+// textures with groups, sounds, music, meshes, code packages with classes,
+// and packages that import objects of other packages by package name.
+// Each adds to an FPackageDesc (PackageWriter.h) and returns object indices,
+// so a test starts from NewPackage() and changes what it wants afterwards.
+#pragma once
+
+#include "PackageWriter.h"
+
+namespace PackageWriter
+{
+
+// An empty package of the given version whose name 0 is None, with a GUID
+// made from Seed (different seeds give different GUIDs).
+FPackageDesc NewPackage(uint32_t Version = 69, uint32_t Seed = 1);
+
+// An export of class Package.Class (imported as needed) inside Outer.
+// Data defaults to a lone None tag.
+int32_t AddObject(FPackageDesc& Desc, const std::string& ClassPackage, const std::string& ClassName, const std::string& ObjectName, int32_t Outer = 0, uint32_t Flags = GResourceFlags);
+int32_t AddObject(FPackageDesc& Desc, const std::string& ClassPackage, const std::string& ClassName, const std::string& ObjectName, int32_t Outer, uint32_t Flags, const FBytes& Data);
+
+// A group: an export of class Core.Package, for use as the outer of others.
+int32_t AddGroup(FPackageDesc& Desc, const std::string& Name, int32_t Outer = 0);
+
+// The level object: export "myLevel" of class Engine.Level.
+int32_t AddLevel(FPackageDesc& Desc);
+
+// A level's info object: export "LevelInfo0" of class Engine.LevelInfo with
+// a state frame and the string properties Title and Author when given,
+// between a float before them and a bool after them.
+int32_t AddLevelInfo(FPackageDesc& Desc, const std::optional<std::string>& Title, const std::optional<std::string>& Author);
+
+// A level package: LevelInfo0 (as AddLevelInfo) and myLevel.
+FPackageDesc MakeLevelPackage(const std::optional<std::string>& Title, const std::optional<std::string>& Author, uint32_t Version = 69, uint32_t Seed = 1);
+
+// A package of objects of one class, e.g. ("Engine", "Sound", {"Boom"}).
+FPackageDesc MakeObjectPackage(const std::string& ClassPackage, const std::string& ClassName, const std::vector<std::string>& Objects, uint32_t Version = 69, uint32_t Seed = 1);
+
+// Class data that names OwnPackage as the script's package (package-import
+// names OwnPackage, "Core"; none when OwnPackage is empty) and otherwise
+// looks like a real class without script.
+FClassData NewClassData(FPackageDesc& Desc, const std::string& OwnPackage);
+
+// A script that walks to its declared size: a call with a name operand and
+// two arguments, an object operand and a text constant. Its size in memory
+// (MemorySize, 22) is larger than its bytes in the file (16), as operands
+// count 4 each.
+FScriptWriter SampleScript(FPackageDesc& Desc);
+
+// A class export (ClassIndex 0) with the given parent; its data is Data
+// encoded for Desc's version, FieldName defaulting to the class's own name.
+// A state frame in Data adds GStateFrameFlag to Flags.
+int32_t AddClass(FPackageDesc& Desc, const std::string& Name, int32_t SuperIndex, const FClassData& Data, uint32_t Flags = GClassFlags);
+
+// A code package: one class per name, each with NewClassData(OwnPackage)
+// and SampleScript; the first class derives from Core.Object, each further
+// one from the class before it.
+FPackageDesc MakeCodePackage(const std::string& OwnPackage, const std::vector<std::string>& Classes, uint32_t Version = 69, uint32_t Seed = 1);
+
+// Imports object ObjectName of class ClassPackage.ClassName from package
+// Package, inside the groups Groups (outermost first), the way a level
+// refers to a texture of another package: a top-level import of class
+// Core.Package named Package, one Core.Package import per group, then the
+// member import. Package and group imports are shared when present.
+int32_t ImportObject(FPackageDesc& Desc, const std::string& Package, const std::vector<std::string>& Groups, const std::string& ClassPackage, const std::string& ClassName, const std::string& ObjectName);
+
+} // namespace PackageWriter

@@ -1,0 +1,67 @@
+// The framework set-up under the unit tests: the real allocator, error
+// device, file manager and name table, without a log file. Fatal errors
+// throw (GCatchFatalErrors), so a test can expect them.
+#pragma once
+
+#include <string>
+#include "Core.h"
+
+// Narrows 16-bit text for test messages and comparisons (ASCII and
+// Latin-1 pass through; other characters become '?').
+std::string Narrow(const TCHAR* Text);
+inline std::string Narrow(const FString& Text) { return Narrow(*Text); }
+std::u16string Widen(const std::string& Text);
+
+// The folder of the real game packages: VELLIMOR_REALDATA, else the
+// project's default. Tests that use it skip themselves when it is absent.
+#include <cstdlib>
+#ifndef VELLIMOR_REALDATA_DEFAULT
+#define VELLIMOR_REALDATA_DEFAULT "../shared/realdata"
+#endif
+inline std::string RealDataFolder()
+{
+	const char* Path = std::getenv("VELLIMOR_REALDATA");
+	return Path && *Path ? Path : VELLIMOR_REALDATA_DEFAULT;
+}
+
+// Runs Body and returns the message it threw as text ("" when it threw
+// nothing, "<int N>" for a fatal error thrown as an integer).
+template <typename F>
+std::string ThrownMessage(F&& Body)
+{
+	try
+	{
+		Body();
+	}
+	catch (const TCHAR* Message)
+	{
+		return Narrow(Message);
+	}
+	catch (INT Code)
+	{
+		return "<int " + std::to_string(Code) + ">";
+	}
+	return "";
+}
+
+// Collects the lines logged to it: "Event: Text".
+class FRecordingDevice : public FOutputDevice
+{
+public:
+	std::string Lines;
+	void Serialize(const TCHAR* Text, EHardcodedName Event) override;
+};
+
+// A temporary folder that is removed with everything in it.
+class FTempFolder
+{
+public:
+	FTempFolder();
+	~FTempFolder();
+	const std::string& Path() const { return Root; }
+	std::u16string Path16() const { return Widen(Root); }
+	std::string operator/(const std::string& Name) const { return Root + "/" + Name; }
+
+private:
+	std::string Root;
+};
