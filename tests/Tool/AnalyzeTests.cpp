@@ -1,0 +1,271 @@
+// The analysis of single cache files: kinds, extensions, descriptions and
+// the indexes that the cross references use.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FLinkerLoad.h"
+#include "PackageBuilders.h"
+#include "TestEnvironment.h"
+
+using namespace PackageWriter;
+
+namespace
+{
+	class AnalyzeTest : public ::testing::Test
+	{
+	protected:
+		FTempFolder Temp;
+		FRecordingDevice Log;
+		int Files = 0;
+
+		void SetUp() override { GLog->AddDevice(&Log); }
+		void TearDown() override { GLog->RemoveDevice(&Log); }
+
+		std::unique_ptr<FLinkerLoad> Analyze(const FBytes& Bytes)
+		{
+			const std::string Path = Temp / ("file" + std::to_string(Files++) + ".uxx");
+			WriteFile(Path, Bytes);
+			auto Record = std::make_unique<FLinkerLoad>();
+			Record->Analyze(Widen(Path).c_str());
+			return Record;
+		}
+		std::unique_ptr<FLinkerLoad> Analyze(const FPackageDesc& Desc) { return Analyze(Build(Desc)); }
+	};
+
+	std::string Text(FName Name) { return Narrow(Name.GetText()); }
+
+	// The placeholder that real packages keep for a deleted object.
+	void AddNullExport(FPackageDesc& Desc)
+	{
+		Desc.Export(0, 0, 0, "None", 0, {});
+	}
+}
+
+TEST_F(AnalyzeTest, KindFollowsTheStrongestClass)
+{
+	struct FCase
+	{
+		std::vector<std::pair<std::string, std::string>> Objects; // class, object
+		BYTE Kind;
+		const char* Extension;
+	};
+	const FCase Cases[] = {
+		{{{"Font", "A"}}, PK_Generic, "u"},
+		{{{"Texture", "A"}, {"LodMesh", "B"}}, PK_Meshes, "usm"},
+		{{{"Music", "A"}, {"Sound", "B"}}, PK_Music, "umx"},
+		{{{"Sound", "A"}, {"Mesh", "B"}}, PK_Sounds, "uax"},
+		{{{"StaticMesh", "A"}}, PK_Meshes, "usm"},
+		{{{"Palette", "A"}}, PK_Textures, "utx"},
+		{{{"FireTexture", "A"}}, PK_Textures, "utx"},
+		// The engine's other texture classes are textures too.
+		{{{"WetTexture", "A"}}, PK_Textures, "utx"},
+		{{{"IceTexture", "A"}, {"WaterTexture", "B"}, {"WaveTexture", "C"}}, PK_Textures, "utx"},
+		{{{"FractalTexture", "A"}, {"ScriptedTexture", "B"}}, PK_Textures, "utx"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FPackageDesc Desc = NewPackage();
+		for (const auto& Object : Case.Objects)
+			AddObject(Desc, "Engine", Object.first, Object.second);
+		auto Record = Analyze(Desc);
+		EXPECT_EQ(Record->Kind, Case.Kind) << Case.Objects[0].first;
+		EXPECT_EQ(Text(Record->Extension), Case.Extension) << Case.Objects[0].first;
+		EXPECT_EQ(Record->Reader, nullptr);
+	}
+}
+
+TEST_F(AnalyzeTest, AClassAmongTexturesMakesCode)
+{
+	FPackageDesc Desc = MakeCodePackage("", {"Thing"});
+	AddObject(Desc, "Engine", "Texture", "Skin");
+	auto Record = Analyze(Desc);
+	EXPECT_EQ(Record->Kind, PK_Code);
+	EXPECT_EQ(Text(Record->Extension), "u");
+	EXPECT_EQ(Narrow(Record->ExtraInfo), " Thing");
+	EXPECT_EQ(Log.Lines, "Log: Depends 0 = NONE\n");
+}
+
+TEST_F(AnalyzeTest, NullExportsAreNoObjects)
+{
+	// A texture package with placeholders stays a texture package.
+	FPackageDesc Textures = NewPackage();
+	AddNullExport(Textures);
+	AddObject(Textures, "Engine", "Texture", "Wall");
+	AddNullExport(Textures);
+	auto Record = Analyze(Textures);
+	EXPECT_EQ(Record->Kind, PK_Textures);
+	EXPECT_EQ(Narrow(Record->ExtraInfo), " Wall");
+
+	// A code package with one is still named by its script.
+	FPackageDesc Code = MakeCodePackage("MyMod", {"Thing"});
+	AddNullExport(Code);
+	Code.Exports.insert(Code.Exports.begin(), Code.Exports.back());
+	Code.Exports.pop_back();
+	for (auto& Export : Code.Exports)
+		if (Export.SuperIndex > 0)
+			Export.SuperIndex++;
+	Record = Analyze(Code);
+	EXPECT_EQ(Record->Kind, PK_ScriptSelfRef);
+	EXPECT_EQ(Narrow(Record->RealName), "MyMod");
+	EXPECT_EQ(Narrow(Record->ExtraInfo), " Thing");
+	EXPECT_EQ(Log.Lines, "Log: Depends 2 = MyMod\n");
+}
+
+TEST_F(AnalyzeTest, LevelTitleAndAuthor)
+{
+	EXPECT_EQ(Narrow(Analyze(MakeLevelPackage(std::string("Big Hall"), std::string("Anna")))->ExtraInfo), " title: Big Hall (by Anna)");
+	EXPECT_EQ(Narrow(Analyze(MakeLevelPackage(std::nullopt, std::nullopt))->ExtraInfo), " title: Untitled (by Anonymous)");
+
+	// A LevelInfo class that is not the engine's is not read.
+	FPackageDesc Foreign = NewPackage();
+	const int32_t Class = Foreign.ImportClass("MyGame", "LevelInfo");
+	Foreign.Export(Class, 0, 0, "LevelInfo0", 0, FPropertyWriter(Foreign).Str("Title", "Nope").End().Bytes());
+	AddLevel(Foreign);
+	auto Record = Analyze(Foreign);
+	EXPECT_EQ(Record->Kind, PK_Level);
+	EXPECT_EQ(Text(Record->Extension), "unr");
+	EXPECT_EQ(Narrow(Record->ExtraInfo), " title: Untitled (by Anonymous)");
+}
+
+TEST_F(AnalyzeTest, BrokenLevelInfoKeepsWhatWasRead)
+{
+	FPackageDesc Desc = NewPackage();
+	const int32_t Class = Desc.ImportClass("Engine", "LevelInfo");
+	FBytes Data = FPropertyWriter(Desc).Str("Title", "Half").Bytes();
+	const FBytes Bad = EncodeIndex(999); // a name index beyond the table
+	Data.insert(Data.end(), Bad.begin(), Bad.end());
+	Desc.Export(Class, 0, 0, "LevelInfo0", 0, Data);
+	AddLevel(Desc);
+	auto Record = Analyze(Desc);
+	EXPECT_EQ(Narrow(Record->ExtraInfo), " title: Half (by Anonymous)");
+	EXPECT_EQ(Log.Lines, "Log: Error on getting level data from " + Narrow(Record->Filename) + ": Bad name index 999/" + std::to_string(Desc.Names.size()) + "\n");
+}
+
+TEST_F(AnalyzeTest, NegativePropertySizeIsRefused)
+{
+	FPackageDesc Desc = NewPackage();
+	const int32_t Class = Desc.ImportClass("Engine", "LevelInfo");
+	FPropertyTag Tag;
+	Tag.Name = Desc.Name("Gravity");
+	Tag.Type = PT_Int;
+	Tag.Size = -4;
+	Tag.SizeCode = 7;
+	Desc.Export(Class, 0, 0, "LevelInfo0", 0, FPropertyWriter(Desc).Tag(Tag).End().Bytes());
+	AddLevel(Desc);
+	auto Record = Analyze(Desc);
+	EXPECT_EQ(Log.Lines, "Log: Error on getting level data from " + Narrow(Record->Filename) + ": Bad property size -4\n");
+}
+
+TEST_F(AnalyzeTest, CodePackageDescription)
+{
+	FPackageDesc Desc = NewPackage();
+	const int32_t Object = Desc.ImportClass("Core", "Object");
+	FClassData Game = NewClassData(Desc, "FirstPack");
+	Game.Script = SampleScript(Desc);
+	Game.DefaultProperties = FPropertyWriter(Desc).Str("GameName", "X").Int("Score", 3).Str("PickupMessage", "P").Str("MenuName", "Y").End().Bytes();
+	const int32_t First = AddClass(Desc, "MyGame", Object, Game);
+	FClassData Other = NewClassData(Desc, "SecondPack");
+	AddClass(Desc, "Other", First, Other);
+
+	auto Record = Analyze(Desc);
+	EXPECT_EQ(Narrow(Record->ExtraInfo), " MyGame<GameName=X MenuName=Y> Other");
+	EXPECT_EQ(Record->Kind, PK_ScriptSelfRef);
+	EXPECT_EQ(Narrow(Record->RealName), "FirstPack");
+	EXPECT_EQ(Log.Lines, "Log: Depends 2 = FirstPack\nLog: Depends 2 = SecondPack\n");
+}
+
+TEST_F(AnalyzeTest, FailureInTheThirdClassKeepsTheNamesSoFar)
+{
+	FPackageDesc Desc = MakeCodePackage("Mod", {"One", "Two"});
+	FClassData Bad = NewClassData(Desc, "Mod");
+	Bad.Script = SampleScript(Desc);
+	Bad.DeclaredScriptSize = Bad.Script.MemorySize() - 2;
+	AddClass(Desc, "Three", 2, Bad);
+
+	auto Record = Analyze(Desc);
+	EXPECT_EQ(Narrow(Record->ExtraInfo), " One Two Three");
+	EXPECT_EQ(Record->Kind, PK_Code);
+	EXPECT_EQ(Narrow(Record->RealName), "");
+	EXPECT_NE(Log.Lines.find("Error on getting extra data from " + Narrow(Record->Filename) + ": Script serialization mismatch: Got "), std::string::npos) << Log.Lines;
+}
+
+TEST_F(AnalyzeTest, LevelWithClassesIsNamedByItsScriptButStaysAMap)
+{
+	FPackageDesc Desc = MakeLevelPackage(std::string("T"), std::string("A"));
+	AddClass(Desc, "Trigger2", Desc.ImportClass("Engine", "Trigger"), NewClassData(Desc, "MapPack"));
+	auto Record = Analyze(Desc);
+	EXPECT_EQ(Record->Kind, PK_ScriptSelfRef);
+	EXPECT_EQ(Text(Record->Extension), "unr");
+	EXPECT_EQ(Narrow(Record->ExtraInfo), " title: T (by A) Trigger2");
+}
+
+TEST_F(AnalyzeTest, DescriptionStopsAtEightyCharacters)
+{
+	FPackageDesc Desc = NewPackage();
+	for (int i = 0; i < 12; i++)
+		AddObject(Desc, "Engine", "Texture", "Texture_Number_" + std::to_string(i));
+	// 16 or 17 characters an object: the fifth append passes 80, the sixth is never made.
+	EXPECT_EQ(Narrow(Analyze(Desc)->ExtraInfo), " Texture_Number_0 Texture_Number_1 Texture_Number_2 Texture_Number_3 Texture_Number_4");
+}
+
+TEST_F(AnalyzeTest, LeafObjectsWithoutGroupsAndPalettes)
+{
+	FPackageDesc Desc = NewPackage();
+	const int32_t Group = AddGroup(Desc, "Walls");
+	const int32_t Inner = AddGroup(Desc, "Inner", Group);
+	AddObject(Desc, "Engine", "Texture", "Brick", Inner);
+	AddObject(Desc, "Engine", "Palette", "BrickPal", Inner);
+	AddObject(Desc, "Engine", "Texture", "Tile", Group);
+	EXPECT_EQ(Narrow(Analyze(Desc)->ExtraInfo), " Brick Tile");
+}
+
+TEST_F(AnalyzeTest, ExportNameChainsAndForeignPackages)
+{
+	FPackageDesc Desc = NewPackage();
+	AddObject(Desc, "Engine", "Texture", "Same");
+	const int32_t Group = AddGroup(Desc, "G");
+	AddObject(Desc, "Engine", "Texture", "Same", Group);
+	AddObject(Desc, "Engine", "Sound", "Same");
+	ImportObject(Desc, "Foreign", {"Grp"}, "Engine", "Texture", "A");
+	ImportObject(Desc, "Foreign", {}, "Engine", "Palette", "Pal");
+	ImportObject(Desc, "Foreign", {}, "Engine", "Texture", "B");
+	ImportObject(Desc, "UnrealShare", {}, "Engine", "Texture", "Stock");
+	ImportObject(Desc, "Other", {}, "Engine", "Sound", "C");
+	auto Record = Analyze(Desc);
+
+	// The chain runs from the first export of a name to the later ones in
+	// reverse table order.
+	ASSERT_NE(Record->ExportNameMap.Find(FName(TEXT("Same"))), nullptr);
+	INT Chain[3], Length = 0;
+	for (INT E = *Record->ExportNameMap.Find(FName(TEXT("Same"))); E != -1 && Length < 3; E = Record->Exports(E).NextSameName)
+		Chain[Length++] = E;
+	ASSERT_EQ(Length, 3);
+	EXPECT_EQ(Chain[0], 0);
+	EXPECT_EQ(Chain[1], 3);
+	EXPECT_EQ(Chain[2], 2);
+
+	// Foreign packages in reverse table order, members without palettes
+	// and groups, stock packages left out.
+	std::vector<std::string> Packages;
+	for (INT P = Record->FirstForeignPackage; P != -1; P = Record->Imports(P).NextForeignPackage)
+	{
+		std::string Members;
+		for (INT M = Record->Imports(P).MemberLink; M != -1; M = Record->Imports(M).MemberLink)
+			Members += Text(Record->Imports(M).ObjectName);
+		Packages.push_back(Text(Record->Imports(P).ObjectName) + ":" + Members);
+	}
+	EXPECT_EQ(Packages, (std::vector<std::string>{"Other:C", "Foreign:BA"}));
+}
+
+TEST_F(AnalyzeTest, DamagedFilesThrow)
+{
+	EXPECT_EQ(ThrownMessage([&] { Analyze(FBytes{1, 2, 3}); }), "ReadFile beyond EOF 3+1/3");
+	FPackageDesc Desc = NewPackage();
+	Desc.Override.Tag = 0;
+	EXPECT_EQ(ThrownMessage([&] { Analyze(Desc); }), "Package tag mismatch 0/-1641380927");
+	EXPECT_EQ(ThrownMessage([&] {
+		FLinkerLoad Record;
+		Record.Analyze(TEXT("/nonexistent/file.uxx"));
+	}), "File couldn't be read.");
+}
