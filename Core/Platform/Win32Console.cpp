@@ -1,0 +1,159 @@
+// Console output, the console title and the debugger hooks on Windows.
+//
+// A console gets the 16-bit text itself (WriteConsoleW), so every
+// character the console's font has is shown. Output that is redirected to
+// a file or a pipe is written as UTF-8, byte for byte what the POSIX back
+// end writes (a lone surrogate becomes '?'), without turning "\n" into
+// "\r\n": the same run gives the same bytes on both systems and nothing is
+// lost to the ANSI code page.
+#include "Win32Internal.h"
+
+#include <cstdio>
+
+namespace
+{
+	bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+	bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+	bool WriteAll(HANDLE Out, const char* Bytes, DWORD Count)
+	{
+		while (Count > 0)
+		{
+			DWORD Written = 0;
+			if (!WriteFile(Out, Bytes, Count, &Written, nullptr) || Written == 0)
+				return false;
+			Bytes += Written;
+			Count -= Written;
+		}
+		return true;
+	}
+
+	// Appends the UTF-8 form of C to Out; returns the bytes used.
+	int PutUtf8(char32_t C, char* Out)
+	{
+		if (C < 0x80)
+		{
+			Out[0] = static_cast<char>(C);
+			return 1;
+		}
+		if (C < 0x800)
+		{
+			Out[0] = static_cast<char>(0xC0 | (C >> 6));
+			Out[1] = static_cast<char>(0x80 | (C & 0x3F));
+			return 2;
+		}
+		if (C < 0x10000)
+		{
+			Out[0] = static_cast<char>(0xE0 | (C >> 12));
+			Out[1] = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+			Out[2] = static_cast<char>(0x80 | (C & 0x3F));
+			return 3;
+		}
+		Out[0] = static_cast<char>(0xF0 | (C >> 18));
+		Out[1] = static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+		Out[2] = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+		Out[3] = static_cast<char>(0x80 | (C & 0x3F));
+		return 4;
+	}
+
+	void WriteUtf8(HANDLE Out, const char16_t* Text)
+	{
+		char Buffer[4096];
+		DWORD Used = 0;
+		for (const char16_t* p = Text; *p;)
+		{
+			char32_t C = *p++;
+			if (IsHighSurrogate(static_cast<char16_t>(C)) && IsLowSurrogate(*p))
+				C = 0x10000 + ((C - 0xD800) << 10) + (*p++ - 0xDC00);
+			else if (IsHighSurrogate(static_cast<char16_t>(C)) || IsLowSurrogate(static_cast<char16_t>(C)))
+				C = '?';
+			if (Used + 4 > sizeof(Buffer))
+			{
+				if (!WriteAll(Out, Buffer, Used))
+					return;
+				Used = 0;
+			}
+			Used += PutUtf8(C, Buffer + Used);
+		}
+		WriteAll(Out, Buffer, Used);
+	}
+
+	// In pieces that the console takes in one call, never splitting a pair.
+	void WriteConsoleText(HANDLE Out, const char16_t* Text, size_t Length)
+	{
+		const size_t Piece = 8192;
+		while (Length > 0)
+		{
+			size_t Count = Length < Piece ? Length : Piece;
+			if (Count < Length && IsHighSurrogate(Text[Count - 1]))
+				Count--;
+			DWORD Written = 0;
+			if (!WriteConsoleW(Out, Text, static_cast<DWORD>(Count), &Written, nullptr) || Written == 0)
+				return;
+			Text += Written;
+			Length -= Written;
+		}
+	}
+}
+
+void PlatConsoleWrite(const char16_t* Text)
+{
+	if (!Text || !*Text)
+		return;
+	const HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
+	if (Out == nullptr || Out == INVALID_HANDLE_VALUE)
+		return;
+	DWORD Mode;
+	if (GetConsoleMode(Out, &Mode))
+		WriteConsoleText(Out, Text, Win32WideLength(Text));
+	else
+		WriteUtf8(Out, Text);
+}
+
+void PlatConsoleFlush()
+{
+	// The text above goes to the system unbuffered; what the C run-time
+	// holds for others is pushed out so the order stays.
+	fflush(stdout);
+}
+
+void PlatSetConsoleTitle(const char16_t* Title)
+{
+	if (!Title)
+		return;
+	if (Win32UseWide())
+	{
+		SetConsoleTitleW(Win32Wide(Title));
+		return;
+	}
+	const FWin32AnsiText Narrow(Title);
+	if (Narrow.Ok())
+		SetConsoleTitleA(Narrow.Get());
+}
+
+void PlatDebugOutput(const char16_t* Text)
+{
+	if (Text)
+		OutputDebugStringW(Win32Wide(Text));
+}
+
+int PlatIsDebuggerPresent()
+{
+	if (!PlatIsWindowsXPOrLater())
+		return 0;
+	// Looked up at run time: the system library of old versions lacks it.
+	typedef BOOL(WINAPI * FIsDebuggerPresent)();
+	const HMODULE Kernel = Win32UseWide() ? LoadLibraryW(L"kernel32.dll") : LoadLibraryA("kernel32.dll");
+	if (!Kernel)
+		return 0;
+	const FIsDebuggerPresent Query = reinterpret_cast<FIsDebuggerPresent>(
+		reinterpret_cast<void*>(GetProcAddress(Kernel, "IsDebuggerPresent")));
+	const int Result = Query && Query() ? 1 : 0;
+	FreeLibrary(Kernel);
+	return Result;
+}
+
+void PlatDebugBreak()
+{
+	DebugBreak();
+}

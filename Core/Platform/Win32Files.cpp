@@ -1,0 +1,127 @@
+// Open files on Windows: CreateFile with read sharing at most, and the
+// plain handle calls. A handle of the layer is the Windows handle; the
+// failed INVALID_HANDLE_VALUE becomes null.
+#include "Win32Internal.h"
+
+namespace
+{
+	HANDLE HandleOf(FPlatFile File)
+	{
+		return File ? static_cast<HANDLE>(File) : INVALID_HANDLE_VALUE;
+	}
+
+	FPlatFile FileOf(HANDLE Handle)
+	{
+		return Handle == INVALID_HANDLE_VALUE ? nullptr : static_cast<FPlatFile>(Handle);
+	}
+
+	FPlatFile Open(const char16_t* Path, DWORD Access, DWORD Share, DWORD Disposition)
+	{
+		return FileOf(Win32PathCall(
+			Path, INVALID_HANDLE_VALUE,
+			[&](const wchar_t* Wide)
+			{ return CreateFileW(Wide, Access, Share, nullptr, Disposition, FILE_ATTRIBUTE_NORMAL, nullptr); },
+			[&](const char* Ansi)
+			{ return CreateFileA(Ansi, Access, Share, nullptr, Disposition, FILE_ATTRIBUTE_NORMAL, nullptr); }));
+	}
+
+	// Checks the handle and the counts of a read or write.
+	bool CanTransfer(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
+	{
+		if (Done)
+			*Done = 0;
+		if (!File)
+			return Win32Fail(ERROR_INVALID_HANDLE);
+		if (Count < 0 || (!Data && Count > 0))
+			return Win32Fail(ERROR_INVALID_PARAMETER);
+		return true;
+	}
+}
+
+FPlatFile PlatOpenRead(const char16_t* Path)
+{
+	return Open(Path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+}
+
+FPlatFile PlatOpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRead)
+{
+	DWORD Disposition;
+	switch (Mode)
+	{
+	case PLAT_CREATE_ALWAYS: Disposition = CREATE_ALWAYS; break;
+	case PLAT_CREATE_NEW: Disposition = CREATE_NEW; break;
+	case PLAT_OPEN_ALWAYS: Disposition = OPEN_ALWAYS; break;
+	default:
+		Win32Fail(ERROR_INVALID_PARAMETER);
+		return nullptr;
+	}
+	return Open(Path, GENERIC_WRITE, AllowRead ? FILE_SHARE_READ : 0, Disposition);
+}
+
+int PlatRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done)
+{
+	if (!CanTransfer(File, Data, Count, Done))
+		return 0;
+	DWORD Read = 0;
+	const BOOL Ok = ReadFile(HandleOf(File), Data, static_cast<DWORD>(Count), &Read, nullptr);
+	if (Done)
+		*Done = static_cast<int32_t>(Read);
+	return Ok ? 1 : 0;
+}
+
+int PlatWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
+{
+	if (!CanTransfer(File, Data, Count, Done))
+		return 0;
+	DWORD Written = 0;
+	const BOOL Ok = WriteFile(HandleOf(File), Data, static_cast<DWORD>(Count), &Written, nullptr);
+	if (Done)
+		*Done = static_cast<int32_t>(Written);
+	return Ok ? 1 : 0;
+}
+
+int PlatSeek(FPlatFile File, int32_t Pos)
+{
+	if (!File)
+		return Win32Fail(ERROR_INVALID_HANDLE);
+	// Without the high part the result is a 32-bit offset, and a position
+	// below 2 GiB is never INVALID_SET_FILE_POINTER.
+	return SetFilePointer(HandleOf(File), Pos, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+}
+
+int64_t PlatSeekEnd(FPlatFile File)
+{
+	if (!File)
+	{
+		Win32Fail(ERROR_INVALID_HANDLE);
+		return -1;
+	}
+	LONG High = 0;
+	SetLastError(NO_ERROR);
+	const DWORD Low = SetFilePointer(HandleOf(File), 0, &High, FILE_END);
+	if (Low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+		return -1;
+	return (static_cast<int64_t>(High) << 32) | Low;
+}
+
+int64_t PlatFileSize(FPlatFile File)
+{
+	if (!File)
+	{
+		Win32Fail(ERROR_INVALID_HANDLE);
+		return -1;
+	}
+	DWORD High = 0;
+	SetLastError(NO_ERROR);
+	const DWORD Low = GetFileSize(HandleOf(File), &High);
+	if (Low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+		return -1;
+	return (static_cast<int64_t>(High) << 32) | Low;
+}
+
+int PlatClose(FPlatFile File)
+{
+	if (!File)
+		return Win32Fail(ERROR_INVALID_HANDLE);
+	return CloseHandle(HandleOf(File)) ? 1 : 0;
+}

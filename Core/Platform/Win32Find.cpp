@@ -1,0 +1,246 @@
+// Find first / next on Windows. The whole search is read when it starts
+// and sorted the way the POSIX back end sorts (ASCII case folded, the
+// plain order breaking ties), so a run gives the same order on both; the
+// system's own order depends on the file system. A name counts only when
+// its long form matches the pattern: the system also matches the short
+// 8.3 alias, which would let "*.uxx" take "a.uxxold" on volumes that keep
+// such aliases and not on others.
+#include "Win32Internal.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+	struct FWin32Find
+	{
+		FPlatFindData* Entries;
+		size_t Count;
+		size_t Capacity;
+		size_t Next;
+	};
+
+	char16_t FoldAscii(char16_t C)
+	{
+		return C >= 'A' && C <= 'Z' ? static_cast<char16_t>(C + ('a' - 'A')) : C;
+	}
+
+	int CompareNames(const void* A, const void* B)
+	{
+		const char16_t* NameA = static_cast<const FPlatFindData*>(A)->Name;
+		const char16_t* NameB = static_cast<const FPlatFindData*>(B)->Name;
+		size_t i = 0;
+		while (NameA[i] && FoldAscii(NameA[i]) == FoldAscii(NameB[i]))
+			i++;
+		if (FoldAscii(NameA[i]) != FoldAscii(NameB[i]))
+			return FoldAscii(NameA[i]) < FoldAscii(NameB[i]) ? -1 : 1;
+		for (i = 0; NameA[i] && NameA[i] == NameB[i]; i++)
+		{
+		}
+		return NameA[i] == NameB[i] ? 0 : NameA[i] < NameB[i] ? -1 : 1;
+	}
+
+	// Upper-cases Length units of Text in place, as the file system
+	// compares names.
+	void FoldSystem(char16_t* Text, size_t Length)
+	{
+		if (Length > 0)
+			LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, Win32Wide(Text), static_cast<int>(Length), Win32Wide(Text),
+				static_cast<int>(Length));
+	}
+
+	// '*' matches any run of units, '?' exactly one; both texts are folded.
+	bool MatchWildcard(const char16_t* Name, const char16_t* Pattern, const char16_t* PatternEnd)
+	{
+		const char16_t* StarPattern = nullptr;
+		const char16_t* StarName = nullptr;
+		while (*Name)
+		{
+			if (Pattern < PatternEnd && *Pattern == '*')
+			{
+				StarPattern = ++Pattern;
+				StarName = Name;
+			}
+			else if (Pattern < PatternEnd && (*Pattern == '?' || *Pattern == *Name))
+			{
+				Pattern++;
+				Name++;
+			}
+			else if (StarPattern)
+			{
+				Pattern = StarPattern;
+				Name = ++StarName;
+			}
+			else
+				return false;
+		}
+		while (Pattern < PatternEnd && *Pattern == '*')
+			Pattern++;
+		return Pattern == PatternEnd;
+	}
+
+	// The last component of the pattern, folded, for the long-name test.
+	struct FWildcard
+	{
+		char16_t* Text = nullptr;
+		size_t Length = 0;
+
+		explicit FWildcard(const char16_t* Pattern)
+		{
+			const char16_t* Start = Pattern;
+			for (const char16_t* p = Pattern; *p; p++)
+				if (*p == '\\' || *p == '/' || *p == ':')
+					Start = p + 1;
+			Length = Win32WideLength(Start);
+			Text = static_cast<char16_t*>(malloc((Length + 1) * sizeof(char16_t)));
+			if (!Text)
+				return;
+			memcpy(Text, Start, (Length + 1) * sizeof(char16_t));
+			FoldSystem(Text, Length);
+		}
+		~FWildcard() { free(Text); }
+		FWildcard(const FWildcard&) = delete;
+		FWildcard& operator=(const FWildcard&) = delete;
+
+		// As the system has it, a pattern ending in ".*" also takes names
+		// without an extension.
+		bool Matches(const char16_t* Name) const
+		{
+			if (!Text)
+				return true; // no memory for the test: keep the system's answer
+			char16_t Folded[260];
+			Win32CopyWide(Folded, 260, Name, Win32WideLength(Name));
+			FoldSystem(Folded, Win32WideLength(Folded));
+			if (MatchWildcard(Folded, Text, Text + Length))
+				return true;
+			return Length >= 2 && Text[Length - 2] == '.' && Text[Length - 1] == '*'
+				&& MatchWildcard(Folded, Text, Text + Length - 2);
+		}
+	};
+
+	bool Append(FWin32Find& Find, const FPlatFindData& Entry)
+	{
+		if (Find.Count == Find.Capacity)
+		{
+			const size_t Capacity = Find.Capacity ? Find.Capacity * 2 : 16;
+			void* Entries = realloc(Find.Entries, Capacity * sizeof(FPlatFindData));
+			if (!Entries)
+				return false;
+			Find.Entries = static_cast<FPlatFindData*>(Entries);
+			Find.Capacity = Capacity;
+		}
+		Find.Entries[Find.Count++] = Entry;
+		return true;
+	}
+
+	void FreeFind(FWin32Find* Find)
+	{
+		if (Find)
+		{
+			free(Find->Entries);
+			free(Find);
+		}
+	}
+
+	bool IsDots(const char16_t* Name)
+	{
+		return Name[0] == '.' && (Name[1] == 0 || (Name[1] == '.' && Name[2] == 0));
+	}
+
+	// Keeps Entry when it is neither "." nor ".." and its long name
+	// matches. False only when memory ran out.
+	bool Keep(FWin32Find& Find, const FWildcard& Wildcard, const FPlatFindData& Entry)
+	{
+		if (IsDots(Entry.Name) || !Wildcard.Matches(Entry.Name))
+			return true;
+		return Append(Find, Entry);
+	}
+
+	// Runs the system's search over Pattern into Find. 0 and the last
+	// error set when the search cannot start or memory runs out.
+	int CollectWide(const char16_t* Pattern, const FWildcard& Wildcard, FWin32Find& Find)
+	{
+		WIN32_FIND_DATAW Data;
+		const HANDLE Search = FindFirstFileW(Win32Wide(Pattern), &Data);
+		if (Search == INVALID_HANDLE_VALUE)
+			return 0;
+		FPlatFindData Entry;
+		bool Ok = true;
+		do
+		{
+			Win32CopyWide(Entry.Name, 260, reinterpret_cast<const char16_t*>(Data.cFileName),
+				Win32WideLength(reinterpret_cast<const char16_t*>(Data.cFileName)));
+			Entry.Attributes = Win32Attributes(Data.dwFileAttributes);
+			Ok = Keep(Find, Wildcard, Entry);
+		} while (Ok && FindNextFileW(Search, &Data));
+		FindClose(Search);
+		return Ok ? 1 : Win32Fail(ERROR_NOT_ENOUGH_MEMORY);
+	}
+
+	int CollectAnsi(const char16_t* Pattern, const FWildcard& Wildcard, FWin32Find& Find)
+	{
+		const FWin32AnsiText Narrow(Pattern);
+		if (!Narrow.Ok())
+			return 0;
+		WIN32_FIND_DATAA Data;
+		const HANDLE Search = FindFirstFileA(Narrow.Get(), &Data);
+		if (Search == INVALID_HANDLE_VALUE)
+			return 0;
+		FPlatFindData Entry;
+		bool Ok = true;
+		do
+		{
+			PlatAnsiToWide(Data.cFileName, Entry.Name, 260);
+			Entry.Attributes = Win32Attributes(Data.dwFileAttributes);
+			Ok = Keep(Find, Wildcard, Entry);
+		} while (Ok && FindNextFileA(Search, &Data));
+		FindClose(Search);
+		return Ok ? 1 : Win32Fail(ERROR_NOT_ENOUGH_MEMORY);
+	}
+}
+
+FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data)
+{
+	if (!Pattern || !Data)
+	{
+		Win32Fail(ERROR_INVALID_PARAMETER);
+		return nullptr;
+	}
+	FWin32Find* Find = static_cast<FWin32Find*>(calloc(1, sizeof(FWin32Find)));
+	if (!Find)
+	{
+		Win32Fail(ERROR_NOT_ENOUGH_MEMORY);
+		return nullptr;
+	}
+	const FWildcard Wildcard(Pattern);
+	const int Read = Win32UseWide() ? CollectWide(Pattern, Wildcard, *Find) : CollectAnsi(Pattern, Wildcard, *Find);
+	if (!Read || Find->Count == 0)
+	{
+		FreeFind(Find);
+		if (Read)
+			Win32Fail(ERROR_FILE_NOT_FOUND);
+		return nullptr;
+	}
+	qsort(Find->Entries, Find->Count, sizeof(FPlatFindData), CompareNames);
+	*Data = Find->Entries[0];
+	Find->Next = 1;
+	return Find;
+}
+
+int PlatFindNext(FPlatFind Handle, FPlatFindData* Data)
+{
+	FWin32Find* Find = static_cast<FWin32Find*>(Handle);
+	if (!Find)
+		return Win32Fail(ERROR_INVALID_HANDLE);
+	if (!Data)
+		return Win32Fail(ERROR_INVALID_PARAMETER);
+	if (Find->Next >= Find->Count)
+		return Win32Fail(ERROR_NO_MORE_FILES);
+	*Data = Find->Entries[Find->Next++];
+	return 1;
+}
+
+void PlatFindClose(FPlatFind Handle)
+{
+	FreeFind(static_cast<FWin32Find*>(Handle));
+}
