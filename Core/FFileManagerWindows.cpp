@@ -39,6 +39,10 @@ FArchiveFileReader::~FArchiveFileReader()
 
 void FArchiveFileReader::Precache(INT HintCount)
 {
+	// The file's pointer stands after the buffered bytes. A fill asked for
+	// while some of them are still unread must start reading at Pos.
+	if (Pos != BufferBase + BufferCount && !PlatSeek(Handle, Pos))
+		appThrowFormatted(TEXT("SetFilePointer Failed %i/%i: %i %s"), Pos, Size, Pos, appSystemErrorText());
 	BufferBase = Pos;
 	// Never past the next 1024-byte boundary of the file.
 	BufferCount = Min3(HintCount, 1024 - (Pos & 1023), Size - Pos);

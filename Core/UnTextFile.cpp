@@ -84,22 +84,34 @@ BOOL appSaveTextFile(const FString& Text, const TCHAR* Filename)
 	bool Wide = false;
 	for (INT i = 0; i < Length; i++)
 		Wide = Wide || Text.Data[i] > 255;
-	if (Wide)
+	// The writer's destructor swallows a failed last write, so the text is
+	// closed explicitly: a write that fails raises its message instead of
+	// passing for success, and the file is closed either way.
+	try
 	{
-		BYTE Mark[2] = { 0xFF, 0xFE };
-		Writer->Serialize(Mark, 2);
-		for (INT i = 0; i < Length; i++)
+		if (Wide)
 		{
-			BYTE Pair[2] = { (BYTE)(Text.Data[i] & 0xFF), (BYTE)(Text.Data[i] >> 8) };
-			Writer->Serialize(Pair, 2);
+			BYTE Mark[2] = { 0xFF, 0xFE };
+			Writer->Serialize(Mark, 2);
+			for (INT i = 0; i < Length; i++)
+			{
+				BYTE Pair[2] = { (BYTE)(Text.Data[i] & 0xFF), (BYTE)(Text.Data[i] >> 8) };
+				Writer->Serialize(Pair, 2);
+			}
 		}
+		else
+			for (INT i = 0; i < Length; i++)
+			{
+				BYTE Byte = (BYTE)Text.Data[i];
+				Writer->Serialize(&Byte, 1);
+			}
+		Writer->Close();
 	}
-	else
-		for (INT i = 0; i < Length; i++)
-		{
-			BYTE Byte = (BYTE)Text.Data[i];
-			Writer->Serialize(&Byte, 1);
-		}
+	catch (...)
+	{
+		delete Writer;
+		throw;
+	}
 	delete Writer;
 	return 1;
 }

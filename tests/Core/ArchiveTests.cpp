@@ -123,6 +123,21 @@ TEST_F(ArchiveFileTest, LargeReadsGoStraightToTheCaller)
 	delete Reader;
 }
 
+// A fill asked for while buffered bytes are still unread starts at the
+// read position, not where the file's pointer stands.
+TEST_F(ArchiveFileTest, PrecacheInsideTheBufferFillsFromThePosition)
+{
+	FCountingReader* Reader = OpenCounting();
+	FBytes Got(10);
+	Reader->Serialize(Got.data(), 10);
+	Reader->Precache(100);
+	Reader->Serialize(Got.data(), 10);
+	EXPECT_EQ(Got, Expected(10, 10));
+	Reader->Serialize(Got.data(), 10);
+	EXPECT_EQ(Got, Expected(20, 10));
+	delete Reader;
+}
+
 TEST_F(ArchiveFileTest, ReadsUpToTheEndButNotBeyond)
 {
 	FArchive* Reader = GFileManager->CreateFileReader(Widen(Path).c_str(), 0, &GNull);

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <gtest/gtest.h>
 #include "TestEnvironment.h"
+#include "FFileManagerWindows.h"
 
 namespace
 {
@@ -410,6 +411,49 @@ TEST(String, SaveTextFile)
 		EXPECT_EQ(appLoadTextFile(Loaded, Widen(Folder / Case.Name).c_str()), 1);
 		EXPECT_EQ(std::u16string(*Loaded), Case.Text) << Case.Name;
 	}
+}
+
+namespace
+{
+	// Hands out writers that fail at the given point and counts how many
+	// were deleted.
+	class FFailingWriterManager : public FFileManagerWindows
+	{
+	public:
+		class FWriter : public FArchive
+		{
+		public:
+			FFailingWriterManager& Owner;
+			explicit FWriter(FFailingWriterManager& InOwner) : Owner(InOwner) {}
+			~FWriter() override { Owner.Deleted++; }
+			void Serialize(void*, INT) override
+			{
+				if (Owner.FailWrites)
+					appThrowFormatted(TEXT("Write to file failed"));
+			}
+			BOOL Close() override { appThrowFormatted(TEXT("Write to file failed")); }
+		};
+		BOOL FailWrites = 0;
+		INT Deleted = 0;
+		FArchive* CreateFileWriter(const TCHAR*, DWORD, FOutputDevice*) override { return new FWriter(*this); }
+	};
+}
+
+// A write that fails is raised, never answered as success, and the writer
+// is given back either way.
+TEST(String, SaveTextFileFailureIsRaised)
+{
+	FFailingWriterManager Manager;
+	FFileManager* Saved = GFileManager;
+	GFileManager = &Manager;
+	for (BOOL FailWrites : { 0, 1 })
+	{
+		Manager.FailWrites = FailWrites;
+		Manager.Deleted = 0;
+		EXPECT_EQ(ThrownMessage([] { appSaveTextFile(FString(TEXT("abc")), TEXT("x")); }), "Write to file failed") << FailWrites;
+		EXPECT_EQ(Manager.Deleted, 1) << FailWrites;
+	}
+	GFileManager = Saved;
 }
 
 TEST(String, SaveEmptyTextWritesNothing)
