@@ -82,7 +82,7 @@ private:
 	void ReadLevelInfo(FString& Title, FString& Author);
 	void DescribeLevel();
 	void BuildExportNameMap();
-	BOOL IsMemberOf(INT Member, INT Package);
+	void FindChainEnds(TArray<INT>& Ends);
 	void BuildForeignPackages();
 	void LookUpCacheIni();
 	void ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs);

@@ -211,18 +211,46 @@ void FLinkerLoad::BuildExportNameMap()
 	}
 }
 
-// Whether import Member lies inside the top-level import Package.
-BOOL FLinkerLoad::IsMemberOf(INT Member, INT Package)
+// For each import, the import where its chain of outers ends: the first one
+// on the chain whose PackageIndex is not negative, or -1 when the chain
+// leaves the table or runs in a circle. Every import is walked once, so a
+// damaged table of long or circular chains costs linear time, not a walk
+// per pair of imports.
+void FLinkerLoad::FindChainEnds(TArray<INT>& Ends)
 {
-	INT Current = Member;
-	for (INT Steps = 0; Current != Package && Imports(Current).PackageIndex < 0; Steps++)
+	enum { END_UNKNOWN = -2, END_ON_PATH = -3 };
+	const INT Num = Imports.Num();
+	Ends.Clear(Num);
+	Ends.Grow(Num);
+	for (INT i = 0; i < Num; i++)
+		Ends(i) = END_UNKNOWN;
+	for (INT Start = 0; Start < Num; Start++)
 	{
-		const INT Outer = -Imports(Current).PackageIndex - 1;
-		if (Outer >= Imports.Num() || Steps >= Imports.Num())
-			return 0;
-		Current = Outer;
+		INT Current = Start, End = -1;
+		for (;;)
+		{
+			if (Ends(Current) == END_ON_PATH)
+				break;
+			if (Ends(Current) != END_UNKNOWN)
+			{
+				End = Ends(Current);
+				break;
+			}
+			const INT PackageIndex = Imports(Current).PackageIndex;
+			if (PackageIndex >= 0)
+			{
+				End = Ends(Current) = Current;
+				break;
+			}
+			const INT Outer = -(PackageIndex + 1);
+			if (Outer >= Num)
+				break;
+			Ends(Current) = END_ON_PATH;
+			Current = Outer;
+		}
+		for (INT i = Start; Ends(i) == END_ON_PATH; i = -(Imports(i).PackageIndex + 1))
+			Ends(i) = End;
 	}
-	return Current == Package;
 }
 
 void FLinkerLoad::BuildForeignPackages()
@@ -237,16 +265,23 @@ void FLinkerLoad::BuildForeignPackages()
 		Package.NextForeignPackage = FirstForeignPackage;
 		FirstForeignPackage = i;
 		Package.MemberLink = -1;
-		for (INT j = 0; j < Imports.Num(); j++)
-		{
-			FImportRecord& Member = Imports(j);
-			if (Member.PackageIndex >= 0 || !IsMemberOf(j, i))
-				continue;
-			if (Member.ClassName == N.Palette || Member.ClassName == HN_Package)
-				continue;
-			Member.MemberLink = Package.MemberLink;
-			Package.MemberLink = j;
-		}
+	}
+	// A member lies inside the package where its chain of outers ends;
+	// prepending in table order leaves each list in reverse table order.
+	TArray<INT> Ends;
+	FindChainEnds(Ends);
+	for (INT j = 0; j < Imports.Num(); j++)
+	{
+		FImportRecord& Member = Imports(j);
+		if (Member.PackageIndex >= 0 || Ends(j) < 0)
+			continue;
+		FImportRecord& Package = Imports(Ends(j));
+		if (Package.PackageIndex != 0 || IsStockPackage(Package.ObjectName))
+			continue;
+		if (Member.ClassName == N.Palette || Member.ClassName == HN_Package)
+			continue;
+		Member.MemberLink = Package.MemberLink;
+		Package.MemberLink = j;
 	}
 }
 

@@ -269,3 +269,40 @@ TEST_F(AnalyzeTest, DamagedFilesThrow)
 		Record.Analyze(TEXT("/nonexistent/file.uxx"));
 	}), "File couldn't be read.");
 }
+
+TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
+{
+	FPackageDesc Desc = NewPackage();
+	AddObject(Desc, "Engine", "Texture", "Wall");
+	const int32_t Package = Desc.ImportPackage("Foreign");
+	const int32_t Deep = Desc.Import("Engine", "Texture", Desc.Import("Core", "Package", Package, "Group"), "Deep");
+	const int32_t Self = -(int32_t)Desc.Imports.size() - 1;
+	Desc.Import("Engine", "Texture", Self, "Self");
+	const int32_t X = -(int32_t)Desc.Imports.size() - 1;
+	Desc.Import("Engine", "Texture", X - 1, "X");
+	Desc.Import("Engine", "Texture", X, "Y");
+	Desc.Import("Engine", "Texture", X, "IntoTheCircle");
+	const int32_t Lost = Desc.Import("Engine", "Texture", -100000, "Lost");
+	Desc.Import("Engine", "Texture", Package, "Near");
+	// Many top-level packages and many imports that are their own outer:
+	// each import's chain is walked once, not once per package.
+	for (int i = 0; i < 8000; i++)
+		Desc.Import("Core", "Package", 0, "Many");
+	for (int i = 0; i < 8000; i++)
+		Desc.Import("Engine", "Texture", -(int32_t)Desc.Imports.size() - 1, "Self");
+	auto Record = Analyze(Desc);
+
+	std::string Members;
+	INT Packages = 0;
+	for (INT P = Record->FirstForeignPackage; P != -1; P = Record->Imports(P).NextForeignPackage, Packages++)
+		for (INT M = Record->Imports(P).MemberLink; M != -1; M = Record->Imports(M).MemberLink)
+			Members += Text(Record->Imports(P).ObjectName) + ":" + Text(Record->Imports(M).ObjectName) + " ";
+	EXPECT_EQ(Packages, 8001);
+	EXPECT_EQ(Members, "Foreign:Near Foreign:Deep ");
+
+	// The outermost name of a chain that leaves the table is the last import
+	// reached; a circular chain stops after as many steps as there are imports.
+	EXPECT_EQ(Text(Record->GetOutermostImportName(Deep)), "Foreign");
+	EXPECT_EQ(Text(Record->GetOutermostImportName(Lost)), "Lost");
+	EXPECT_EQ(Text(Record->GetOutermostImportName(Self)), "Self");
+}
