@@ -18,10 +18,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Test programs built here run under Wine (tests/windows/run sets it up).
-find_program(VELLIMOR_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
-find_program(VELLIMOR_WINE NAMES wine64 wine)
-if(VELLIMOR_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VELLIMOR_WINE})
-endif()

@@ -5,10 +5,12 @@
 // a file or a pipe is written as UTF-8, byte for byte what the POSIX back
 // end writes (a lone surrogate becomes '?'), without turning "\n" into
 // "\r\n": the same run gives the same bytes on both systems and nothing is
-// lost to the ANSI code page.
+// lost to the ANSI code page. The text goes to the handle behind the C
+// run-time's stdout, around the run-time's buffer and its text mode.
 #include "Win32Internal.h"
 
 #include <cstdio>
+#include <io.h>
 
 namespace
 {
@@ -96,11 +98,26 @@ namespace
 	}
 }
 
+namespace
+{
+	// The handle behind the run-time's standard output, which follows
+	// freopen and _dup2 of stdout; the process's handle when it has none.
+	HANDLE StandardOutput()
+	{
+		const intptr_t Handle = _get_osfhandle(_fileno(stdout));
+		if (Handle != -1 && Handle != -2)
+			return reinterpret_cast<HANDLE>(Handle);
+		return GetStdHandle(STD_OUTPUT_HANDLE);
+	}
+}
+
 void PlatConsoleWrite(const char16_t* Text)
 {
 	if (!Text || !*Text)
 		return;
-	const HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
+	// What the run-time still buffers was written first.
+	fflush(stdout);
+	const HANDLE Out = StandardOutput();
 	if (Out == nullptr || Out == INVALID_HANDLE_VALUE)
 		return;
 	DWORD Mode;

@@ -1,5 +1,6 @@
 // The file manager on real temporary folders.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -246,6 +247,8 @@ TEST_F(FileManagerTest, WriterFlags)
 
 	// Without flags an existing file is replaced; a read-only one only
 	// with FW_EvenIfReadOnly.
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "Wine run by root writes read-only files";
 	MakeReadOnly(Folder / "log");
 	EXPECT_EQ(Files.CreateFileWriter(Path("log").c_str(), 0, &GNull), nullptr);
 	Writer = Files.CreateFileWriter(Path("log").c_str(), FW_EvenIfReadOnly, &GNull);

@@ -1,5 +1,6 @@
 // Output devices: the redirector, Logf, the log file and the fatal-error
 // device.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +119,9 @@ TEST(OutputDeviceRedirectorTest, GLogStartsAsTheStaticRedirector)
 // which alone gets the handler installed.
 TEST(OutputDeviceRedirectorDeathTest, ControlEventIsDeliveredAtTheNextLine)
 {
+#ifdef _WIN32
+	GTEST_SKIP() << "console control events come from signals only on POSIX";
+#endif
 	EXPECT_EXIT(
 		{
 			static std::string Events;
@@ -420,7 +424,12 @@ TEST_F(OutputDeviceErrorTest, HandleErrorPrintsTheHistoryAndStopsCatching)
 	::testing::internal::CaptureStdout();
 	GAnsiError.HandleError();
 	const std::string Out = ::testing::internal::GetCapturedStdout();
-	EXPECT_EQ(Out, "Bad thing\r\n\r\nHistory: \n\nExiting due to error\n");
+	std::string Expected = "Bad thing\r\n\r\nHistory: \n\nExiting due to error\n";
+#ifdef _WIN32
+	// GoogleTest reads the capture back in text mode there, which drops CR.
+	Expected.erase(std::remove(Expected.begin(), Expected.end(), '\r'), Expected.end());
+#endif
+	EXPECT_EQ(Out, Expected);
 	EXPECT_EQ(GCatchFatalErrors, 0);
 	EXPECT_EQ(GIsRunning, 0);
 	EXPECT_EQ(GCriticalError, 1);
@@ -439,6 +448,9 @@ using OutputDeviceErrorDeathTest = OutputDeviceErrorTest;
 
 TEST_F(OutputDeviceErrorDeathTest, UncaughtErrorEndsTheProcess)
 {
+#ifdef _WIN32
+	GTEST_SKIP() << "a Windows death test runs the whole test again in a new process, in another temporary folder";
+#endif
 	FTempFolder Folder;
 	const std::filesystem::path Saved = std::filesystem::current_path();
 	std::filesystem::current_path(Folder.Path());

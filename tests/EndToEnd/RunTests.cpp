@@ -2,6 +2,7 @@
 // shut-down lines of the log file in their order, the exit code, the
 // switches and the console control events.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <gtest/gtest.h>
@@ -139,6 +140,8 @@ TEST_F(RunTest, CtrlCIsLoggedAndTheRunGoesOn)
 
 TEST_F(RunTest, TerminationIsLoggedAndEndsTheRun)
 {
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "Wine ends the process at once on SIGTERM; Windows has no such signal";
 	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache), "TERM");
 	EXPECT_EQ(Run.ExitCode, 128 + 15) << Run.Stderr;
 	const std::vector<std::string> Lines = LogLines();

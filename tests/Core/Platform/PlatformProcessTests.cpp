@@ -11,6 +11,8 @@
 
 namespace
 {
+#ifndef _WIN32
+	// Console control events come from signals on POSIX.
 	const int CtrlSignals[] = { SIGINT, SIGQUIT, SIGHUP, SIGTERM };
 
 	class PlatformCtrl : public ::testing::Test
@@ -73,11 +75,31 @@ namespace
 			EXPECT_EXIT(PlatEndAfterCtrlEvent(Case.Event), ::testing::KilledBySignal(Case.Signal), "") << Case.Event;
 	}
 
+#else
+	// The system calls the handler on a thread of its own; nothing is
+	// pending until it does.
+	TEST(PlatformCtrl, NothingPendingAfterInstalling)
+	{
+		PlatInstallCtrlHandler();
+		EXPECT_EQ(PlatTakeCtrlEvent(), static_cast<uint32_t>(PLAT_CTRL_NONE));
+	}
+
+	TEST(PlatformCtrlDeathTest, EndingEventEndsAsTheSystemWould)
+	{
+		const int ControlCExit = static_cast<int>(0xC000013A);
+		for (const uint32_t Event : { PLAT_CTRL_SHUTDOWN, PLAT_CTRL_CLOSE, PLAT_CTRL_LOGOFF })
+			EXPECT_EXIT(PlatEndAfterCtrlEvent(Event), ::testing::ExitedWithCode(ControlCExit), "") << Event;
+		PlatEndAfterCtrlEvent(PLAT_CTRL_C); // Ctrl+C and Ctrl+Break only leave a line
+		PlatEndAfterCtrlEvent(PLAT_CTRL_BREAK);
+	}
+#endif
+
 	TEST(PlatformProcessDeathTest, ExitProcessUsesTheCode)
 	{
 		EXPECT_EXIT(PlatExitProcess(3), ::testing::ExitedWithCode(3), "");
 	}
 
+#ifndef _WIN32
 	TEST(PlatformProcess, CommandLineJoinsArguments)
 	{
 		char Program[] = "vellimor";
@@ -89,6 +111,18 @@ namespace
 		PlatSetArguments(1, Args);
 		EXPECT_STREQ(PlatCommandLine(), "vellimor");
 	}
+#else
+	TEST(PlatformProcess, CommandLineIsTheSystems)
+	{
+		const char* Line = PlatCommandLine();
+		ASSERT_NE(Line, nullptr);
+		EXPECT_NE(std::string(Line).find("PlatformTests"), std::string::npos) << Line;
+		char Program[] = "other";
+		char* Args[] = { Program };
+		PlatSetArguments(1, Args);
+		EXPECT_STREQ(PlatCommandLine(), Line);
+	}
+#endif
 
 	TEST(PlatformProcess, ConsoleWritesUtf8AndNoTitleWhenNotATerminal)
 	{

@@ -10,6 +10,8 @@
 
 namespace
 {
+#ifndef _WIN32
+	// The POSIX back end's code page is UTF-8.
 	struct FUtf8Case
 	{
 		const char* Utf8;
@@ -94,6 +96,43 @@ namespace
 		EXPECT_STREQ(Narrow, "abc");
 	}
 
+#else
+	// The ANSI code page is the system's; ASCII is the same in every one.
+	TEST(PlatformText, AsciiPassesThroughTheCodePage)
+	{
+		char16_t Wide[32];
+		PlatAnsiToWide("Cache.uxx", Wide, 32);
+		EXPECT_EQ(std::u16string(Wide), u"Cache.uxx");
+		char Narrow[32];
+		PlatWideToAnsi(u"Cache.uxx", Narrow, sizeof(Narrow));
+		EXPECT_STREQ(Narrow, "Cache.uxx");
+		EXPECT_EQ(PlatWideToAnsiSize(u"Cache.uxx"), 10u);
+		EXPECT_EQ(PlatWideToAnsiSize(u""), 1u);
+	}
+
+	// Size counts the NUL; the system refuses short buffers, the layer cuts.
+	TEST(PlatformText, TruncatesAtSize)
+	{
+		char16_t Wide[8];
+		for (char16_t& C : Wide)
+			C = u'#';
+		PlatAnsiToWide("abcdef", Wide, 4);
+		EXPECT_EQ(std::u16string(Wide), u"abc");
+		EXPECT_EQ(Wide[4], u'#');
+		PlatAnsiToWide("abc", Wide, 1);
+		EXPECT_EQ(Wide[0], 0);
+		Wide[0] = u'#';
+		PlatAnsiToWide("abc", Wide, 0);
+		EXPECT_EQ(Wide[0], u'#'); // nothing written
+
+		char Narrow[8];
+		memset(Narrow, '#', sizeof(Narrow));
+		PlatWideToAnsi(u"abcdef", Narrow, 4);
+		EXPECT_STREQ(Narrow, "abc");
+		EXPECT_EQ(Narrow[4], '#');
+	}
+#endif
+
 	TEST(PlatformText, ErrorTextsForTheFrameworksCodes)
 	{
 		const struct
@@ -107,12 +146,24 @@ namespace
 			{ PLAT_ERROR_FILE_EXISTS, u"The file exists." },
 			{ PLAT_ERROR_ALREADY_EXISTS, u"Cannot create a file when that file already exists." },
 		};
+#ifndef _WIN32
 		for (const auto& Case : Cases)
 		{
 			char16_t Buffer[128];
 			PlatErrorText(Case.Code, Buffer, 128);
 			EXPECT_EQ(std::u16string(Buffer), Case.Text) << Case.Code;
 		}
+#else
+		// The system's texts, in its language; one line each.
+		for (const auto& Case : Cases)
+		{
+			char16_t Buffer[128];
+			PlatErrorText(Case.Code, Buffer, 128);
+			const std::u16string Text(Buffer);
+			EXPECT_FALSE(Text.empty()) << Case.Code;
+			EXPECT_EQ(Text.find_first_of(u"\r\n"), std::u16string::npos) << Case.Code;
+		}
+#endif
 		const uint32_t Enum[] = { 6, 8, 17, 19, 32, 38, 87, 112, 123, 145, 206 };
 		for (const uint32_t Code : Enum)
 		{
@@ -124,8 +175,10 @@ namespace
 		char16_t Buffer[8] = u"junk";
 		PlatErrorText(987654, Buffer, 8);
 		EXPECT_EQ(Buffer[0], 0);
+		char16_t Whole[128];
+		PlatErrorText(PLAT_ERROR_ACCESS_DENIED, Whole, 128);
 		PlatErrorText(PLAT_ERROR_ACCESS_DENIED, Buffer, 7);
-		EXPECT_EQ(std::u16string(Buffer), u"Access");
+		EXPECT_EQ(std::u16string(Buffer), std::u16string(Whole).substr(0, 6));
 	}
 
 	TEST(PlatformText, LastErrorIsKeptPerThread)

@@ -1,0 +1,47 @@
+# Runs the Windows test programs of a cross build under Wine, headless, in
+# a prefix of the build's own (made on first use). Writes two scripts into
+# the build folder:
+#   wine-run PROGRAM ARGS...   a Windows program under that prefix; it is
+#                              the emulator through which CTest runs tests
+#   vellimor-wine ARGS...      Vellimor.exe, for VELLIMOR_BIN of the
+#                              Linux end-to-end tests
+find_program(VELLIMOR_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(VELLIMOR_WINE NAMES wine64 wine)
+find_program(VELLIMOR_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(VELLIMOR_WINESERVER NAMES wineserver64 wineserver)
+if(NOT VELLIMOR_WINE OR NOT VELLIMOR_WINESERVER)
+  message(STATUS "Wine not found: the Windows tests are built but cannot run here")
+  return()
+endif()
+
+set(VELLIMOR_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(VELLIMOR_SCRIPT_DIR ${CMAKE_BINARY_DIR}/CMakeFiles/wine-scripts)
+
+# The prefix is made once, under a lock, so that tests started together
+# do not race to create it. mscoree and mshtml stay off: no prompts for
+# Mono or Gecko.
+file(WRITE ${VELLIMOR_SCRIPT_DIR}/wine-run "#!/bin/sh
+# Runs a Windows program under Wine in this build's own prefix.
+WINEPREFIX='${VELLIMOR_WINE_PREFIX}'
+WINEDEBUG=-all
+WINEDLLOVERRIDES='mscoree,mshtml='
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+if [ ! -f \"$WINEPREFIX/system.reg\" ]; then
+	(
+		flock 9
+		if [ ! -f \"$WINEPREFIX/system.reg\" ]; then
+			'${VELLIMOR_WINE}' wineboot --init >/dev/null 2>&1
+			'${VELLIMOR_WINESERVER}' -w 2>/dev/null || true
+		fi
+	) 9>\"$WINEPREFIX.lock\"
+fi
+exec '${VELLIMOR_WINE}' \"$@\"
+")
+file(WRITE ${VELLIMOR_SCRIPT_DIR}/vellimor-wine "#!/bin/sh
+# Vellimor.exe under Wine.
+exec '${CMAKE_BINARY_DIR}/wine-run' '${CMAKE_BINARY_DIR}/Vellimor.exe' \"$@\"
+")
+file(COPY ${VELLIMOR_SCRIPT_DIR}/wine-run ${VELLIMOR_SCRIPT_DIR}/vellimor-wine DESTINATION ${CMAKE_BINARY_DIR}
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
