@@ -3,6 +3,7 @@
 // Windows wildcard, ignoring ASCII case. The matches are sorted so that
 // runs do not depend on the order the file system keeps.
 #include "PosixInternal.h"
+#include "SharedPlatform.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,14 +15,6 @@
 
 namespace
 {
-	struct FPosixFind
-	{
-		FPlatFindData* Entries;
-		size_t Count;
-		size_t Capacity;
-		size_t Next;
-	};
-
 	char16_t FoldCase(char16_t C)
 	{
 		return C >= 'A' && C <= 'Z' ? static_cast<char16_t>(C + ('a' - 'A')) : C;
@@ -93,21 +86,6 @@ namespace
 			&& MatchWildcard(Name, Pattern, Length - 2);
 	}
 
-	int CompareNames(const void* A, const void* B)
-	{
-		const char16_t* NameA = static_cast<const FPlatFindData*>(A)->Name;
-		const char16_t* NameB = static_cast<const FPlatFindData*>(B)->Name;
-		size_t i = 0;
-		while (NameA[i] && FoldCase(NameA[i]) == FoldCase(NameB[i]))
-			i++;
-		if (FoldCase(NameA[i]) != FoldCase(NameB[i]))
-			return FoldCase(NameA[i]) < FoldCase(NameB[i]) ? -1 : 1;
-		for (i = 0; NameA[i] && NameA[i] == NameB[i]; i++)
-		{
-		}
-		return NameA[i] == NameB[i] ? 0 : NameA[i] < NameB[i] ? -1 : 1;
-	}
-
 	uint32_t AttributesOf(int Folder, const char* Name)
 	{
 		struct stat Info;
@@ -121,33 +99,9 @@ namespace
 		return Attributes ? Attributes : PLAT_ATTR_NORMAL;
 	}
 
-	bool Append(FPosixFind& Find, const FPlatFindData& Entry)
-	{
-		if (Find.Count == Find.Capacity)
-		{
-			const size_t Capacity = Find.Capacity ? Find.Capacity * 2 : 16;
-			void* Entries = realloc(Find.Entries, Capacity * sizeof(FPlatFindData));
-			if (!Entries)
-				return false;
-			Find.Entries = static_cast<FPlatFindData*>(Entries);
-			Find.Capacity = Capacity;
-		}
-		Find.Entries[Find.Count++] = Entry;
-		return true;
-	}
-
-	void FreeFind(FPosixFind* Find)
-	{
-		if (Find)
-		{
-			free(Find->Entries);
-			free(Find);
-		}
-	}
-
 	// Reads the matching entries of Folder into Find. 0 and the last error
 	// set on failure.
-	int Collect(DIR* Folder, const char16_t* Wildcard, size_t WildcardLength, FPosixFind& Find)
+	int Collect(DIR* Folder, const char16_t* Wildcard, size_t WildcardLength, FPlatFindList& Find)
 	{
 		FPlatFindData Entry;
 		for (;;)
@@ -167,7 +121,7 @@ namespace
 			if (!MatchPattern(Entry.Name, Wildcard, WildcardLength))
 				continue;
 			Entry.Attributes = AttributesOf(dirfd(Folder), Name);
-			if (!Append(Find, Entry))
+			if (!PlatFindListAppend(Find, Entry))
 				return PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
 		}
 	}
@@ -217,46 +171,18 @@ FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data)
 	DIR* Folder = OpenFolder(Pattern, FolderLength);
 	if (!Folder)
 		return nullptr;
-	FPosixFind* Find = static_cast<FPosixFind*>(calloc(1, sizeof(FPosixFind)));
+	FPlatFindList* Find = PlatFindListNew();
 	if (!Find)
 	{
 		closedir(Folder);
-		PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
 		return nullptr;
 	}
 	const int Read = Collect(Folder, Pattern + WildcardStart, Length - WildcardStart, *Find);
 	closedir(Folder);
 	if (!Read)
 	{
-		FreeFind(Find);
+		PlatFindListFree(Find);
 		return nullptr;
 	}
-	if (Find->Count == 0)
-	{
-		FreeFind(Find);
-		PosixFail(PLAT_ERROR_FILE_NOT_FOUND);
-		return nullptr;
-	}
-	qsort(Find->Entries, Find->Count, sizeof(FPlatFindData), CompareNames);
-	*Data = Find->Entries[0];
-	Find->Next = 1;
-	return Find;
-}
-
-int PlatFindNext(FPlatFind Handle, FPlatFindData* Data)
-{
-	FPosixFind* Find = static_cast<FPosixFind*>(Handle);
-	if (!Find)
-		return PosixFail(PLAT_ERROR_INVALID_HANDLE);
-	if (!Data)
-		return PosixFail(PLAT_ERROR_INVALID_PARAMETER);
-	if (Find->Next >= Find->Count)
-		return PosixFail(POSIX_ERROR_NO_MORE_FILES);
-	*Data = Find->Entries[Find->Next++];
-	return 1;
-}
-
-void PlatFindClose(FPlatFind Handle)
-{
-	FreeFind(static_cast<FPosixFind*>(Handle));
+	return PlatFindListFinish(Find, Data);
 }

@@ -1,8 +1,8 @@
 // Process services on POSIX: the command line, console control events
 // from signals, sleeping, exiting and the pure-call hook.
 #include "PosixInternal.h"
+#include "SharedPlatform.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -51,18 +51,11 @@ const char* PlatCommandLine()
 }
 
 // ---------------------------------------------------------------------------
-// Console control events. The signal handler only appends to a small
-// lock-free queue; the working thread takes the events from it. Slots hold
-// the event plus one, 0 while a reserved slot is not yet filled.
+// Console control events. The signal handler only appends to the shared
+// lock-free queue; the working thread takes the events from it.
 
 namespace
 {
-	const uint32_t QueueSize = 16;
-	std::atomic<uint32_t> GCtrlHead{ 0 }; // next slot to take (working thread only)
-	std::atomic<uint32_t> GCtrlTail{ 0 }; // next slot to reserve (handlers)
-	std::atomic<uint32_t> GCtrlSlots[QueueSize];
-	static_assert(std::atomic<uint32_t>::is_always_lock_free, "signal handlers need lock-free atomics");
-
 	struct FCtrlSignal
 	{
 		int Signal;
@@ -76,24 +69,12 @@ namespace
 		{ SIGTERM, PLAT_CTRL_SHUTDOWN },
 	};
 
-	// Async-signal-safe. A full queue drops the event.
-	void PushCtrlEvent(uint32_t Event)
-	{
-		uint32_t Tail = GCtrlTail.load();
-		do
-		{
-			if (Tail - GCtrlHead.load() >= QueueSize)
-				return;
-		} while (!GCtrlTail.compare_exchange_weak(Tail, Tail + 1));
-		GCtrlSlots[Tail % QueueSize].store(Event + 1);
-	}
-
 	void OnCtrlSignal(int Signal)
 	{
 		const int SavedErrno = errno;
 		for (const FCtrlSignal& Entry : GCtrlSignals)
 			if (Entry.Signal == Signal)
-				PushCtrlEvent(Entry.Event);
+				PlatPushCtrlEvent(Entry.Event);
 		errno = SavedErrno;
 	}
 }
@@ -110,18 +91,6 @@ void PlatInstallCtrlHandler()
 		sigaddset(&Action.sa_mask, Entry.Signal);
 	for (const FCtrlSignal& Entry : GCtrlSignals)
 		sigaction(Entry.Signal, &Action, nullptr);
-}
-
-uint32_t PlatTakeCtrlEvent()
-{
-	const uint32_t Head = GCtrlHead.load();
-	if (Head == GCtrlTail.load())
-		return PLAT_CTRL_NONE;
-	const uint32_t Slot = GCtrlSlots[Head % QueueSize].exchange(0);
-	if (Slot == 0)
-		return PLAT_CTRL_NONE; // reserved but not filled yet: next time
-	GCtrlHead.store(Head + 1);
-	return Slot - 1;
 }
 
 void PlatEndAfterCtrlEvent(uint32_t Event)

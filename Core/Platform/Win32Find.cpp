@@ -6,40 +6,13 @@
 // 8.3 alias, which would let "*.uxx" take "a.uxxold" on volumes that keep
 // such aliases and not on others.
 #include "Win32Internal.h"
+#include "SharedPlatform.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace
 {
-	struct FWin32Find
-	{
-		FPlatFindData* Entries;
-		size_t Count;
-		size_t Capacity;
-		size_t Next;
-	};
-
-	char16_t FoldAscii(char16_t C)
-	{
-		return C >= 'A' && C <= 'Z' ? static_cast<char16_t>(C + ('a' - 'A')) : C;
-	}
-
-	int CompareNames(const void* A, const void* B)
-	{
-		const char16_t* NameA = static_cast<const FPlatFindData*>(A)->Name;
-		const char16_t* NameB = static_cast<const FPlatFindData*>(B)->Name;
-		size_t i = 0;
-		while (NameA[i] && FoldAscii(NameA[i]) == FoldAscii(NameB[i]))
-			i++;
-		if (FoldAscii(NameA[i]) != FoldAscii(NameB[i]))
-			return FoldAscii(NameA[i]) < FoldAscii(NameB[i]) ? -1 : 1;
-		for (i = 0; NameA[i] && NameA[i] == NameB[i]; i++)
-		{
-		}
-		return NameA[i] == NameB[i] ? 0 : NameA[i] < NameB[i] ? -1 : 1;
-	}
-
 	// Upper-cases Length units of Text in place, as the file system
 	// compares names.
 	void FoldSystem(char16_t* Text, size_t Length)
@@ -118,30 +91,6 @@ namespace
 		}
 	};
 
-	bool Append(FWin32Find& Find, const FPlatFindData& Entry)
-	{
-		if (Find.Count == Find.Capacity)
-		{
-			const size_t Capacity = Find.Capacity ? Find.Capacity * 2 : 16;
-			void* Entries = realloc(Find.Entries, Capacity * sizeof(FPlatFindData));
-			if (!Entries)
-				return false;
-			Find.Entries = static_cast<FPlatFindData*>(Entries);
-			Find.Capacity = Capacity;
-		}
-		Find.Entries[Find.Count++] = Entry;
-		return true;
-	}
-
-	void FreeFind(FWin32Find* Find)
-	{
-		if (Find)
-		{
-			free(Find->Entries);
-			free(Find);
-		}
-	}
-
 	bool IsDots(const char16_t* Name)
 	{
 		return Name[0] == '.' && (Name[1] == 0 || (Name[1] == '.' && Name[2] == 0));
@@ -149,16 +98,16 @@ namespace
 
 	// Keeps Entry when it is neither "." nor ".." and its long name
 	// matches. False only when memory ran out.
-	bool Keep(FWin32Find& Find, const FWildcard& Wildcard, const FPlatFindData& Entry)
+	bool Keep(FPlatFindList& Find, const FWildcard& Wildcard, const FPlatFindData& Entry)
 	{
 		if (IsDots(Entry.Name) || !Wildcard.Matches(Entry.Name))
 			return true;
-		return Append(Find, Entry);
+		return PlatFindListAppend(Find, Entry);
 	}
 
 	// Runs the system's search over Pattern into Find. 0 and the last
 	// error set when the search cannot start or memory runs out.
-	int CollectWide(const char16_t* Pattern, const FWildcard& Wildcard, FWin32Find& Find)
+	int CollectWide(const char16_t* Pattern, const FWildcard& Wildcard, FPlatFindList& Find)
 	{
 		WIN32_FIND_DATAW Data;
 		const HANDLE Search = FindFirstFileW(Win32Wide(Pattern), &Data);
@@ -177,7 +126,7 @@ namespace
 		return Ok ? 1 : Win32Fail(ERROR_NOT_ENOUGH_MEMORY);
 	}
 
-	int CollectAnsi(const char16_t* Pattern, const FWildcard& Wildcard, FWin32Find& Find)
+	int CollectAnsi(const char16_t* Pattern, const FWildcard& Wildcard, FPlatFindList& Find)
 	{
 		const FWin32AnsiText Narrow(Pattern);
 		if (!Narrow.Ok())
@@ -206,41 +155,15 @@ FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data)
 		Win32Fail(ERROR_INVALID_PARAMETER);
 		return nullptr;
 	}
-	FWin32Find* Find = static_cast<FWin32Find*>(calloc(1, sizeof(FWin32Find)));
+	FPlatFindList* Find = PlatFindListNew();
 	if (!Find)
-	{
-		Win32Fail(ERROR_NOT_ENOUGH_MEMORY);
 		return nullptr;
-	}
 	const FWildcard Wildcard(Pattern);
 	const int Read = Win32UseWide() ? CollectWide(Pattern, Wildcard, *Find) : CollectAnsi(Pattern, Wildcard, *Find);
-	if (!Read || Find->Count == 0)
+	if (!Read)
 	{
-		FreeFind(Find);
-		if (Read)
-			Win32Fail(ERROR_FILE_NOT_FOUND);
+		PlatFindListFree(Find);
 		return nullptr;
 	}
-	qsort(Find->Entries, Find->Count, sizeof(FPlatFindData), CompareNames);
-	*Data = Find->Entries[0];
-	Find->Next = 1;
-	return Find;
-}
-
-int PlatFindNext(FPlatFind Handle, FPlatFindData* Data)
-{
-	FWin32Find* Find = static_cast<FWin32Find*>(Handle);
-	if (!Find)
-		return Win32Fail(ERROR_INVALID_HANDLE);
-	if (!Data)
-		return Win32Fail(ERROR_INVALID_PARAMETER);
-	if (Find->Next >= Find->Count)
-		return Win32Fail(ERROR_NO_MORE_FILES);
-	*Data = Find->Entries[Find->Next++];
-	return 1;
-}
-
-void PlatFindClose(FPlatFind Handle)
-{
-	FreeFind(static_cast<FWin32Find*>(Handle));
+	return PlatFindListFinish(Find, Data);
 }

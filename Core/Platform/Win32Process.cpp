@@ -1,8 +1,8 @@
 // Process services on Windows: the command line, the console control
 // handler, the message queue, sleeping, exiting and the pure-call hook.
 #include "Win32Internal.h"
+#include "SharedPlatform.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,24 +22,19 @@ void PlatSetArguments(int ArgCount, char** Args)
 
 // ---------------------------------------------------------------------------
 // Console control events. The system calls the handler on a thread of its
-// own; the handler only appends the event to a small lock-free queue,
+// own; the handler only appends the event to the shared lock-free queue,
 // which the working thread empties at its next log line. After the
 // close, log-off and shut-down events the system ends the process as soon
 // as the handler returns, so the handler waits (a little less than the
 // five seconds the system grants) until the working thread has logged the
-// event and ends the process itself. Slots hold the event plus one, 0
-// while a reserved slot is not yet filled.
+// event and ends the process itself.
 
 namespace
 {
-	const uint32_t QueueSize = 16;
 	const DWORD EndingWaitMilliseconds = 4000;
 	// What the system gives a process that a console event ended.
 	const UINT CtrlExitCode = 0xC000013A; // STATUS_CONTROL_C_EXIT
 
-	std::atomic<uint32_t> GCtrlHead{ 0 }; // next slot to take (working thread only)
-	std::atomic<uint32_t> GCtrlTail{ 0 }; // next slot to reserve (handlers)
-	std::atomic<uint32_t> GCtrlSlots[QueueSize];
 	HANDLE GCtrlHandled = nullptr; // set once the working thread took an ending event
 
 	bool IsEndingEvent(DWORD Event)
@@ -47,21 +42,9 @@ namespace
 		return Event == CTRL_CLOSE_EVENT || Event == CTRL_LOGOFF_EVENT || Event == CTRL_SHUTDOWN_EVENT;
 	}
 
-	// A full queue drops the event.
-	void PushCtrlEvent(uint32_t Event)
-	{
-		uint32_t Tail = GCtrlTail.load();
-		do
-		{
-			if (Tail - GCtrlHead.load() >= QueueSize)
-				return;
-		} while (!GCtrlTail.compare_exchange_weak(Tail, Tail + 1));
-		GCtrlSlots[Tail % QueueSize].store(Event + 1);
-	}
-
 	BOOL WINAPI OnCtrlEvent(DWORD Event)
 	{
-		PushCtrlEvent(Event);
+		PlatPushCtrlEvent(Event);
 		if (IsEndingEvent(Event) && GCtrlHandled)
 			WaitForSingleObject(GCtrlHandled, EndingWaitMilliseconds);
 		return TRUE;
@@ -73,18 +56,6 @@ void PlatInstallCtrlHandler()
 	if (!GCtrlHandled)
 		GCtrlHandled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 	SetConsoleCtrlHandler(OnCtrlEvent, TRUE);
-}
-
-uint32_t PlatTakeCtrlEvent()
-{
-	const uint32_t Head = GCtrlHead.load();
-	if (Head == GCtrlTail.load())
-		return PLAT_CTRL_NONE;
-	const uint32_t Slot = GCtrlSlots[Head % QueueSize].exchange(0);
-	if (Slot == 0)
-		return PLAT_CTRL_NONE; // reserved but not filled yet: next time
-	GCtrlHead.store(Head + 1);
-	return Slot - 1;
 }
 
 void PlatEndAfterCtrlEvent(uint32_t Event)
