@@ -133,11 +133,12 @@ void FLinkerLoad::DescribeLeafObjects()
 		IsParent(i) = 0;
 	for (INT i = 0; i < Exports.Num(); i++)
 	{
-		const INT Super = Exports(i).SuperIndex - 1, Outer = Exports(i).PackageIndex - 1;
-		if (Super >= 0 && Super < Exports.Num() && Super != i)
-			IsParent(Super) = 1;
-		if (Outer >= 0 && Outer < Exports.Num() && Outer != i)
-			IsParent(Outer) = 1;
+		const FExportRecord* Super = GetExport(Exports(i).SuperIndex);
+		const FExportRecord* Outer = GetExport(Exports(i).PackageIndex);
+		if (Super && Super != &Exports(i))
+			IsParent(Super - &Exports(0)) = 1;
+		if (Outer && Outer != &Exports(i))
+			IsParent(Outer - &Exports(0)) = 1;
 	}
 	for (INT i = 0; i < Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
 	{

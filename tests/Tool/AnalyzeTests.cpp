@@ -306,3 +306,14 @@ TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
 	EXPECT_EQ(Text(Record->GetOutermostImportName(Lost)), "Lost");
 	EXPECT_EQ(Text(Record->GetOutermostImportName(Self)), "Self");
 }
+
+TEST_F(AnalyzeTest, ExtremeOuterAndParentIndicesAreNoEntries)
+{
+	FPackageDesc Desc = NewPackage();
+	AddObject(Desc, "Engine", "Texture", "Odd");
+	AddObject(Desc, "Engine", "Texture", "Fine");
+	Desc.Exports[0].PackageIndex = INT32_MIN;
+	Desc.Exports[0].SuperIndex = INT32_MIN;
+	Desc.Exports[1].PackageIndex = INT32_MAX;
+	EXPECT_EQ(Narrow(Analyze(Desc)->ExtraInfo), " Odd Fine");
+}
