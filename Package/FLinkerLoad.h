@@ -79,6 +79,9 @@ public:
 
 private:
 	void SkipPropertyValue(const FPropertyTagRecord& Tag, INT ValueStart);
+	struct FLevelInfoRead;
+	BOOL IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known);
+	void ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Record);
 	void ReadLevelInfo(FString& Title, FString& Author);
 	void DescribeLevel();
 	void BuildExportNameMap();

@@ -146,31 +146,79 @@ void FLinkerLoad::SkipPropertyValue(const FPropertyTagRecord& Tag, INT ValueStar
 	Seek(End > MAXINT ? MAXINT : (INT)End);
 }
 
-void FLinkerLoad::ReadLevelInfo(FString& Title, FString& Author)
+// What the data of one LevelInfo set. Exports that share a block of data
+// read it once, so a file cannot make the reading cost exports times data.
+struct FLinkerLoad::FLevelInfoRead
+{
+	BOOL HasTitle = 0, HasAuthor = 0;
+	FString Title, Author;
+};
+
+// Whether the class import is Engine's LevelInfo; worked out once per class.
+BOOL FLinkerLoad::IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known)
+{
+	if (const BYTE* Found = Known.Find(ClassIndex))
+		return *Found;
+	const FImportRecord* Class = GetImport(ClassIndex);
+	const BYTE Result = Class && Class->ObjectName == FAnalyzeNames::Get().LevelInfo && GetOutermostImportName(Class->PackageIndex) == HN_Engine;
+	Known.Insert(ClassIndex, Result);
+	return Result;
+}
+
+// Reads the properties straight into Title and Author, so that a failure
+// halfway keeps what was read before it.
+void FLinkerLoad::ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Record)
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
+	Seek(Export.DataOffset);
+	if (Export.ObjectFlags & RF_HasStack)
+		SkipStateFrame();
+	for (;;)
+	{
+		FPropertyTagRecord Tag;
+		*this << Tag;
+		if (Tag.Name == HN_None)
+			break;
+		const INT ValueStart = Tell();
+		if (Tag.Name == HN_Title)
+		{
+			*this << Title;
+			Record.HasTitle = 1;
+			Record.Title = Title;
+		}
+		else if (Tag.Name == N.Author)
+		{
+			*this << Author;
+			Record.HasAuthor = 1;
+			Record.Author = Author;
+		}
+		SkipPropertyValue(Tag, ValueStart);
+	}
+}
+
+// Every LevelInfo export is read in table order; a later one overwrites
+// what an earlier one set.
+void FLinkerLoad::ReadLevelInfo(FString& Title, FString& Author)
+{
+	TMap<INT, BYTE> EngineClasses;
+	TMap<INT, FLevelInfoRead> Read[2]; // by data offset, without and with a state frame
 	for (INT i = 0; i < Exports.Num(); i++)
 	{
 		const FExportRecord& Export = Exports(i);
-		const FImportRecord* Class = GetImport(Export.ClassIndex);
-		if (!Class || Class->ObjectName != N.LevelInfo || GetOutermostImportName(Class->PackageIndex) != HN_Engine)
+		if (Export.ClassIndex >= 0 || !IsEngineLevelInfo(Export.ClassIndex, EngineClasses))
 			continue;
-		Seek(Export.DataOffset);
-		if (Export.ObjectFlags & RF_HasStack)
-			SkipStateFrame();
-		for (;;)
+		TMap<INT, FLevelInfoRead>& Known = Read[(Export.ObjectFlags & RF_HasStack) ? 1 : 0];
+		if (const FLevelInfoRead* Record = Known.Find(Export.DataOffset))
 		{
-			FPropertyTagRecord Tag;
-			*this << Tag;
-			if (Tag.Name == HN_None)
-				break;
-			const INT ValueStart = Tell();
-			if (Tag.Name == HN_Title)
-				*this << Title;
-			else if (Tag.Name == N.Author)
-				*this << Author;
-			SkipPropertyValue(Tag, ValueStart);
+			if (Record->HasTitle)
+				Title = Record->Title;
+			if (Record->HasAuthor)
+				Author = Record->Author;
+			continue;
 		}
+		FLevelInfoRead Record;
+		ReadLevelInfoData(Export, Title, Author, Record);
+		Known.Insert(Export.DataOffset, Record);
 	}
 }
 

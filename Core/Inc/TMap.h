@@ -8,6 +8,8 @@
 #include "UnString.h"
 #include "FOutputDevice.h"
 
+inline DWORD GetTypeHash(INT Key) { return (DWORD)Key; }
+inline bool KeysEqual(INT A, INT B) { return A == B; }
 inline DWORD GetTypeHash(const FName& Key) { return (DWORD)Key.GetIndex(); }
 inline DWORD GetTypeHash(const FString& Key) { return appStrHashNoCase(*Key); }
 inline bool KeysEqual(const FName& A, const FName& B) { return A == B; }

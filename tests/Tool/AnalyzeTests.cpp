@@ -317,3 +317,19 @@ TEST_F(AnalyzeTest, ExtremeOuterAndParentIndicesAreNoEntries)
 	Desc.Exports[1].PackageIndex = INT32_MAX;
 	EXPECT_EQ(Narrow(Analyze(Desc)->ExtraInfo), " Odd Fine");
 }
+
+TEST_F(AnalyzeTest, LevelInfosSharingDataAreReadInTableOrder)
+{
+	FPackageDesc Desc = NewPackage();
+	const int32_t Class = Desc.ImportClass("Engine", "LevelInfo");
+	Desc.Export(Class, 0, 0, "First", 0, FPropertyWriter(Desc).Str("Title", "One").End().Bytes());
+	Desc.Export(Class, 0, 0, "Second", 0, FPropertyWriter(Desc).Str("Title", "Two").Str("Author", "B").End().Bytes());
+	AddLevel(Desc);
+	// A third one whose data is the first one's again.
+	Desc.Export(Class, 0, 0, "Third", 0, {});
+	FPackageLayout Layout;
+	Build(Desc, &Layout);
+	Desc.Exports.back().DataSize = (int32_t)Desc.Exports[0].Data.size();
+	Desc.Exports.back().DataOffset = (int32_t)Layout.DataOffsets[0];
+	EXPECT_EQ(Narrow(Analyze(Desc)->ExtraInfo), " title: One (by B)");
+}
