@@ -91,6 +91,9 @@ void PlatInstallCtrlHandler()
 		sigaddset(&Action.sa_mask, Entry.Signal);
 	for (const FCtrlSignal& Entry : GCtrlSignals)
 		sigaction(Entry.Signal, &Action, nullptr);
+	// A reader that closed the console output must not end the run half
+	// way through the sorting: the write fails instead, as on Windows.
+	signal(SIGPIPE, SIG_IGN);
 }
 
 void PlatEndAfterCtrlEvent(uint32_t Event)

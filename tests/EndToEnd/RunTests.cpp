@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <gtest/gtest.h>
 #include "TestEnvironment.h"
@@ -156,4 +157,43 @@ TEST_F(RunTest, TerminationEndsASilentRun)
 	EXPECT_EQ(Run.ExitCode, 128 + 15) << Run.Stderr;
 	EXPECT_EQ(Run.Stdout, "");
 	EXPECT_FALSE(std::filesystem::exists(LogPath));
+}
+
+namespace
+{
+// Runs the tool on Cache with its standard output into a pipe whose reader
+// is gone long before the banner (the start-up takes over half a second).
+int RunIntoClosedPipe(const std::string& WorkFolder, const std::string& Cache)
+{
+	FTempFolder Scratch;
+	const std::string Code = Scratch / "code";
+	const std::string Script = "cd " + ShellQuote(WorkFolder) + " || exit 99\n" + ShellQuote(ToolBinary()) + " " +
+		ShellQuote(Cache) + " 2>/dev/null | true\necho ${PIPESTATUS[0]} >" + ShellQuote(Code) + "\n";
+	std::ofstream(Scratch / "run.sh", std::ios::binary) << Script;
+	if (std::system(("bash " + ShellQuote(Scratch / "run.sh")).c_str()) != 0)
+		return -1;
+	std::ifstream In(Code);
+	int ExitCode = -1;
+	In >> ExitCode;
+	return ExitCode;
+}
+} // namespace
+
+TEST_F(RunTest, ClosedConsoleOutputDoesNotStopTheRun)
+{
+	EXPECT_EQ(RunIntoClosedPipe(Work.Path(), Cache), 0);
+	ExpectLogShape(LogLines(), "");
+}
+
+TEST_F(RunTest, FailureEndsInTheCatchAllWithExitCodeOne)
+{
+	if (std::getenv("VELLIMOR_WINE") || !std::filesystem::exists("/dev/full"))
+		GTEST_SKIP() << "needs a log file that refuses every write (/dev/full)";
+	// The first flush of the log file fails; the run stops there, reports
+	// on the console and still shuts down in order.
+	std::filesystem::create_symlink("/dev/full", LogPath);
+	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache));
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
+	EXPECT_EQ(Run.Stdout, "Vellimor tool v1.0\nGeneral protection fault!\r\n\r\nHistory: Write to file failed\n\nExiting due to error\n");
+	EXPECT_EQ(Run.Stderr, "");
 }
