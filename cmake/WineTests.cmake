@@ -35,7 +35,38 @@ if [ ! -f \"$WINEPREFIX/system.reg\" ]; then
 		fi
 	) 9>\"$WINEPREFIX.lock\"
 fi
-exec '${VELLIMOR_WINE}' \"$@\"
+# Now and then Wine ends at once with status 1 before the program has
+# started (about one start in a few thousand, more on a busy machine).
+# The programs run here never end with status 1 without a word, so status
+# 1 with no output at all is taken for such a start and the program is
+# started again, at most twice; each retry is noted in $WINEPREFIX.retries.
+# Wine runs as a child, so the signals the tests send are passed on to it.
+dir=$(mktemp -d) || exit 1
+trap 'rm -rf \"$dir\"' EXIT
+tries=0
+while :; do
+	'${VELLIMOR_WINE}' \"$@\" <&0 >\"$dir/out\" 2>\"$dir/err\" &
+	pid=$!
+	for signal in INT QUIT HUP TERM; do
+		trap \"kill -$signal $pid 2>/dev/null\" $signal
+	done
+	wait $pid
+	status=$?
+	# A signal ends the wait early; the child is waited for again.
+	while kill -0 $pid 2>/dev/null; do
+		wait $pid
+		status=$?
+	done
+	trap - INT QUIT HUP TERM
+	if [ $status -eq 1 ] && [ ! -s \"$dir/out\" ] && [ ! -s \"$dir/err\" ] && [ $tries -lt 2 ]; then
+		tries=$((tries + 1))
+		echo \"$*\" >>\"$WINEPREFIX.retries\"
+		continue
+	fi
+	cat \"$dir/out\"
+	cat \"$dir/err\" >&2
+	exit $status
+done
 ")
 file(WRITE ${VELLIMOR_SCRIPT_DIR}/vellimor-wine "#!/bin/sh
 # Vellimor.exe under Wine.

@@ -42,6 +42,10 @@ FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, co
 	FTempFolder Scratch;
 	const std::string Out = Scratch / "stdout", Err = Scratch / "stderr", Code = Scratch / "code";
 	std::string Script = "cd " + ShellQuote(WorkFolder) + " || exit 99\n";
+	// A job started with & has SIGINT and SIGQUIT ignored; the program in
+	// front of a console has them as the system sets them.
+	if (!Signal.empty())
+		Script += "env --default-signal ";
 	Script += ShellQuote(ToolBinary()) + " " + Arguments + " >" + ShellQuote(Out) + " 2>" + ShellQuote(Err);
 	if (Signal.empty())
 		Script += "\necho $? >" + ShellQuote(Code) + "\n";
