@@ -39,7 +39,8 @@ fi
 # started (about one start in a few thousand, more on a busy machine).
 # The programs run here never end with status 1 without a word, so status
 # 1 with no output at all is taken for such a start and the program is
-# started again, at most twice; each retry is noted in $WINEPREFIX.retries.
+# started again after a moment, at most three times; each retry is noted
+# in $WINEPREFIX.retries.
 # Wine runs as a child, so the signals the tests send are passed on to it.
 dir=$(mktemp -d) || exit 1
 trap 'rm -rf \"$dir\"' EXIT
@@ -58,8 +59,9 @@ while :; do
 		status=$?
 	done
 	trap - INT QUIT HUP TERM
-	if [ $status -eq 1 ] && [ ! -s \"$dir/out\" ] && [ ! -s \"$dir/err\" ] && [ $tries -lt 2 ]; then
+	if [ $status -eq 1 ] && [ ! -s \"$dir/out\" ] && [ ! -s \"$dir/err\" ] && [ $tries -lt 3 ]; then
 		tries=$((tries + 1))
+		sleep 0.1
 		echo \"$*\" >>\"$WINEPREFIX.retries\"
 		continue
 	fi
