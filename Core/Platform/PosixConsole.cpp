@@ -10,25 +10,18 @@
 
 namespace
 {
-	// Writes Text as UTF-8 to Stream, through a stack buffer when it fits.
+	// Writes Text as UTF-8 to Stream.
 	void WriteUtf8(FILE* Stream, const char16_t* Text, bool ControlsAsBlanks)
 	{
-		if (!Text)
+		const FPlatUtf8Text Utf8(Text);
+		char* Bytes = Utf8.Get();
+		if (!Bytes)
 			return;
-		const size_t Length = PosixWideLength(Text);
-		const size_t Size = PosixWideUtf8Length(Text, Length) + 1;
-		char Small[1024];
-		char* Buffer = Size <= sizeof(Small) ? Small : static_cast<char*>(malloc(Size));
-		if (!Buffer)
-			return;
-		const size_t Bytes = PosixWideToUtf8(Text, Length, Buffer, Size);
 		if (ControlsAsBlanks)
-			for (size_t i = 0; i < Bytes; i++)
-				if (static_cast<unsigned char>(Buffer[i]) < 0x20 || Buffer[i] == 0x7F)
-					Buffer[i] = ' ';
-		fwrite(Buffer, 1, Bytes, Stream);
-		if (Buffer != Small)
-			free(Buffer);
+			for (size_t i = 0; i < Utf8.Bytes(); i++)
+				if (static_cast<unsigned char>(Bytes[i]) < 0x20 || Bytes[i] == 0x7F)
+					Bytes[i] = ' ';
+		fwrite(Bytes, 1, Utf8.Bytes(), Stream);
 	}
 }
 

@@ -62,10 +62,10 @@ uint32_t PlatGetCurrentDirectory(char16_t* Buffer, uint32_t Size)
 	if (!Current)
 		return PosixFailErrno(errno, nullptr);
 	uint32_t Length = 0;
-	if (PosixUtf8WideLength(Current) >= Size)
+	if (PlatUtf8WideLength(Current) >= Size)
 		PosixFail(PLAT_ERROR_FILENAME_EXCED_RANGE);
 	else
-		Length = static_cast<uint32_t>(PosixUtf8ToWide(Current, Buffer, Size));
+		Length = static_cast<uint32_t>(PlatUtf8ToWide(Current, Buffer, Size));
 	free(Current);
 	return Length;
 }

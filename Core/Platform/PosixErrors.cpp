@@ -145,5 +145,5 @@ void PlatErrorText(uint32_t Code, char16_t* Buffer, uint32_t Size)
 	for (const FErrorText& Entry : GErrorTexts)
 		if (Entry.Code == Code)
 			Text = Entry.Text;
-	PosixUtf8ToWide(Text, Buffer, Size);
+	PlatUtf8ToWide(Text, Buffer, Size);
 }

@@ -20,13 +20,10 @@ namespace
 		return C >= 'A' && C <= 'Z' ? static_cast<char16_t>(C + ('a' - 'A')) : C;
 	}
 
-	bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-	bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
-
 	// Units of the character at Name: 2 for a surrogate pair, else 1.
 	size_t CharUnits(const char16_t* Name)
 	{
-		return IsHighSurrogate(Name[0]) && IsLowSurrogate(Name[1]) ? 2 : 1;
+		return PlatIsHighSurrogate(Name[0]) && PlatIsLowSurrogate(Name[1]) ? 2 : 1;
 	}
 
 	bool SameChar(const char16_t* Name, const char16_t* Pattern, size_t Units)
@@ -115,9 +112,9 @@ namespace
 				continue;
 			// Names are at most 255 bytes, which always fit; a longer one
 			// could not be handed back whole and is left out.
-			if (PosixUtf8WideLength(Name) >= sizeof(Entry.Name) / sizeof(Entry.Name[0]))
+			if (PlatUtf8WideLength(Name) >= sizeof(Entry.Name) / sizeof(Entry.Name[0]))
 				continue;
-			PosixUtf8ToWide(Name, Entry.Name, sizeof(Entry.Name) / sizeof(Entry.Name[0]));
+			PlatUtf8ToWide(Name, Entry.Name, sizeof(Entry.Name) / sizeof(Entry.Name[0]));
 			if (!MatchPattern(Entry.Name, Wildcard, WildcardLength))
 				continue;
 			Entry.Attributes = AttributesOf(dirfd(Folder), Name);
@@ -161,7 +158,7 @@ FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data)
 		PosixFail(PLAT_ERROR_INVALID_PARAMETER);
 		return nullptr;
 	}
-	const size_t Length = PosixWideLength(Pattern);
+	const size_t Length = PlatWideLength(Pattern);
 	size_t FolderLength = NoFolder;
 	for (size_t i = 0; i < Length; i++)
 		if (Pattern[i] == '\\' || Pattern[i] == '/')

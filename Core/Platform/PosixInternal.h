@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Platform.h"
+#include "SharedPlatform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,20 +37,7 @@ int PosixFail(uint32_t Code);
 // ---------------------------------------------------------------------------
 // Text (PosixText.cpp).
 
-// UTF-16 to UTF-8 into Buffer (Size bytes with the NUL; nothing when Size
-// is 0). A lone surrogate becomes '?'; a character that does not fit ends
-// the text. Returns the bytes written without the NUL.
-size_t PosixWideToUtf8(const char16_t* Text, size_t Length, char* Buffer, size_t Size);
-// Bytes of the UTF-8 form of Length units of Text, without the NUL.
-size_t PosixWideUtf8Length(const char16_t* Text, size_t Length);
-// UTF-8 to UTF-16 into Buffer (Size units with the NUL; nothing when Size
-// is 0). Malformed bytes become '?'; a character that does not fit (a
-// surrogate pair is never split) ends the text. Returns the units written
-// without the NUL.
-size_t PosixUtf8ToWide(const char* Text, char16_t* Buffer, size_t Size);
-// Units of the UTF-16 form of Text, without the NUL.
-size_t PosixUtf8WideLength(const char* Text);
-size_t PosixWideLength(const char16_t* Text);
+// The UTF-8 conversions are shared (SharedPlatform.h).
 
 // A 16-bit path in the system's form: UTF-8, '\' turned into '/'.
 class FPosixPath

@@ -21,7 +21,7 @@ namespace
 		Buffer[0] = 0;
 		if (!Name || !*Name)
 			return PosixFail(PLAT_ERROR_FILE_NOT_FOUND);
-		PosixUtf8ToWide(Name, Buffer, Size);
+		PlatUtf8ToWide(Name, Buffer, Size);
 		return 1;
 	}
 
@@ -57,7 +57,7 @@ namespace
 		char Text[32] = "";
 		if (localtime_r(&Now, &Local))
 			strftime(Text, sizeof(Text), Format, &Local);
-		PosixUtf8ToWide(Text, Buffer, Size);
+		PlatUtf8ToWide(Text, Buffer, Size);
 	}
 }
 

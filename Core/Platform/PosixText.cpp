@@ -1,201 +1,30 @@
-// UTF-8 <-> UTF-16 conversion: the "ANSI code page" of the POSIX back end
-// and the form in which paths reach the system.
+// The "ANSI code page" of the POSIX back end, which is UTF-8, and the
+// form in which paths reach the system.
 #include "PosixInternal.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
-	const char32_t DefaultChar = '?';
-
-	bool IsHighSurrogate(char32_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-	bool IsLowSurrogate(char32_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
-
-	// Next character of UTF-16 text; lone surrogates read as DefaultChar.
-	char32_t NextWide(const char16_t* Text, size_t Length, size_t& Pos)
-	{
-		const char32_t C = Text[Pos++];
-		if (IsHighSurrogate(C) && Pos < Length && IsLowSurrogate(Text[Pos]))
-			return 0x10000 + ((C - 0xD800) << 10) + (Text[Pos++] - 0xDC00);
-		if (IsHighSurrogate(C) || IsLowSurrogate(C))
-			return DefaultChar;
-		return C;
-	}
-
-	size_t Utf8Bytes(char32_t C)
-	{
-		return C < 0x80 ? 1 : C < 0x800 ? 2 : C < 0x10000 ? 3 : 4;
-	}
-
-	void PutUtf8(char32_t C, char* Out)
-	{
-		switch (Utf8Bytes(C))
-		{
-		case 1:
-			Out[0] = static_cast<char>(C);
-			break;
-		case 2:
-			Out[0] = static_cast<char>(0xC0 | (C >> 6));
-			Out[1] = static_cast<char>(0x80 | (C & 0x3F));
-			break;
-		case 3:
-			Out[0] = static_cast<char>(0xE0 | (C >> 12));
-			Out[1] = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-			Out[2] = static_cast<char>(0x80 | (C & 0x3F));
-			break;
-		default:
-			Out[0] = static_cast<char>(0xF0 | (C >> 18));
-			Out[1] = static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-			Out[2] = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-			Out[3] = static_cast<char>(0x80 | (C & 0x3F));
-			break;
-		}
-	}
-
-	// Next character of NUL-terminated UTF-8 text. A malformed sequence
-	// reads as DefaultChar and consumes its longest valid-looking prefix
-	// (at least one byte), so the next character starts fresh.
-	char32_t NextUtf8(const unsigned char*& Text)
-	{
-		const unsigned char Lead = *Text++;
-		if (Lead < 0x80)
-			return Lead;
-
-		size_t Trail;
-		char32_t C;
-		unsigned char Low = 0x80, High = 0xBF; // range of the first trail byte
-		if (Lead >= 0xC2 && Lead <= 0xDF)
-		{
-			Trail = 1;
-			C = Lead & 0x1F;
-		}
-		else if (Lead >= 0xE0 && Lead <= 0xEF)
-		{
-			Trail = 2;
-			C = Lead & 0x0F;
-			if (Lead == 0xE0)
-				Low = 0xA0; // no overlong forms
-			if (Lead == 0xED)
-				High = 0x9F; // no encoded surrogates
-		}
-		else if (Lead >= 0xF0 && Lead <= 0xF4)
-		{
-			Trail = 3;
-			C = Lead & 0x07;
-			if (Lead == 0xF0)
-				Low = 0x90;
-			if (Lead == 0xF4)
-				High = 0x8F; // nothing above U+10FFFF
-		}
-		else
-			return DefaultChar;
-
-		for (size_t i = 0; i < Trail; i++)
-		{
-			const unsigned char Byte = *Text;
-			if (Byte < Low || Byte > High)
-				return DefaultChar; // the NUL stops here too
-			C = (C << 6) | (Byte & 0x3F);
-			Text++;
-			Low = 0x80;
-			High = 0xBF;
-		}
-		return C;
-	}
-}
-
-size_t PosixWideLength(const char16_t* Text)
-{
-	size_t Length = 0;
-	if (Text)
-		while (Text[Length])
-			Length++;
-	return Length;
-}
-
-size_t PosixWideUtf8Length(const char16_t* Text, size_t Length)
-{
-	size_t Bytes = 0;
-	for (size_t Pos = 0; Pos < Length;)
-		Bytes += Utf8Bytes(NextWide(Text, Length, Pos));
-	return Bytes;
-}
-
-size_t PosixWideToUtf8(const char16_t* Text, size_t Length, char* Buffer, size_t Size)
-{
-	if (!Buffer || Size == 0)
-		return 0;
-	size_t Out = 0;
-	for (size_t Pos = 0; Pos < Length;)
-	{
-		const char32_t C = NextWide(Text, Length, Pos);
-		const size_t Bytes = Utf8Bytes(C);
-		if (Out + Bytes > Size - 1)
-			break;
-		PutUtf8(C, Buffer + Out);
-		Out += Bytes;
-	}
-	Buffer[Out] = 0;
-	return Out;
-}
-
-size_t PosixUtf8WideLength(const char* Text)
-{
-	size_t Units = 0;
-	const unsigned char* In = reinterpret_cast<const unsigned char*>(Text ? Text : "");
-	while (*In)
-		Units += NextUtf8(In) >= 0x10000 ? 2 : 1;
-	return Units;
-}
-
-size_t PosixUtf8ToWide(const char* Text, char16_t* Buffer, size_t Size)
-{
-	if (!Buffer || Size == 0)
-		return 0;
-	size_t Out = 0;
-	const unsigned char* In = reinterpret_cast<const unsigned char*>(Text ? Text : "");
-	while (*In)
-	{
-		const char32_t C = NextUtf8(In);
-		if (C >= 0x10000)
-		{
-			if (Out + 2 > Size - 1)
-				break;
-			Buffer[Out++] = static_cast<char16_t>(0xD800 + ((C - 0x10000) >> 10));
-			Buffer[Out++] = static_cast<char16_t>(0xDC00 + ((C - 0x10000) & 0x3FF));
-		}
-		else
-		{
-			if (Out + 1 > Size - 1)
-				break;
-			Buffer[Out++] = static_cast<char16_t>(C);
-		}
-	}
-	Buffer[Out] = 0;
-	return Out;
-}
-
 void PlatAnsiToWide(const char* Text, char16_t* Buffer, uint32_t Size)
 {
-	PosixUtf8ToWide(Text, Buffer, Size);
+	PlatUtf8ToWide(Text, Buffer, Size);
 }
 
 void PlatWideToAnsi(const char16_t* Text, char* Buffer, uint32_t Size)
 {
-	PosixWideToUtf8(Text ? Text : u"", PosixWideLength(Text), Buffer, Size);
+	PlatWideToUtf8(Text ? Text : u"", PlatWideLength(Text), Buffer, Size);
 }
 
 uint32_t PlatWideToAnsiSize(const char16_t* Text)
 {
-	return static_cast<uint32_t>(PosixWideUtf8Length(Text ? Text : u"", PosixWideLength(Text)) + 1);
+	return static_cast<uint32_t>(PlatWideUtf8Length(Text ? Text : u"", PlatWideLength(Text)) + 1);
 }
 
 // ---------------------------------------------------------------------------
 
 FPosixPath::FPosixPath(const char16_t* Path)
 {
-	Convert(Path, PosixWideLength(Path));
+	Convert(Path, PlatWideLength(Path));
 }
 
 FPosixPath::FPosixPath(const char16_t* Path, size_t Length)
@@ -222,14 +51,14 @@ void FPosixPath::Convert(const char16_t* Path, size_t Length)
 		PosixFail(PLAT_ERROR_PATH_NOT_FOUND);
 		return;
 	}
-	const size_t Size = PosixWideUtf8Length(Path, Length) + 1;
+	const size_t Size = PlatWideUtf8Length(Path, Length) + 1;
 	char* Buffer = Size <= sizeof(Inline) ? Inline : static_cast<char*>(malloc(Size));
 	if (!Buffer)
 	{
 		PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
 		return;
 	}
-	PosixWideToUtf8(Path, Length, Buffer, Size);
+	PlatWideToUtf8(Path, Length, Buffer, Size);
 	for (char* p = Buffer; *p; p++)
 		if (*p == '\\')
 			*p = '/';

@@ -4,6 +4,47 @@
 
 #include "Platform.h"
 
+#include <cstddef>
+
+inline bool PlatIsHighSurrogate(char32_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+inline bool PlatIsLowSurrogate(char32_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+// UTF-16 to UTF-8 into Buffer (Size bytes with the NUL; nothing when Size
+// is 0). A lone surrogate becomes '?'; a character that does not fit ends
+// the text. Returns the bytes written without the NUL.
+size_t PlatWideToUtf8(const char16_t* Text, size_t Length, char* Buffer, size_t Size);
+// Bytes of the UTF-8 form of Length units of Text, without the NUL.
+size_t PlatWideUtf8Length(const char16_t* Text, size_t Length);
+// UTF-8 to UTF-16 into Buffer (Size units with the NUL; nothing when Size
+// is 0). Malformed bytes become '?'; a character that does not fit (a
+// surrogate pair is never split) ends the text. Returns the units written
+// without the NUL.
+size_t PlatUtf8ToWide(const char* Text, char16_t* Buffer, size_t Size);
+// Units of the UTF-16 form of Text, without the NUL.
+size_t PlatUtf8WideLength(const char* Text);
+// Units of Text without the NUL; 0 for a null text.
+size_t PlatWideLength(const char16_t* Text);
+
+// The UTF-8 form of a whole 16-bit text, on the stack when it is short.
+class FPlatUtf8Text
+{
+public:
+	explicit FPlatUtf8Text(const char16_t* Text);
+	~FPlatUtf8Text();
+	FPlatUtf8Text(const FPlatUtf8Text&) = delete;
+	FPlatUtf8Text& operator=(const FPlatUtf8Text&) = delete;
+
+	// Null for a null text and when memory ran out.
+	char* Get() const { return Text; }
+	// Bytes without the NUL.
+	size_t Bytes() const { return Count; }
+
+private:
+	char Inline[1024];
+	char* Text = nullptr;
+	size_t Count = 0;
+};
+
 // A search collected whole when it starts, handed out by PlatFindNext in
 // the order that PlatFindListFinish sorted it into.
 struct FPlatFindList

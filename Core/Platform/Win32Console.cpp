@@ -14,9 +14,6 @@
 
 namespace
 {
-	bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-	bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
-
 	bool WriteAll(HANDLE Out, const char* Bytes, DWORD Count)
 	{
 		while (Count > 0)
@@ -30,54 +27,11 @@ namespace
 		return true;
 	}
 
-	// Appends the UTF-8 form of C to Out; returns the bytes used.
-	int PutUtf8(char32_t C, char* Out)
-	{
-		if (C < 0x80)
-		{
-			Out[0] = static_cast<char>(C);
-			return 1;
-		}
-		if (C < 0x800)
-		{
-			Out[0] = static_cast<char>(0xC0 | (C >> 6));
-			Out[1] = static_cast<char>(0x80 | (C & 0x3F));
-			return 2;
-		}
-		if (C < 0x10000)
-		{
-			Out[0] = static_cast<char>(0xE0 | (C >> 12));
-			Out[1] = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-			Out[2] = static_cast<char>(0x80 | (C & 0x3F));
-			return 3;
-		}
-		Out[0] = static_cast<char>(0xF0 | (C >> 18));
-		Out[1] = static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-		Out[2] = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-		Out[3] = static_cast<char>(0x80 | (C & 0x3F));
-		return 4;
-	}
-
 	void WriteUtf8(HANDLE Out, const char16_t* Text)
 	{
-		char Buffer[4096];
-		DWORD Used = 0;
-		for (const char16_t* p = Text; *p;)
-		{
-			char32_t C = *p++;
-			if (IsHighSurrogate(static_cast<char16_t>(C)) && IsLowSurrogate(*p))
-				C = 0x10000 + ((C - 0xD800) << 10) + (*p++ - 0xDC00);
-			else if (IsHighSurrogate(static_cast<char16_t>(C)) || IsLowSurrogate(static_cast<char16_t>(C)))
-				C = '?';
-			if (Used + 4 > sizeof(Buffer))
-			{
-				if (!WriteAll(Out, Buffer, Used))
-					return;
-				Used = 0;
-			}
-			Used += PutUtf8(C, Buffer + Used);
-		}
-		WriteAll(Out, Buffer, Used);
+		const FPlatUtf8Text Utf8(Text);
+		if (Utf8.Get())
+			WriteAll(Out, Utf8.Get(), static_cast<DWORD>(Utf8.Bytes()));
 	}
 
 	// In pieces that the console takes in one call, never splitting a pair.
@@ -87,7 +41,7 @@ namespace
 		while (Length > 0)
 		{
 			size_t Count = Length < Piece ? Length : Piece;
-			if (Count < Length && IsHighSurrogate(Text[Count - 1]))
+			if (Count < Length && PlatIsHighSurrogate(Text[Count - 1]))
 				Count--;
 			DWORD Written = 0;
 			if (!WriteConsoleW(Out, Text, static_cast<DWORD>(Count), &Written, nullptr) || Written == 0)
@@ -122,7 +76,7 @@ void PlatConsoleWrite(const char16_t* Text)
 		return;
 	DWORD Mode;
 	if (GetConsoleMode(Out, &Mode))
-		WriteConsoleText(Out, Text, Win32WideLength(Text));
+		WriteConsoleText(Out, Text, PlatWideLength(Text));
 	else
 		WriteUtf8(Out, Text);
 }

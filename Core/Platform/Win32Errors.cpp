@@ -16,7 +16,7 @@ namespace
 		if (FormatMessageW(MessageFlags, nullptr, Code, DefaultLanguage, reinterpret_cast<wchar_t*>(&Text), 0, nullptr) && Text)
 		{
 			const char16_t* Message = reinterpret_cast<const char16_t*>(Text);
-			Win32CopyWide(Buffer, Size, Message, Win32WideLength(Message));
+			Win32CopyWide(Buffer, Size, Message, PlatWideLength(Message));
 		}
 		if (Text)
 			LocalFree(Text);

@@ -64,7 +64,7 @@ namespace
 			for (const char16_t* p = Pattern; *p; p++)
 				if (*p == '\\' || *p == '/' || *p == ':')
 					Start = p + 1;
-			Length = Win32WideLength(Start);
+			Length = PlatWideLength(Start);
 			Text = static_cast<char16_t*>(malloc((Length + 1) * sizeof(char16_t)));
 			if (!Text)
 				return;
@@ -82,8 +82,8 @@ namespace
 			if (!Text)
 				return true; // no memory for the test: keep the system's answer
 			char16_t Folded[260];
-			Win32CopyWide(Folded, 260, Name, Win32WideLength(Name));
-			FoldSystem(Folded, Win32WideLength(Folded));
+			Win32CopyWide(Folded, 260, Name, PlatWideLength(Name));
+			FoldSystem(Folded, PlatWideLength(Folded));
 			if (MatchWildcard(Folded, Text, Text + Length))
 				return true;
 			return Length >= 2 && Text[Length - 2] == '.' && Text[Length - 1] == '*'
@@ -118,7 +118,7 @@ namespace
 		do
 		{
 			Win32CopyWide(Entry.Name, 260, reinterpret_cast<const char16_t*>(Data.cFileName),
-				Win32WideLength(reinterpret_cast<const char16_t*>(Data.cFileName)));
+				PlatWideLength(reinterpret_cast<const char16_t*>(Data.cFileName)));
 			Entry.Attributes = Win32Attributes(Data.dwFileAttributes);
 			Ok = Keep(Find, Wildcard, Entry);
 		} while (Ok && FindNextFileW(Search, &Data));

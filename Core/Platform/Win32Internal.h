@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "Platform.h"
+#include "SharedPlatform.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "16-bit text is the system's wide text");
 
@@ -48,8 +49,6 @@ inline int Win32Fail(DWORD Code)
 	SetLastError(Code);
 	return 0;
 }
-
-size_t Win32WideLength(const char16_t* Text);
 
 // Copies Length units of Src into Dest (Size units with the NUL), cut
 // before the last cell and never between the halves of a surrogate pair.

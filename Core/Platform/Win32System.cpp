@@ -22,7 +22,7 @@ namespace
 			if (!Wide(Name, &Length))
 				return 0;
 			const char16_t* Text = reinterpret_cast<const char16_t*>(Name);
-			Win32CopyWide(Buffer, Size, Text, Win32WideLength(Text));
+			Win32CopyWide(Buffer, Size, Text, PlatWideLength(Text));
 		}
 		else
 		{
@@ -105,7 +105,7 @@ namespace
 			wchar_t Text[16] = L"";
 			Wide(Text);
 			const char16_t* Result = reinterpret_cast<const char16_t*>(Text);
-			Win32CopyWide(Buffer, Size, Result, Win32WideLength(Result));
+			Win32CopyWide(Buffer, Size, Result, PlatWideLength(Result));
 		}
 		else
 		{

@@ -6,9 +6,6 @@
 
 namespace
 {
-	bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-	bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
-
 	// Bytes of the 8-bit form of Text with its NUL; 0 when the system
 	// cannot convert it.
 	int AnsiSize(const wchar_t* Text)
@@ -24,7 +21,7 @@ namespace
 		uint32_t Out = 0;
 		for (const char16_t* p = Text; *p;)
 		{
-			const int Units = IsHighSurrogate(p[0]) && IsLowSurrogate(p[1]) ? 2 : 1;
+			const int Units = PlatIsHighSurrogate(p[0]) && PlatIsLowSurrogate(p[1]) ? 2 : 1;
 			char Bytes[16];
 			const int Count = WideCharToMultiByte(CP_ACP, 0, Win32Wide(p), Units, Bytes, sizeof(Bytes), nullptr, nullptr);
 			if (Count <= 0 || Out + static_cast<uint32_t>(Count) > Size - 1)
@@ -37,21 +34,12 @@ namespace
 	}
 }
 
-size_t Win32WideLength(const char16_t* Text)
-{
-	size_t Length = 0;
-	if (Text)
-		while (Text[Length])
-			Length++;
-	return Length;
-}
-
 void Win32CopyWide(char16_t* Dest, uint32_t Size, const char16_t* Src, size_t Length)
 {
 	if (!Dest || Size == 0)
 		return;
 	size_t Count = Length < Size - 1 ? Length : Size - 1;
-	if (Count < Length && Count > 0 && IsHighSurrogate(Src[Count - 1]) && IsLowSurrogate(Src[Count]))
+	if (Count < Length && Count > 0 && PlatIsHighSurrogate(Src[Count - 1]) && PlatIsLowSurrogate(Src[Count]))
 		Count--;
 	memmove(Dest, Src, Count * sizeof(char16_t));
 	Dest[Count] = 0;
