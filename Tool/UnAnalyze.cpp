@@ -301,6 +301,15 @@ void FLinkerLoad::FindChainEnds(TArray<INT>& Ends)
 	}
 }
 
+namespace
+{
+	// A top-level import that is none of the stock packages.
+	BOOL IsForeignPackage(const FImportRecord& Import)
+	{
+		return Import.PackageIndex == 0 && !FLinkerLoad::IsStockPackage(Import.ObjectName);
+	}
+}
+
 void FLinkerLoad::BuildForeignPackages()
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
@@ -308,7 +317,7 @@ void FLinkerLoad::BuildForeignPackages()
 	for (INT i = 0; i < Imports.Num(); i++)
 	{
 		FImportRecord& Package = Imports(i);
-		if (Package.PackageIndex != 0 || IsStockPackage(Package.ObjectName))
+		if (!IsForeignPackage(Package))
 			continue;
 		Package.NextForeignPackage = FirstForeignPackage;
 		FirstForeignPackage = i;
@@ -324,7 +333,7 @@ void FLinkerLoad::BuildForeignPackages()
 		if (Member.PackageIndex >= 0 || Ends(j) < 0)
 			continue;
 		FImportRecord& Package = Imports(Ends(j));
-		if (Package.PackageIndex != 0 || IsStockPackage(Package.ObjectName))
+		if (!IsForeignPackage(Package))
 			continue;
 		if (Member.ClassName == N.Palette || Member.ClassName == HN_Package)
 			continue;
