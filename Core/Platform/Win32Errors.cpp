@@ -14,10 +14,7 @@ namespace
 	{
 		wchar_t* Text = nullptr;
 		if (FormatMessageW(MessageFlags, nullptr, Code, DefaultLanguage, reinterpret_cast<wchar_t*>(&Text), 0, nullptr) && Text)
-		{
-			const char16_t* Message = reinterpret_cast<const char16_t*>(Text);
-			Win32CopyWide(Buffer, Size, Message, PlatWideLength(Message));
-		}
+			Win32CopyWide(Buffer, Size, Text);
 		if (Text)
 			LocalFree(Text);
 	}

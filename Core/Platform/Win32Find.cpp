@@ -82,7 +82,7 @@ namespace
 			if (!Text)
 				return true; // no memory for the test: keep the system's answer
 			char16_t Folded[260];
-			Win32CopyWide(Folded, 260, Name, PlatWideLength(Name));
+			Win32CopyWide(Folded, 260, Name);
 			FoldSystem(Folded, PlatWideLength(Folded));
 			if (MatchWildcard(Folded, Text, Text + Length))
 				return true;
@@ -117,8 +117,7 @@ namespace
 		bool Ok = true;
 		do
 		{
-			Win32CopyWide(Entry.Name, 260, reinterpret_cast<const char16_t*>(Data.cFileName),
-				PlatWideLength(reinterpret_cast<const char16_t*>(Data.cFileName)));
+			Win32CopyWide(Entry.Name, 260, Data.cFileName);
 			Entry.Attributes = Win32Attributes(Data.dwFileAttributes);
 			Ok = Keep(Find, Wildcard, Entry);
 		} while (Ok && FindNextFileW(Search, &Data));

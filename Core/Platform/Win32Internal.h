@@ -50,10 +50,15 @@ inline int Win32Fail(DWORD Code)
 	return 0;
 }
 
-// Copies Length units of Src into Dest (Size units with the NUL), cut
-// before the last cell and never between the halves of a surrogate pair.
+// Copies the text Src into Dest (Size units with the NUL), cut before
+// the last cell and never between the halves of a surrogate pair.
 // Nothing is written when Size is 0.
-void Win32CopyWide(char16_t* Dest, uint32_t Size, const char16_t* Src, size_t Length);
+void Win32CopyWide(char16_t* Dest, uint32_t Size, const char16_t* Src);
+
+inline void Win32CopyWide(char16_t* Dest, uint32_t Size, const wchar_t* Src)
+{
+	Win32CopyWide(Dest, Size, reinterpret_cast<const char16_t*>(Src));
+}
 
 // A 16-bit text (mostly a path) in the 8-bit form of the ANSI code page,
 // for the 8-bit calls. Characters the code page lacks become its default character.

@@ -21,8 +21,7 @@ namespace
 			DWORD Length = 257;
 			if (!Wide(Name, &Length))
 				return 0;
-			const char16_t* Text = reinterpret_cast<const char16_t*>(Name);
-			Win32CopyWide(Buffer, Size, Text, PlatWideLength(Text));
+			Win32CopyWide(Buffer, Size, Name);
 		}
 		else
 		{
@@ -104,8 +103,7 @@ namespace
 		{
 			wchar_t Text[16] = L"";
 			Wide(Text);
-			const char16_t* Result = reinterpret_cast<const char16_t*>(Text);
-			Win32CopyWide(Buffer, Size, Result, PlatWideLength(Result));
+			Win32CopyWide(Buffer, Size, Text);
 		}
 		else
 		{

@@ -34,10 +34,11 @@ namespace
 	}
 }
 
-void Win32CopyWide(char16_t* Dest, uint32_t Size, const char16_t* Src, size_t Length)
+void Win32CopyWide(char16_t* Dest, uint32_t Size, const char16_t* Src)
 {
 	if (!Dest || Size == 0)
 		return;
+	const size_t Length = PlatWideLength(Src);
 	size_t Count = Length < Size - 1 ? Length : Size - 1;
 	if (Count < Length && Count > 0 && PlatIsHighSurrogate(Src[Count - 1]) && PlatIsLowSurrogate(Src[Count]))
 		Count--;
@@ -70,7 +71,7 @@ void PlatAnsiToWide(const char* Text, char16_t* Buffer, uint32_t Size)
 		return;
 	}
 	if (MultiByteToWideChar(CP_ACP, 0, Text, -1, Win32Wide(Whole), Units) > 0)
-		Win32CopyWide(Buffer, Size, Whole, static_cast<size_t>(Units - 1));
+		Win32CopyWide(Buffer, Size, Whole);
 	else
 		Buffer[0] = 0;
 	free(Whole);
