@@ -15,3 +15,20 @@ ensure_packages() {
 	apt-get update -qq
 	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
+
+# Sourced by ./fuzz and the fuzzing and valgrind phases of ./test: clang
+# with its libFuzzer runtime, and valgrind, installed the same way.
+ensure_fuzz_packages() {
+	local missing=()
+	command -v clang++-14 >/dev/null 2>&1 || missing+=(clang-14)
+	compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-$(uname -m).a" >/dev/null || missing+=(libclang-rt-14-dev)
+	command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
+	[ ${#missing[@]} -eq 0 ] && return 0
+	if [ "$(id -u)" -ne 0 ]; then
+		echo "missing packages: ${missing[*]}; run as root or install them with apt-get" >&2
+		exit 1
+	fi
+	echo "installing ${missing[*]}"
+	apt-get update -qq
+	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}

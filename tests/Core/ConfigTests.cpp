@@ -5,6 +5,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "TestEnvironment.h"
+#include "FuzzSeeds.h"
 #include "FConfigCacheIni.h"
 
 namespace
@@ -13,6 +14,7 @@ namespace
 	{
 		std::ofstream Out(Path, std::ios::binary);
 		Out << Content;
+		FuzzSeeds::Record(FuzzSeeds::IniFiles, Content);
 	}
 
 	std::string FileText(const std::string& Path)

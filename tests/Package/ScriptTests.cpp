@@ -5,6 +5,7 @@
 #include "PackageBuilders.h"
 #include "PackageTestSupport.h"
 #include "ScriptSerializer.h"
+#include "FuzzSeeds.h"
 
 using namespace PackageWriter;
 
@@ -45,6 +46,7 @@ protected:
 		FPackageDesc Package = Desc;
 		FBytes Data = Script;
 		Data.insert(Data.end(), Trailer.begin(), Trailer.end());
+		FuzzSeeds::RecordScript(Start, Data);
 		// Only the last export's data ends the file.
 		Package.Exports.back().Data = Data;
 		auto Linker = Files.Open(Build(Package));

@@ -1,4 +1,5 @@
 #include "CacheFixtures.h"
+#include "FuzzSeeds.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +32,7 @@ void WriteCacheIni(const std::string& Folder, const std::vector<std::pair<std::s
 	for (const auto& Entry : Entries)
 		Text += Entry.first + "=" + Entry.second + "\r\n";
 	std::ofstream(Folder + "/cache.ini", std::ios::binary) << Text;
+	FuzzSeeds::Record(FuzzSeeds::IniFiles, Text);
 }
 
 std::map<std::string, std::string> FolderTree(const std::string& Root)

@@ -1,6 +1,7 @@
 // Object data for test packages: property tags, the script state frame and
 // class objects (declared in PackageWriter.h).
 #include "PackageWriter.h"
+#include "FuzzSeeds.h"
 
 namespace PackageWriter
 {
@@ -183,6 +184,7 @@ FBytes EncodeClassData(FPackageDesc& Desc, const FClassData& Data)
 	Out.Int(Data.Ints[0]).Int(Data.Ints[1]);
 	Out.Int(Data.DeclaredScriptSize.value_or(Data.Script.MemorySize()));
 	Out.Raw(Data.Script.Bytes());
+	FuzzSeeds::RecordScript(0, Data.Script.Bytes());
 	Out.QWord(Data.Masks[0]).QWord(Data.Masks[1]).Word(Data.Word).DWord(Data.DWord1);
 	if (Version <= 61)
 		Out.DWord(Data.OldDWord);

@@ -1,4 +1,5 @@
 #include "PackageWriter.h"
+#include "FuzzSeeds.h"
 
 #include <fstream>
 #include <iterator>
@@ -298,6 +299,7 @@ void WriteFile(const std::string& Path, const FBytes& Bytes)
 	File.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
 	if (!File)
 		throw std::runtime_error("cannot write " + Path);
+	FuzzSeeds::RecordPackage(Path, Bytes);
 }
 
 FBytes ReadFile(const std::string& Path)

@@ -1,0 +1,86 @@
+// One cache file through the whole analysis of the scan: the summary and
+// the tables, the kind, the level data or the extra data, the indexes
+// that the cross references use, and the cache.ini lookup (the input's last
+// byte chooses whether the cache.ini names the file). A file the analysis
+// refuses must be refused with a message text; a file it accepts must leave
+// a record that the later phases can walk without end.
+#include "FConfigCacheIni.h"
+#include "FLinkerLoad.h"
+#include "FuzzSupport.h"
+#include "RipCache.h"
+
+namespace
+{
+	const char* const CacheKey = "00112233445566778899AABBCCDDEEFF";
+
+	std::u16string GFile;
+	FString* GNamingIni = nullptr;
+	FString* GEmptyIni = nullptr;
+
+	// Every export is on the chain of its name, and every list ends.
+	void CheckIndexes(FLinkerLoad& Record)
+	{
+		const INT Exports = Record.Exports.Num(), Imports = Record.Imports.Num();
+		for (INT i = 0; i < Exports; i++)
+		{
+			const INT* First = Record.ExportNameMap.Find(Record.Exports(i).ObjectName);
+			if (!First)
+				Fuzz::Fail("an export's name is missing from the export name map");
+			INT Steps = 0, E = *First;
+			for (; E != -1 && E != i; E = Record.Exports(E).NextSameName)
+				if (E < 0 || E >= Exports || ++Steps > Exports)
+					Fuzz::Fail("a same-name chain leaves the table or does not end");
+			if (E != i)
+				Fuzz::Fail("an export is missing from the chain of its name");
+		}
+		INT Steps = 0;
+		for (INT P = Record.FirstForeignPackage; P != -1; P = Record.Imports(P).NextForeignPackage)
+		{
+			if (P < 0 || P >= Imports || ++Steps > Imports)
+				Fuzz::Fail("the foreign package list leaves the table or does not end");
+			for (INT M = Record.Imports(P).MemberLink; M != -1; M = Record.Imports(M).MemberLink)
+				if (M < 0 || M >= Imports || ++Steps > 2 * Imports)
+					Fuzz::Fail("a member list leaves the table or does not end");
+		}
+	}
+
+	void CheckRecord(FLinkerLoad& Record, bool Named)
+	{
+		if (Record.Reader)
+			Fuzz::Fail("the analysis left the file open");
+		if (Record.Kind > PK_ScriptSelfRef)
+			Fuzz::Fail("a kind outside the table: " + std::to_string(Record.Kind));
+		if ((Record.Kind == PK_CacheIni) != Named)
+			Fuzz::Fail("the cache.ini entry and the kind disagree");
+		CheckIndexes(Record);
+		// The file's result line, as the dumping phase logs it.
+		Record.ReportName();
+	}
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+	Fuzz::Start();
+	GConfig = FConfigCacheIni::Create();
+	const std::string Folder = Fuzz::ScratchFolder();
+	GFile = Fuzz::Widen(Folder + "/" + CacheKey + ".uxx");
+	const std::string Ini = std::string("[Cache]\r\n") + CacheKey + "=Named.utx\r\n";
+	Fuzz::WriteFile(Folder + "/cache.ini", (const uint8_t*)Ini.data(), Ini.size());
+	GNamingIni = new FString(Fuzz::Widen(Folder + "/cache.ini").c_str());
+	GEmptyIni = new FString(Fuzz::Widen(Folder + "/none.ini").c_str());
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+	Fuzz::FInput Input;
+	Fuzz::WriteFile(Fuzz::Narrow(GFile.c_str()), Data, Size);
+	const bool Named = Size && (Data[Size - 1] & 1);
+	GCacheIniPath = Named ? GNamingIni : GEmptyIni;
+	FLinkerLoad* Record = new FLinkerLoad;
+	if (!Fuzz::Guarded([&] { Record->Analyze(GFile.c_str()); }))
+		CheckRecord(*Record, Named);
+	delete Record;
+	GCacheIniPath = nullptr;
+	return 0;
+}

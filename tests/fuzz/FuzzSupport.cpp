@@ -1,0 +1,132 @@
+#include "FuzzSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "FFileManagerWindows.h"
+#include "FLinkerLoad.h"
+#include "FMallocAnsi.h"
+#include "UnAnalyzeNames.h"
+
+namespace Fuzz
+{
+
+namespace
+{
+	// A fatal error ends the run where it happened, with its message.
+	class FFatalErrorStop : public FOutputDeviceError
+	{
+	public:
+		void Serialize(const TCHAR* Message, EHardcodedName) override
+		{
+			Fail("fatal error: " + Narrow(Message));
+		}
+		void HandleError() override {}
+	};
+
+	FFatalErrorStop GFatalErrorStop;
+	INT GStartNames = 0;
+
+	// Drops the entries from GStartNames on; each is unlinked from its hash
+	// chain before it is freed.
+	void ForgetNewNames()
+	{
+		for (INT i = FName::Entries.Count - 1; i >= GStartNames; i--)
+		{
+			FNameTableEntry* Entry = FName::Entries(i);
+			FNameTableEntry** Link = &FName::HashBuckets[appStrHashNoCase(Entry->Text) & (NAME_HASH_BUCKETS - 1)];
+			while (*Link != Entry)
+				Link = &(*Link)->HashNext;
+			*Link = Entry->HashNext;
+			GMalloc->Free(Entry);
+		}
+		if (FName::Entries.Count > GStartNames)
+			FName::Entries.Count = GStartNames;
+	}
+}
+
+void Start()
+{
+	static bool Started = false;
+	if (Started)
+		return;
+	Started = true;
+	GMalloc = &GMallocAnsi;
+	GError = &GFatalErrorStop;
+	GCatchFatalErrors = 0;
+	GFileManager = &GFileManagerWindows;
+	appInitCrc32Table();
+	FName::StaticInit();
+	// Made on first use and kept for the process: made now, before the
+	// first input, so that forgetting an input's names leaves them alone.
+	FAnalyzeNames::Get();
+	FLinkerLoad::IsStockPackage(FName(HN_Core));
+	GStartNames = FName::Entries.Count;
+}
+
+void Fail(const std::string& Why)
+{
+	std::fprintf(stderr, "\n==== fuzz target failed: %s\n", Why.c_str());
+	std::fflush(stderr);
+	std::abort();
+}
+
+FInput::~FInput()
+{
+	ForgetNewNames();
+}
+
+const std::string& ScratchFolder()
+{
+	static const std::string Folder = [] {
+		std::error_code Error;
+		std::filesystem::path Base = "/dev/shm";
+		if (!std::filesystem::is_directory(Base, Error))
+			Base = std::filesystem::temp_directory_path();
+		std::random_device Seed;
+		for (;;)
+		{
+			const std::filesystem::path Path = Base / ("vellimor-fuzz-" + std::to_string(Seed()));
+			if (std::filesystem::create_directory(Path, Error))
+				return Path.string();
+		}
+	}();
+	return Folder;
+}
+
+void WriteFile(const std::string& Path, const uint8_t* Data, size_t Size)
+{
+	std::ofstream File(Path, std::ios::binary | std::ios::trunc);
+	File.write(reinterpret_cast<const char*>(Data), (std::streamsize)Size);
+	if (!File)
+		Fail("cannot write the scratch file " + Path);
+}
+
+std::u16string Widen(const std::string& Text)
+{
+	std::u16string Result;
+	for (unsigned char C : Text)
+		Result += (char16_t)C;
+	return Result;
+}
+
+std::string Narrow(const TCHAR* Text)
+{
+	std::string Result;
+	for (; Text && *Text; Text++)
+		Result += *Text < 128 ? (char)*Text : '?';
+	return Result;
+}
+
+} // namespace Fuzz
+
+// Every exit of the framework goes through the platform layer's
+// PlatExitProcess; the link step sends its calls here (--wrap), so that an
+// exit stops the run as a failure instead of ending it quietly.
+extern "C" [[noreturn]] void __wrap__Z15PlatExitProcessi(int32_t Code)
+{
+	Fuzz::Fail("the framework ended the process with exit code " + std::to_string(Code));
+}
