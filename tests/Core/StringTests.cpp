@@ -37,9 +37,9 @@ TEST(String, EmptyStringHasTextButNoStorage)
 	EXPECT_EQ(Empty.Data, nullptr);
 	ASSERT_NE(*Empty, nullptr);
 	EXPECT_EQ(**Empty, 0);
-	EXPECT_EQ(Empty.Find(TEXT("x"), 1), -1);
-	EXPECT_EQ(Empty.Find(TEXT(""), 1), -1);
-	EXPECT_EQ(Empty.Find(TEXT(""), 0), 0);
+	EXPECT_EQ(Empty.Find(TEXT("x"), FIND_FROM_END), -1);
+	EXPECT_EQ(Empty.Find(TEXT(""), FIND_FROM_END), -1);
+	EXPECT_EQ(Empty.Find(TEXT(""), FIND_FROM_START), 0);
 
 	const FString FromEmptyText(TEXT(""));
 	EXPECT_EQ(FromEmptyText.Count, 0);

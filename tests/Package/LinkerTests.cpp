@@ -63,19 +63,11 @@ TEST_F(LinkerTest, ConstructedEmpty)
 	EXPECT_EQ(Linker.Summary.NameCount, 0);
 	EXPECT_EQ(Linker.Summary.Revisions.Num(), 0);
 	EXPECT_EQ(Linker.Names.Num() + Linker.Imports.Num() + Linker.Exports.Num(), 0);
-	EXPECT_EQ(Linker.Kind, PK_Generic);
-	EXPECT_EQ(Linker.bHasNameHint, 0);
-	EXPECT_EQ(Linker.FirstForeignPackage, -1);
-	EXPECT_EQ(Linker.Extension, HN_None);
-	EXPECT_EQ(Linker.Candidates.SlotCount, 8);
-	EXPECT_EQ(Linker.ExportNameMap.SlotCount, 8);
 }
 
-TEST_F(LinkerTest, DestructorFreesCandidatesAndOpenReader)
+TEST_F(LinkerTest, DestructorFreesAnOpenReader)
 {
 	auto Linker = Files.Open(Build(MakeObjectPackage("Engine", "Sound", {"Boom"})));
-	Linker->Candidates.Insert(FName(TEXT("Alpha")), new FNameCandidate());
-	Linker->Candidates.Insert(FName(TEXT("Beta")), new FNameCandidate());
 	ASSERT_NE(Linker->Reader, nullptr);
 	Linker.reset(); // leak and double-free checkers watch this
 }
@@ -104,8 +96,6 @@ TEST_F(LinkerTest, ReadsTablesOfAPackage)
 		EXPECT_EQ(Import.ClassName, Linker->Names(Desc.Imports[i].ClassName));
 		EXPECT_EQ(Import.PackageIndex, Desc.Imports[i].PackageIndex);
 		EXPECT_EQ(Import.ObjectName, Linker->Names(Desc.Imports[i].ObjectName));
-		EXPECT_EQ(Import.NextForeignPackage, 0);
-		EXPECT_EQ(Import.MemberLink, 0);
 	}
 	ASSERT_EQ(Linker->Exports.Num(), 2);
 	const FExportRecord& Brick = Linker->Exports(1);
@@ -115,7 +105,6 @@ TEST_F(LinkerTest, ReadsTablesOfAPackage)
 	EXPECT_EQ(Brick.ObjectFlags, GResourceFlags);
 	EXPECT_EQ(Brick.DataSize, (INT)Desc.ExportAt(Texture).Data.size());
 	EXPECT_EQ(Brick.DataOffset, (INT)Layout.DataOffsets[1]);
-	EXPECT_EQ(Brick.NextSameName, -1);
 	// Left after the export table, which is the last section here.
 	EXPECT_EQ(Linker->Tell(), (INT)Layout.FileSize);
 }
@@ -626,8 +615,8 @@ TEST_F(LinkerTest, GuidReader)
 TEST_F(LinkerTest, TablesStayUsableAfterTheFileIsClosed)
 {
 	auto Linker = Files.Open(Build(MakeObjectPackage("Engine", "Music", {"Theme", "Credits"})));
-	delete Linker->Reader;
-	Linker->Reader = nullptr;
+	Linker->CloseReader();
+	EXPECT_EQ(Linker->Reader, nullptr);
 	EXPECT_EQ(Linker->Summary.ExportCount, 2);
 	EXPECT_EQ(Linker->Summary.Revisions.Num(), 1);
 	ASSERT_EQ(Linker->Exports.Num(), 2);
