@@ -76,7 +76,8 @@ BOOL FFeedbackContextAnsi::AskYesNo(const TCHAR* Format, ...)
 	return 1;
 }
 
-void FFeedbackContextAnsi::BeginSlowTask(const TCHAR* Task, BOOL StatusWindow)
+// A console shows no task window: only the nesting is counted.
+void FFeedbackContextAnsi::BeginSlowTask(const TCHAR* /*Task*/, BOOL /*StatusWindow*/)
 {
 	SlowTaskCount++;
 }
@@ -87,7 +88,7 @@ void FFeedbackContextAnsi::EndSlowTask()
 	SlowTaskCount--;
 }
 
-BOOL FFeedbackContextAnsi::UpdateStatus(INT Numerator, INT Denominator, const TCHAR* Format, ...)
+BOOL FFeedbackContextAnsi::UpdateStatus(INT /*Numerator*/, INT /*Denominator*/, const TCHAR* Format, ...)
 {
 	TCHAR Status[QUESTION_SIZE];
 	va_list Args;

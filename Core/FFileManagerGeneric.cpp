@@ -13,7 +13,9 @@ namespace
 	enum { COPY_CHUNK = 32768, TREE_PATH_SIZE = 256 };
 }
 
-DWORD FFileManagerGeneric::Copy(const TCHAR* Dest, const TCHAR* Src, BOOL Replace, BOOL EvenIfReadOnly, BOOL Attributes, DWORD Compress, FCopyMonitor* Monitor)
+// A byte copy into a new file; its attributes are the caller's to set
+// (FFileManagerWindows::Copy does).
+DWORD FFileManagerGeneric::Copy(const TCHAR* Dest, const TCHAR* Src, BOOL Replace, BOOL EvenIfReadOnly, BOOL /*Attributes*/, DWORD Compress, FCopyMonitor* Monitor)
 {
 	if (Monitor && !Monitor->Update(0.0f))
 		return CR_Cancelled;

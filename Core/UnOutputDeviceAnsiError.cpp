@@ -11,7 +11,7 @@ TCHAR GErrorHistory[ERROR_HISTORY_SIZE];
 BOOL GCriticalError = 0;
 BOOL GCatchFatalErrors = 0;
 
-void FOutputDeviceAnsiError::Serialize(const TCHAR* Message, EHardcodedName Event)
+void FOutputDeviceAnsiError::Serialize(const TCHAR* Message, EHardcodedName /*Event*/)
 {
 	if (!GCriticalError)
 	{

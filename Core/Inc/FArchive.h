@@ -24,22 +24,22 @@ public:
 	BOOL IsError = 0;
 
 	virtual ~FArchive() {}
-	virtual void Serialize(void* Data, INT Length) {}
+	virtual void Serialize(void* /*Data*/, INT /*Length*/) {}
 	virtual void SerializeBits(void* Data, INT LengthBits);
-	virtual void SerializeInt(DWORD& Value, DWORD Max) { Serialize(&Value, 4); }
+	virtual void SerializeInt(DWORD& Value, DWORD /*Max*/) { Serialize(&Value, 4); }
 	virtual void Reserved1(void*) {}
-	virtual void CountMemory(INT UsedBytes, INT AllocatedBytes) {}
-	virtual FArchive& operator<<(FObjectRef& Ref) { return *this; }
-	virtual FArchive& operator<<(FName& Name) { return *this; }
+	virtual void CountMemory(INT /*UsedBytes*/, INT /*AllocatedBytes*/) {}
+	virtual FArchive& operator<<(FObjectRef& /*Ref*/) { return *this; }
+	virtual FArchive& operator<<(FName& /*Name*/) { return *this; }
 	virtual INT Reserved2(INT) { return 0; }
 	virtual INT Reserved3(INT) { return 0; }
 	virtual INT Tell() { return -1; }
 	virtual INT TotalSize() { return -1; }
 	virtual BOOL AtEnd();
-	virtual void Seek(INT InPos) {}
+	virtual void Seek(INT /*InPos*/) {}
 	virtual void Reserved4(INT) {}
 	virtual void Reserved5(INT) {}
-	virtual void Precache(INT HintCount) {}
+	virtual void Precache(INT /*HintCount*/) {}
 	virtual void Flush() {}
 	virtual BOOL Close() { return !IsError; }
 	virtual BOOL GetError() { return IsError; }

@@ -48,7 +48,7 @@ protected:
 class FFileManagerWindows : public FFileManagerGeneric
 {
 public:
-	void Init(BOOL Startup) override {}
+	void Init(BOOL /*Startup*/) override {}
 	FArchive* CreateFileReader(const TCHAR* Filename, DWORD ReadFlags, FOutputDevice* Error) override;
 	FArchive* CreateFileWriter(const TCHAR* Filename, DWORD WriteFlags, FOutputDevice* Error) override;
 	INT FileSize(const TCHAR* Filename) override;

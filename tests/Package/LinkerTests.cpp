@@ -17,7 +17,7 @@ protected:
 	FPackageFiles Files;
 
 	// A package of 3 exports and 2 imports whose first export holds Data.
-	FPackageDesc WithData(const FBytes& Data, FPackageLayout* Layout = nullptr)
+	FPackageDesc WithData(const FBytes& Data)
 	{
 		FPackageDesc Desc = NewPackage();
 		const int32_t Class = Desc.ImportClass("Engine", "Texture"); // 2 imports
