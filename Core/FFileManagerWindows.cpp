@@ -113,7 +113,7 @@ BOOL FArchiveFileReader::Close()
 	if (Handle)
 		PlatClose(Handle);
 	Handle = nullptr;
-	return !IsError;
+	return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -195,7 +195,7 @@ BOOL FArchiveFileWriter::Close()
 		if (!Ok)
 			appThrowFormatted(TEXT("Write to file failed"));
 	}
-	return !IsError;
+	return 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include "FOutputDeviceAnsiError.h"
 #include "FOutputDeviceFile.h"
 #include "FOutputDeviceRedirector.h"
-#include "UnMem.h"
 #include "UnName.h"
 #include "UnString.h"
 
@@ -20,11 +19,10 @@ TCHAR GBaseDirectory[BASE_DIRECTORY_SIZE];
 INT GPageSize = 4096;
 DOUBLE GCycleSeconds = 1.0;
 FPlatPureCallHandler GPrevPureCallHandler = nullptr;
-BOOL GExitRequested = 0;
 
 namespace
 {
-enum { SYSTEM_NAME_SIZE = 256, SCRATCH_CHUNK_SIZE = 65536 };
+enum { SYSTEM_NAME_SIZE = 256 };
 enum : DWORD { CPUID_SSE_BIT = 0x02000000 };
 
 TCHAR GComputerName[SYSTEM_NAME_SIZE];
@@ -186,13 +184,13 @@ void appStartup(const TCHAR* ArgTail)
 	GLog->Logf(HN_Init, TEXT("Base directory: %s"), GBaseDirectory);
 	GLog->Logf(HN_Init, TEXT("Character set: %s"), TEXT("Unicode"));
 	GConfig = FConfigCacheIni::Create();
-	GScratchStack.Init(SCRATCH_CHUNK_SIZE);
 	appPlatformStartup();
 }
 
+// The step of the run sequence before shut-down. The framework keeps no
+// scratch memory or other state that needs releasing here.
 void appPrepareExit()
 {
-	GScratchStack.Exit();
 }
 
 // ---------------------------------------------------------------------------

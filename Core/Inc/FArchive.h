@@ -21,12 +21,13 @@ public:
 	BOOL IsLoading = 0;
 	BOOL IsSaving = 0;
 	BOOL IsPersistent = 0;
-	BOOL IsError = 0;
 
 	virtual ~FArchive() {}
 	virtual void Serialize(void* /*Data*/, INT /*Length*/) {}
 	virtual void SerializeBits(void* Data, INT LengthBits);
 	virtual void SerializeInt(DWORD& Value, DWORD /*Max*/) { Serialize(&Value, 4); }
+	// The ReservedN operations keep the slot order of the archive interface;
+	// nothing calls them.
 	virtual void Reserved1(void*) {}
 	virtual void CountMemory(INT /*UsedBytes*/, INT /*AllocatedBytes*/) {}
 	virtual FArchive& operator<<(FObjectRef& /*Ref*/) { return *this; }
@@ -41,8 +42,9 @@ public:
 	virtual void Reserved5(INT) {}
 	virtual void Precache(INT /*HintCount*/) {}
 	virtual void Flush() {}
-	virtual BOOL Close() { return !IsError; }
-	virtual BOOL GetError() { return IsError; }
+	// Failures are thrown as they happen, so a closed archive has none left to report.
+	virtual BOOL Close() { return 1; }
+	virtual BOOL GetError() { return 0; }
 
 	// Raw little-endian values.
 	FArchive& operator<<(BYTE& V) { Serialize(&V, 1); return *this; }
