@@ -1,5 +1,6 @@
 // The console feedback context: prints each line on standard output and
 // passes it on to GLog.
+// Despite the "Ansi" in its name, the code is portable and serves every platform.
 #include <cstdarg>
 #include "Core.h"
 #include "FFeedbackContextAnsi.h"
@@ -84,7 +85,7 @@ void FFeedbackContextAnsi::BeginSlowTask(const TCHAR* /*Task*/, BOOL /*StatusWin
 
 void FFeedbackContextAnsi::EndSlowTask()
 {
-	checkAt(SlowTaskCount>0, "Core/Inc/FFeedbackContextAnsi", 117);
+	checkAt(SlowTaskCount>0, CHECK_SlowTaskEnd);
 	SlowTaskCount--;
 }
 

@@ -1,5 +1,6 @@
 // The fatal-error device: records the message in the error history and
 // either throws to the program entry's catch-all or ends the process.
+// Despite the "Ansi" in its name, the code is portable and serves every platform.
 #include <cstdarg>
 #include <cstdio>
 #include "Core.h"

@@ -1,4 +1,5 @@
 // Start-up and shut-down of the framework, and the platform report.
+// Despite its name this file is portable and serves every platform.
 //
 // The machine's facts come from the platform layer; this file only decides
 // what is installed when and what the start-up log says.
@@ -204,7 +205,7 @@ void appPlatformStartup()
 	uint32_t PageSize = 0, Processors = 0;
 	PlatSystemInfo(&PageSize, &Processors);
 	GPageSize = (INT)PageSize;
-	checkTextAt(!(GPageSize & (GPageSize - 1)), TEXT("!(GPageSize&(GPageSize-1))"), "Core/UnVcWin32", 671);
+	checkTextAt(!(GPageSize & (GPageSize - 1)), TEXT("!(GPageSize&(GPageSize-1))"), CHECK_PageSize);
 	GLog->Logf(HN_Init, TEXT("CPU Page size=%i, Processors=%i"), GPageSize, (INT)Processors);
 
 	LogProcessorVendor();

@@ -1,4 +1,6 @@
 // The file manager of the running system and its two file archives.
+// Despite its name it serves every platform: the system calls go through
+// the platform layer (Core/Platform), Windows and POSIX alike.
 #pragma once
 
 #include "FFileManagerGeneric.h"

@@ -352,9 +352,9 @@ TEST(String, ThrowFormattedCutsLongMessages)
 
 TEST(String, FailedCheckMessage)
 {
-	EXPECT_EQ(ThrownMessage([] { checkAt(1 == 2, "Core/UnName", 65); }), "Assertion failed: 1 == 2 [Core/UnName line=65]");
-	EXPECT_EQ(ThrownMessage([] { checkTextAt(false, TEXT("Ptr"), "Core/Inc/FMallocAnsi", 32); }), "Assertion failed: Ptr [Core/Inc/FMallocAnsi line=32]");
-	EXPECT_EQ(ThrownMessage([] { checkAt(2 > 1, "Core/UnName", 65); }), "");
+	EXPECT_EQ(ThrownMessage([] { checkAt(1 == 2, CHECK_NameText); }), "Assertion failed: 1 == 2 [Core/UnName line=65]");
+	EXPECT_EQ(ThrownMessage([] { checkTextAt(false, TEXT("Ptr"), CHECK_MallocResult); }), "Assertion failed: Ptr [Core/Inc/FMallocAnsi line=32]");
+	EXPECT_EQ(ThrownMessage([] { checkAt(2 > 1, CHECK_NameText); }), "");
 	// The expression is text, not a format.
 	EXPECT_EQ(ThrownMessage([] { appFailAssert(TEXT("A%sB"), "Src", 1); }), "Assertion failed: A%sB [Src line=1]");
 }
