@@ -2,9 +2,11 @@
 // the indexes that the cross references use.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 #include "FCacheRecord.h"
+#include "FConfigCacheIni.h"
 #include "PackageBuilders.h"
 #include "TestEnvironment.h"
 
@@ -31,6 +33,14 @@ namespace
 			return Record;
 		}
 		std::unique_ptr<FCacheRecord> Analyze(const FPackageDesc& Desc) { return Analyze(Build(Desc)); }
+		std::unique_ptr<FCacheRecord> AnalyzeWithIni(const FPackageDesc& Desc, const std::u16string& IniPath)
+		{
+			const std::string Path = Temp / ("file" + std::to_string(Files++) + ".uxx");
+			WriteFile(Path, Build(Desc));
+			auto Record = std::make_unique<FCacheRecord>();
+			Record->Analyze(Widen(Path).c_str(), IniPath.c_str());
+			return Record;
+		}
 	};
 
 	std::string Text(FName Name) { return Narrow(Name.GetText()); }
@@ -362,4 +372,68 @@ TEST_F(AnalyzeTest, LevelInfosSharingDataAreReadInTableOrder)
 	Desc.Exports.back().DataSize = (int32_t)Desc.Exports[0].Data.size();
 	Desc.Exports.back().DataOffset = (int32_t)Layout.DataOffsets[0];
 	EXPECT_EQ(Narrow(Analyze(Desc)->ExtraInfo), " title: One (by B)");
+}
+
+TEST_F(AnalyzeTest, ACacheIniEntryReplacesTheScriptsNameAndKeepsTheKind)
+{
+	// The cache key is the file name up to its first dot: file<N>.
+	const std::string Ini = Temp / "cache.ini";
+	std::ofstream(Ini) << "[Cache]\nfile" << Files << "=Listed.u\nfile" << Files + 1 << "=Other\n";
+	FConfigCache* Saved = GConfig;
+	GConfig = FConfigCacheIni::Create();
+	const std::u16string IniPath = Widen(Ini);
+
+	auto Named = AnalyzeWithIni(MakeCodePackage("FromScript", {"Thing"}), IniPath);
+	EXPECT_EQ(Named->NameSource, NS_CacheIni);
+	EXPECT_EQ(Narrow(Named->RealName), "Listed");
+	EXPECT_EQ(Named->Kind, PK_Code);
+	EXPECT_EQ(Named->bHasNameHint, 1);
+
+	// Without a dot the value is the whole name and the extension stays.
+	auto Plain = AnalyzeWithIni(MakeObjectPackage("Engine", "Sound", {"Boom"}), IniPath);
+	EXPECT_EQ(Plain->NameSource, NS_CacheIni);
+	EXPECT_EQ(Narrow(Plain->RealName), "Other");
+	EXPECT_EQ(Text(Plain->Extension), "uax");
+
+	// A file without an entry keeps the script's name.
+	auto Unlisted = AnalyzeWithIni(MakeCodePackage("FromScript", {"Thing"}), IniPath);
+	EXPECT_EQ(Unlisted->NameSource, NS_ScriptSelfRef);
+	EXPECT_EQ(Narrow(Unlisted->RealName), "FromScript");
+	EXPECT_EQ(Unlisted->bHasNameHint, 0);
+
+	GConfig->Exit();
+	delete GConfig;
+	GConfig = Saved;
+}
+
+TEST(PackageKind, StrengthExtensionsAndFolders)
+{
+	EXPECT_EQ(StrongerObjectKind(PK_Textures, PK_Meshes), PK_Meshes);
+	EXPECT_EQ(StrongerObjectKind(PK_Music, PK_Sounds), PK_Music);
+	EXPECT_EQ(StrongerObjectKind(PK_Sounds, PK_Generic), PK_Sounds);
+	EXPECT_EQ(StrongerObjectKind(PK_Generic, PK_Generic), PK_Generic);
+	const struct { EPackageKind Kind; const char* Extension; } Cases[] = {
+		{PK_Generic, "u"}, {PK_Code, "u"}, {PK_Textures, "utx"}, {PK_Meshes, "usm"}, {PK_Sounds, "uax"}, {PK_Music, "umx"}, {PK_Level, "unr"},
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(Narrow(ExtensionOfKind(Case.Kind).GetText()), Case.Extension) << Case.Kind;
+	TArray<FString> Folders;
+	GetOutputFolders(Folders);
+	std::string Listed;
+	for (INT i = 0; i < Folders.Num(); i++)
+		Listed += Narrow(Folders(i)) + " ";
+	EXPECT_EQ(Listed, "u unr umx uax utx usm ");
+}
+
+TEST(NameSource, CacheIniOutranksTheScriptWhichOutranksTheCrossReference)
+{
+	EXPECT_TRUE(NameSourceReplaces(NS_CacheIni, NS_ScriptSelfRef));
+	EXPECT_FALSE(NameSourceReplaces(NS_ScriptSelfRef, NS_CacheIni));
+	EXPECT_TRUE(NameSourceReplaces(NS_ScriptSelfRef, NS_None));
+	EXPECT_TRUE(NameSourceReplaces(NS_ScriptSelfRef, NS_CrossReference));
+	EXPECT_FALSE(NameSourceReplaces(NS_CacheIni, NS_CacheIni));
+	EXPECT_TRUE(IsExactNameSource(NS_CacheIni));
+	EXPECT_TRUE(IsExactNameSource(NS_ScriptSelfRef));
+	EXPECT_FALSE(IsExactNameSource(NS_CrossReference));
+	EXPECT_FALSE(IsExactNameSource(NS_None));
 }
