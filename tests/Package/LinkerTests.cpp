@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "PackageBuilders.h"
 #include "PackageTestSupport.h"
+#include "UnObjectData.h"
 
 using namespace PackageWriter;
 
@@ -639,4 +640,68 @@ TEST_F(LinkerTest, TableLookupsTreatBadIndicesAsNoEntry)
 	EXPECT_EQ(Linker->GetImport(-3), nullptr);
 	EXPECT_EQ(Linker->GetImport(1), nullptr);
 	EXPECT_EQ(Linker->GetImport(INT_MIN), nullptr);
+}
+
+TEST_F(LinkerTest, ObjectDataStartsAfterTheStateFrameOfFlaggedObjects)
+{
+	// Node set: the frame ends with an offset; Node 0: it does not.
+	for (int32_t Node : {0, 1})
+	{
+		FByteWriter Data;
+		FStateFrame Frame;
+		Frame.Node = Node;
+		Frame.Offset = 300;
+		WriteStateFrame(Data, Frame);
+		Data.Int(0x12345678);
+		FPackageDesc Desc = WithData(Data.Bytes);
+		Desc.Exports[0].ObjectFlags |= GStateFrameFlag;
+		auto Linker = Files.Open(Build(Desc));
+		Linker->SeekToObjectData(Linker->Exports(0));
+		INT After = 0;
+		*Linker << After;
+		EXPECT_EQ(After, 0x12345678) << Node;
+
+		// Unflagged, the same bytes are the object's own data.
+		Linker->Exports(0).ObjectFlags &= ~RF_HasStack;
+		Linker->SeekToObjectData(Linker->Exports(0));
+		FStateFrameRecord Read;
+		*Linker << Read;
+		EXPECT_EQ(Read.Node.IsNull(), Node == 0);
+		EXPECT_EQ(Read.ProbeMask, ~0ull);
+		EXPECT_EQ(Read.Offset, Node ? 300 : -1);
+	}
+}
+
+TEST_F(LinkerTest, ClassHeaderRowsDependOnTheVersion)
+{
+	for (uint32_t Version : {61u, 62u, 69u})
+	{
+		FPackageDesc Desc = NewPackage();
+		Desc.Version = Version;
+		FClassData Class = NewClassData(Desc, "OwnPack");
+		Class.Script = SampleScript(Desc);
+		Class.Dependencies = {{0, 1, 2}};
+		Class.PackageImports.push_back(Desc.Name("Second"));
+		Class.DefaultProperties = FPropertyWriter(Desc).Int("Count", 7).End().Bytes();
+		AddClass(Desc, "Thing", Desc.ImportClass("Core", "Object"), Class);
+		auto Linker = Files.Open(Build(Desc));
+		const FExportRecord& Export = Linker->Exports(Linker->Exports.Num() - 1);
+		Linker->SeekToObjectData(Export);
+		FStructHeaderRecord Code;
+		*Linker << Code;
+		EXPECT_EQ(appWalkScript(*Linker, Code.ScriptSize), Code.ScriptSize) << Version;
+		FClassHeaderRecord Header;
+		*Linker << Header;
+		ASSERT_EQ(Header.PackageImports.Num(), 3) << Version;
+		EXPECT_EQ(Text(Header.PackageImports(0)), "OwnPack");
+		EXPECT_EQ(Text(Header.PackageImports(2)), "Second");
+		EXPECT_EQ(Header.Dependencies.Num(), 1);
+		FPropertyTagRecord Tag;
+		*Linker << Tag;
+		EXPECT_EQ(Text(Tag.Name), "Count") << Version;
+		appSkipPropertyValue(*Linker, Tag, Linker->Tell());
+		*Linker << Tag;
+		EXPECT_EQ(Tag.Name, HN_None) << Version;
+		EXPECT_EQ(Linker->Tell(), Export.DataOffset + Export.DataSize) << Version;
+	}
 }
