@@ -1,7 +1,8 @@
-# Sourced by ./test, ./run and tests/windows/run: installs the Debian
+# Sourced by ./test, ./run, ./fuzz and the test scripts: installs the Debian
 # packages the build needs when they are missing (as root), or says which
 # ones are missing. `ensure_packages` checks what the Linux build and tests
-# need; `ensure_packages windows` adds the cross compiler and Wine.
+# need; `ensure_packages windows` adds the cross compiler and Wine;
+# `ensure_packages fuzz` adds clang with its libFuzzer runtime and valgrind.
 ensure_packages() {
 	local missing=()
 	command -v cmake >/dev/null 2>&1 || missing+=(cmake)
@@ -15,6 +16,11 @@ ensure_packages() {
 		command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
 		[ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null 2>&1 || missing+=(wine64)
 	fi
+	if [ "${1:-}" = fuzz ]; then
+		command -v clang++-14 >/dev/null 2>&1 || missing+=(clang-14)
+		compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-$(uname -m).a" >/dev/null || missing+=(libclang-rt-14-dev)
+		command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
+	fi
 	[ ${#missing[@]} -eq 0 ] && return 0
 	# libgtest-dev may be listed twice.
 	mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
@@ -27,19 +33,3 @@ ensure_packages() {
 	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Sourced by ./fuzz and the fuzzing and valgrind phases of ./test: clang
-# with its libFuzzer runtime, and valgrind, installed the same way.
-ensure_fuzz_packages() {
-	local missing=()
-	command -v clang++-14 >/dev/null 2>&1 || missing+=(clang-14)
-	compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-$(uname -m).a" >/dev/null || missing+=(libclang-rt-14-dev)
-	command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
-	[ ${#missing[@]} -eq 0 ] && return 0
-	if [ "$(id -u)" -ne 0 ]; then
-		echo "missing packages: ${missing[*]}; run as root or install them with apt-get" >&2
-		exit 1
-	fi
-	echo "installing ${missing[*]}"
-	apt-get update -qq
-	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-}

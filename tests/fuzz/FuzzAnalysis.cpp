@@ -5,7 +5,7 @@
 // refuses must be refused with a message text; a file it accepts must leave
 // a record that the later phases can walk without end.
 #include "FConfigCacheIni.h"
-#include "FLinkerLoad.h"
+#include "FCacheRecord.h"
 #include "FuzzSupport.h"
 #include "RipCache.h"
 
@@ -13,48 +13,50 @@ namespace
 {
 	const char* const CacheKey = "00112233445566778899AABBCCDDEEFF";
 
-	std::u16string GFile;
-	FString* GNamingIni = nullptr;
-	FString* GEmptyIni = nullptr;
+	std::u16string GFile, GNamingIni, GEmptyIni;
 
 	// Every export is on the chain of its name, and every list ends.
-	void CheckIndexes(FLinkerLoad& Record)
+	void CheckIndexes(const FCacheRecord& Record)
 	{
-		const INT Exports = Record.Exports.Num(), Imports = Record.Imports.Num();
+		const INT Exports = Record.Linker.Exports.Num(), Imports = Record.Linker.Imports.Num();
+		if (Record.NextSameName.Num() != Exports || Record.ImportLinks.Num() != Imports)
+			Fuzz::Fail("the indexes do not cover the tables");
 		for (INT i = 0; i < Exports; i++)
 		{
-			const INT* First = Record.ExportNameMap.Find(Record.Exports(i).ObjectName);
+			const INT* First = Record.ExportNameMap.Find(Record.Linker.Exports(i).ObjectName);
 			if (!First)
 				Fuzz::Fail("an export's name is missing from the export name map");
 			INT Steps = 0, E = *First;
-			for (; E != -1 && E != i; E = Record.Exports(E).NextSameName)
+			for (; E != -1 && E != i; E = Record.NextSameName(E))
 				if (E < 0 || E >= Exports || ++Steps > Exports)
 					Fuzz::Fail("a same-name chain leaves the table or does not end");
 			if (E != i)
 				Fuzz::Fail("an export is missing from the chain of its name");
 		}
 		INT Steps = 0;
-		for (INT P = Record.FirstForeignPackage; P != -1; P = Record.Imports(P).NextForeignPackage)
+		for (INT P = Record.FirstForeignPackage; P != -1; P = Record.ImportLinks(P).NextForeignPackage)
 		{
 			if (P < 0 || P >= Imports || ++Steps > Imports)
 				Fuzz::Fail("the foreign package list leaves the table or does not end");
-			for (INT M = Record.Imports(P).MemberLink; M != -1; M = Record.Imports(M).MemberLink)
+			for (INT M = Record.ImportLinks(P).MemberLink; M != -1; M = Record.ImportLinks(M).MemberLink)
 				if (M < 0 || M >= Imports || ++Steps > 2 * Imports)
 					Fuzz::Fail("a member list leaves the table or does not end");
 		}
 	}
 
-	void CheckRecord(FLinkerLoad& Record, bool Named)
+	void CheckRecord(const FCacheRecord& Record, bool Named)
 	{
-		if (Record.Reader)
+		if (Record.Linker.Reader)
 			Fuzz::Fail("the analysis left the file open");
-		if (Record.Kind > PK_ScriptSelfRef)
-			Fuzz::Fail("a kind outside the table: " + std::to_string(Record.Kind));
-		if ((Record.Kind == PK_CacheIni) != Named)
-			Fuzz::Fail("the cache.ini entry and the kind disagree");
+		if (Record.Kind < PK_Generic || Record.Kind > PK_Level)
+			Fuzz::Fail("a kind outside the table: " + std::to_string((INT)Record.Kind));
+		if ((Record.NameSource == NS_CacheIni) != Named || Record.bHasNameHint != (Named ? 1 : 0))
+			Fuzz::Fail("the cache.ini entry and the record's name disagree");
+		if (Record.NameSource == NS_CacheIni && appStrcmp(*Record.RealName, TEXT("Named")) != 0)
+			Fuzz::Fail("the cache.ini name was not taken");
 		CheckIndexes(Record);
-		// The file's result line, as the dumping phase logs it.
-		Record.ReportName();
+		// The file's result line, as the sort program logs it.
+		ReportName(Record);
 	}
 }
 
@@ -66,8 +68,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 	GFile = Fuzz::Widen(Folder + "/" + CacheKey + ".uxx");
 	const std::string Ini = std::string("[Cache]\r\n") + CacheKey + "=Named.utx\r\n";
 	Fuzz::WriteFile(Folder + "/cache.ini", (const uint8_t*)Ini.data(), Ini.size());
-	GNamingIni = new FString(Fuzz::Widen(Folder + "/cache.ini").c_str());
-	GEmptyIni = new FString(Fuzz::Widen(Folder + "/none.ini").c_str());
+	GNamingIni = Fuzz::Widen(Folder + "/cache.ini");
+	GEmptyIni = Fuzz::Widen(Folder + "/none.ini");
 	return 0;
 }
 
@@ -76,11 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	Fuzz::FInput Input;
 	Fuzz::WriteFile(Fuzz::Narrow(GFile.c_str()), Data, Size);
 	const bool Named = Size && (Data[Size - 1] & 1);
-	GCacheIniPath = Named ? GNamingIni : GEmptyIni;
-	FLinkerLoad* Record = new FLinkerLoad;
-	if (!Fuzz::Guarded([&] { Record->Analyze(GFile.c_str()); }))
-		CheckRecord(*Record, Named);
-	delete Record;
-	GCacheIniPath = nullptr;
+	FCacheRecord Record;
+	if (!Fuzz::Guarded([&] { Record.Analyze(GFile.c_str(), (Named ? GNamingIni : GEmptyIni).c_str()); }))
+		CheckRecord(Record, Named);
 	return 0;
 }

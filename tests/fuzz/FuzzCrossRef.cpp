@@ -1,15 +1,18 @@
-// A small cache through the cross-reference phase and the naming. The
-// input is cut into two to four cache files, each starting at a package
+// A small cache through the scan's cross-reference phase and the naming.
+// The input is cut into two to four cache files, each starting at a package
 // tag (the first at the input's start); a cache.ini may name one of them
-// (the input's last byte chooses which, or none). The files that the
-// analysis accepts are cross-checked pair by pair, in both directions, as
-// the scan does, and each one's result line is made.
+// (the input's last byte chooses which, or none). The scan reads the files
+// and cross-references the records it keeps; then the records are cleared
+// of what that gave them and cross-checked again by the literal pair loop
+// (every pair in both directions, once). Both must give every record the
+// same candidates and name hint, and the same result lines. Past the
+// reading, nothing may throw at all: the scan would end there.
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "FConfigCacheIni.h"
-#include "FLinkerLoad.h"
+#include "FCacheScan.h"
 #include "FuzzSupport.h"
 #include "RipCache.h"
 
@@ -20,7 +23,7 @@ namespace
 
 	std::string GFolder;
 	// The cache.ini that names file i, and one (the last) that names none.
-	std::vector<FString*> GIniPaths;
+	FString* GIniPaths[MAX_FILES + 1];
 
 	struct FPart
 	{
@@ -57,34 +60,7 @@ namespace
 		void Serialize(const TCHAR* Line, EHardcodedName) override { Text += Fuzz::Narrow(Line) + "\n"; }
 	};
 
-	typedef std::vector<std::unique_ptr<FLinkerLoad>> FRecords;
-
-	FRecords Analyze(size_t Files)
-	{
-		FRecords Records;
-		for (size_t i = 0; i < Files; i++)
-		{
-			std::unique_ptr<FLinkerLoad> Record(new FLinkerLoad);
-			const std::u16string Path = Fuzz::Widen(GFolder + "/" + CacheKey(i) + ".uxx");
-			if (!Fuzz::Guarded([&] { Record->Analyze(Path.c_str()); }))
-				Records.push_back(std::move(Record));
-		}
-		return Records;
-	}
-
-	// The scan's order: for i from 1, for j below i, i against j, then j against i.
-	void CrossCheckPairs(FRecords& Records)
-	{
-		FName Scratch;
-		for (size_t i = 1; i < Records.size(); i++)
-			for (size_t j = 0; j < i; j++)
-			{
-				Records[i]->CrossCheck(Records[j].get(), Scratch);
-				Records[j]->CrossCheck(Records[i].get(), Scratch);
-			}
-	}
-
-	void CheckCandidates(FLinkerLoad& Record)
+	void CheckCandidates(const FCacheRecord& Record)
 	{
 		for (INT i = 0; i < Record.Candidates.Pairs.Num(); i++)
 		{
@@ -94,24 +70,60 @@ namespace
 		}
 		if (Record.Candidates.Num() && !Record.bHasNameHint)
 			Fuzz::Fail("a record with candidates but no name hint");
-		if (Record.Candidates.Num() && (Record.Kind == PK_CacheIni || Record.Kind == PK_ScriptSelfRef))
+		if (Record.Candidates.Num() && IsExactNameSource(Record.NameSource))
 			Fuzz::Fail("a record named exactly got candidates");
 	}
 
-	// The dumping phase's reports: first the records with a name hint,
-	// then the others.
-	std::string ReportNames(FRecords& Records)
+	// What the cross references gave the records: each one's candidates
+	// and name hint, and the result lines in the sort program's order
+	// (first the records with a name hint, then the others).
+	std::string Outcome(FCacheScan& Scan)
 	{
+		std::string Text;
+		for (INT i = 0; i < Scan.Num(); i++)
+		{
+			const FCacheRecord& Record = *Scan.GetRecord(i);
+			CheckCandidates(Record);
+			Text += "record " + std::to_string(i) + " hint " + std::to_string(Record.bHasNameHint) + ":";
+			for (INT j = 0; j < Record.Candidates.Pairs.Num(); j++)
+				Text += std::string(" ") + Fuzz::Narrow(Record.Candidates.Pairs(j).Key.GetText()) + " "
+					+ std::to_string(Record.Candidates.Pairs(j).Value->Hits) + "/" + std::to_string(Record.Candidates.Pairs(j).Value->Misses);
+			Text += "\n";
+		}
 		FLines Lines;
 		GLog->AddDevice(&Lines);
-		for (auto& Record : Records)
-			if (Record->bHasNameHint)
-				Record->ReportName();
-		for (auto& Record : Records)
-			if (!Record->bHasNameHint)
-				Record->ReportName();
+		for (INT Pass = 0; Pass < 2; Pass++)
+			for (INT i = 0; i < Scan.Num(); i++)
+				if (Scan.GetRecord(i)->bHasNameHint == (Pass == 0))
+					ReportName(*Scan.GetRecord(i));
 		GLog->RemoveDevice(&Lines);
-		return Lines.Text;
+		return Text + Lines.Text;
+	}
+
+	// Back to what the reading left: no candidates, the name hints of the
+	// cache.ini.
+	void ForgetCrossReferences(FCacheScan& Scan, const std::vector<BYTE>& Hints)
+	{
+		for (INT i = 0; i < Scan.Num(); i++)
+		{
+			FCacheRecord& Record = *Scan.GetRecord(i);
+			for (INT j = 0; j < Record.Candidates.Pairs.Num(); j++)
+				delete Record.Candidates.Pairs(j).Value;
+			Record.Candidates = TMap<FName, FNameCandidate*>();
+			Record.bHasNameHint = Hints[i];
+		}
+	}
+
+	// The literal pair loop: for i from 1, for j below i, i against j, then
+	// j against i.
+	void CrossCheckPairs(FCacheScan& Scan)
+	{
+		for (INT i = 1; i < Scan.Num(); i++)
+			for (INT j = 0; j < i; j++)
+			{
+				Scan.GetRecord(i)->CrossCheck(*Scan.GetRecord(j));
+				Scan.GetRecord(j)->CrossCheck(*Scan.GetRecord(i));
+			}
 	}
 }
 
@@ -126,7 +138,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 		const std::string Path = GFolder + "/cache" + std::to_string(i) + ".ini";
 		const std::string Ini = i < MAX_FILES ? "[Cache]\r\n" + CacheKey(i) + "=Named.u\r\n" : "";
 		Fuzz::WriteFile(Path, (const uint8_t*)Ini.data(), Ini.size());
-		GIniPaths.push_back(new FString(Fuzz::Widen(Path).c_str()));
+		GIniPaths[i] = new FString(Fuzz::Widen(Path).c_str());
 	}
 	return 0;
 }
@@ -137,16 +149,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	if (Parts.size() < MIN_FILES)
 		return 0;
 	Fuzz::FInput Input;
-	for (size_t i = 0; i < Parts.size(); i++)
-		Fuzz::WriteFile(GFolder + "/" + CacheKey(i) + ".uxx", Parts[i].Data, Parts[i].Size);
+	for (size_t i = 0; i < MAX_FILES; i++)
+	{
+		const std::string Path = GFolder + "/" + CacheKey(i) + ".uxx";
+		if (i < Parts.size())
+			Fuzz::WriteFile(Path, Parts[i].Data, Parts[i].Size);
+		else
+			std::filesystem::remove(Path);
+	}
 	const size_t Named = Data[Size - 1] % 8;
-	GCacheIniPath = GIniPaths[Named < Parts.size() ? Named : MAX_FILES];
-
-	FRecords Records = Analyze(Parts.size());
-	CrossCheckPairs(Records);
-	for (auto& Record : Records)
-		CheckCandidates(*Record);
-	ReportNames(Records);
-	GCacheIniPath = nullptr;
+	FCacheScan Scan(Fuzz::Widen(GFolder).c_str(), **GIniPaths[Named < Parts.size() ? Named : (size_t)MAX_FILES]);
+	std::string Fast, Reference;
+	if (const TCHAR* Message = Fuzz::Guarded([&] {
+			if (Scan.Discover() != (INT)Parts.size())
+				Fuzz::Fail("the scan did not find the cache files");
+			Scan.Read();
+			std::vector<BYTE> Hints;
+			for (INT i = 0; i < Scan.Num(); i++)
+				Hints.push_back(Scan.GetRecord(i)->bHasNameHint);
+			Scan.CrossReference();
+			Fast = Outcome(Scan);
+			ForgetCrossReferences(Scan, Hints);
+			CrossCheckPairs(Scan);
+			Reference = Outcome(Scan);
+		}))
+		Fuzz::Fail("a message escaped the scan: " + Fuzz::Narrow(Message));
+	if (Fast != Reference)
+		Fuzz::Fail("the scan's cross reference and the pair loop disagree:\n" + Fast + "---\n" + Reference);
 	return 0;
 }

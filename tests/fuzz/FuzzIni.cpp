@@ -5,10 +5,9 @@
 // cache file is analysed with this cache.ini, so that the tool's lookup of
 // the file's name and extension runs on what the input says.
 #include "FConfigCacheIni.h"
-#include "FLinkerLoad.h"
+#include "FCacheRecord.h"
 #include "FuzzSupport.h"
 #include "PackageBuilders.h"
-#include "RipCache.h"
 
 namespace
 {
@@ -75,11 +74,11 @@ namespace
 	{
 		FString Value;
 		const BOOL Named = Config.GetString(TEXT("Cache"), Fuzz::Widen(CacheKey).c_str(), Value, Fuzz::Widen(GIniPath).c_str());
-		FLinkerLoad Record;
-		if (const TCHAR* Message = Fuzz::Guarded([&] { Record.Analyze(Fuzz::Widen(GPackagePath).c_str()); }))
+		FCacheRecord Record;
+		if (const TCHAR* Message = Fuzz::Guarded([&] { Record.Analyze(Fuzz::Widen(GPackagePath).c_str(), Fuzz::Widen(GIniPath).c_str()); }))
 			Fuzz::Fail("the fixed cache file failed: " + Fuzz::Narrow(Message));
-		if (Named != (Record.Kind == PK_CacheIni) || (Named && !Record.bHasNameHint))
-			Fuzz::Fail("the record's kind does not follow the cache.ini entry");
+		if (Named != (Record.NameSource == NS_CacheIni) || Named != (Record.bHasNameHint == 1))
+			Fuzz::Fail("the record's name does not follow the cache.ini entry");
 		if (Named && Value.Find(TEXT(".")) == -1 && appStrcmp(*Record.RealName, *Value) != 0)
 			Fuzz::Fail("a name without extension was not taken whole");
 	}
@@ -101,13 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	Fuzz::WriteFile(GIniPath, Data, Size);
 	FConfigCacheIni* Config = static_cast<FConfigCacheIni*>(FConfigCacheIni::Create());
 	GConfig = Config;
-	FString IniPath(Fuzz::Widen(GIniPath).c_str());
-	GCacheIniPath = &IniPath;
 	Fuzz::Guarded([&] {
 		CheckFile(*Config);
 		CheckLookUp(*Config);
 	});
-	GCacheIniPath = nullptr;
 	GConfig = nullptr;
 	delete Config;
 	return 0;

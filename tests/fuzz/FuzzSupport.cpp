@@ -7,7 +7,7 @@
 #include <random>
 
 #include "FFileManagerWindows.h"
-#include "FLinkerLoad.h"
+#include "FCacheRecord.h"
 #include "FMallocAnsi.h"
 #include "UnAnalyzeNames.h"
 
@@ -63,7 +63,8 @@ void Start()
 	// Made on first use and kept for the process: made now, before the
 	// first input, so that forgetting an input's names leaves them alone.
 	FAnalyzeNames::Get();
-	FLinkerLoad::IsStockPackage(FName(HN_Core));
+	FCacheRecord::IsStockPackage(FName(HN_Core));
+	KindOfClass(FName(HN_Texture));
 	GStartNames = FName::Entries.Count;
 }
 
