@@ -7,6 +7,7 @@
 // (every pair in both directions, once). Both must give every record the
 // same candidates and name hint, and the same result lines. Past the
 // reading, nothing may throw at all: the scan would end there.
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -38,7 +39,11 @@ namespace
 		size_t Start = 0;
 		for (size_t i = 1; i + sizeof(Tag) <= Size && Parts.size() + 1 < MAX_FILES; i++)
 		{
-			if (Data[i] != Tag[0] || Data[i + 1] != Tag[1] || Data[i + 2] != Tag[2] || Data[i + 3] != Tag[3])
+			const void* First = std::memchr(Data + i, Tag[0], Size - sizeof(Tag) + 1 - i);
+			if (!First)
+				break;
+			i = (const uint8_t*)First - Data;
+			if (Data[i + 1] != Tag[1] || Data[i + 2] != Tag[2] || Data[i + 3] != Tag[3])
 				continue;
 			Parts.push_back({ Data + Start, i - Start });
 			Start = i;
