@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 
 namespace
 {
-	// The largest input the targets are run with (./fuzz -max_len).
-	const size_t MaxInput = 1 << 20;
+	// The largest input each target is run with (./fuzz's -max_len).
+	const size_t MaxAnalysis = 1 << 20, MaxCrossRef = 32 << 10, MaxIni = 8 << 10, MaxScript = 64 << 10;
 	// Real packages up to this size join each real map in a cross-reference seed.
-	const size_t SmallPackage = 32 << 10;
+	const size_t SmallPackage = 20 << 10;
 	// Files put together in one cross-reference seed, and the step between
 	// the windows over a larger folder.
 	const size_t CacheFiles = 4, WindowStep = 2, MaxWindows = 200;
@@ -39,7 +39,7 @@ namespace
 
 	size_t GWritten = 0;
 
-	void Write(const fs::path& Folder, const std::string& Bytes)
+	void Write(const fs::path& Folder, const std::string& Bytes, size_t MaxInput)
 	{
 		if (Bytes.size() > MaxInput)
 			return;
@@ -71,11 +71,11 @@ namespace
 		return Files;
 	}
 
-	void CopyAll(const fs::path& From, const fs::path& To)
+	void CopyAll(const fs::path& From, const fs::path& To, size_t MaxInput)
 	{
 		for (const fs::path& File : FilesIn(From, false))
 			if (File.filename().string().find(".part") == std::string::npos)
-				Write(To, ReadAll(File));
+				Write(To, ReadAll(File), MaxInput);
 	}
 
 	// The cache folders the tests wrote, each with its distinct files in
@@ -117,7 +117,7 @@ namespace
 				std::string Seed;
 				for (size_t i = Start; i < Files.size() && i < Start + CacheFiles; i++)
 					Seed += ReadAll(Collected / "packages" / Files[i]);
-				Write(Out, Seed);
+				Write(Out, Seed, MaxCrossRef);
 			}
 		}
 		// Each small real map with each small real package.
@@ -132,7 +132,7 @@ namespace
 		}
 		for (const fs::path& Map : Maps)
 			for (const fs::path& Package : Small)
-				Write(Out, ReadAll(Map) + ReadAll(Package));
+				Write(Out, ReadAll(Map) + ReadAll(Package), MaxCrossRef);
 	}
 }
 
@@ -149,13 +149,13 @@ int main(int argc, char** argv)
 		fs::remove_all(Out / Target);
 		fs::create_directories(Out / Target);
 	}
-	CopyAll(Collected / "packages", Out / "analysis");
+	CopyAll(Collected / "packages", Out / "analysis", MaxAnalysis);
 	for (const fs::path& File : FilesIn(RealData, true))
 		if (File.extension() != ".md")
-			Write(Out / "analysis", ReadAll(File));
+			Write(Out / "analysis", ReadAll(File), MaxAnalysis);
 	CrossReferenceSeeds(Collected, RealData, Out / "crossref");
-	CopyAll(Collected / "ini", Out / "ini");
-	CopyAll(Collected / "scripts", Out / "script");
+	CopyAll(Collected / "ini", Out / "ini", MaxIni);
+	CopyAll(Collected / "scripts", Out / "script", MaxScript);
 	std::printf("%zu seeds written to %s\n", GWritten, Out.string().c_str());
 	return 0;
 }
