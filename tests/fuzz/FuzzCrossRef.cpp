@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	}
 	const size_t Named = Data[Size - 1] % 8;
 	FCacheScan Scan(Fuzz::Widen(GFolder).c_str(), **GIniPaths[Named < Parts.size() ? Named : (size_t)MAX_FILES]);
-	std::string Fast, Reference;
+	std::string FromScan, FromPairs;
 	if (const TCHAR* Message = Fuzz::Guarded([&] {
 			if (Scan.Discover() != (INT)Parts.size())
 				Fuzz::Fail("the scan did not find the cache files");
@@ -173,13 +173,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 			for (INT i = 0; i < Scan.Num(); i++)
 				Hints.push_back(Scan.GetRecord(i)->bHasNameHint);
 			Scan.CrossReference();
-			Fast = Outcome(Scan);
+			FromScan = Outcome(Scan);
 			ForgetCrossReferences(Scan, Hints);
 			CrossCheckPairs(Scan);
-			Reference = Outcome(Scan);
+			FromPairs = Outcome(Scan);
 		}))
 		Fuzz::Fail("a message escaped the scan: " + Fuzz::Narrow(Message));
-	if (Fast != Reference)
-		Fuzz::Fail("the scan's cross reference and the pair loop disagree:\n" + Fast + "---\n" + Reference);
+	if (FromScan != FromPairs)
+		Fuzz::Fail("the scan's cross reference and the pair loop disagree:\n" + FromScan + "---\n" + FromPairs);
 	return 0;
 }

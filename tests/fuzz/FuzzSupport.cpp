@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <unistd.h>
 
 #include "FFileManagerWindows.h"
 #include "FCacheRecord.h"
@@ -80,6 +80,9 @@ FInput::~FInput()
 	ForgetNewNames();
 }
 
+// One folder per process, named after it. Fork mode starts and ends many
+// processes, some by force, so each new one also removes the folders of
+// processes that are gone; its own goes at a normal exit.
 const std::string& ScratchFolder()
 {
 	static const std::string Folder = [] {
@@ -87,14 +90,29 @@ const std::string& ScratchFolder()
 		std::filesystem::path Base = "/dev/shm";
 		if (!std::filesystem::is_directory(Base, Error))
 			Base = std::filesystem::temp_directory_path();
-		std::random_device Seed;
-		for (;;)
+		const std::string Prefix = "vellimor-fuzz-";
+		for (const auto& Entry : std::filesystem::directory_iterator(Base, Error))
 		{
-			const std::filesystem::path Path = Base / ("vellimor-fuzz-" + std::to_string(Seed()));
-			if (std::filesystem::create_directory(Path, Error))
-				return Path.string();
+			const std::string Name = Entry.path().filename().string();
+			if (Name.rfind(Prefix, 0) == 0 && !std::filesystem::exists("/proc/" + Name.substr(Prefix.size()), Error))
+				std::filesystem::remove_all(Entry.path(), Error);
 		}
+		const std::filesystem::path Path = Base / (Prefix + std::to_string(getpid()));
+		std::filesystem::remove_all(Path, Error);
+		std::filesystem::create_directory(Path, Error);
+		if (Error)
+			Fail("cannot make the scratch folder " + Path.string());
+		return Path.string();
 	}();
+	static bool Registered = false;
+	if (!Registered)
+	{
+		Registered = true;
+		std::atexit([] {
+			std::error_code Error;
+			std::filesystem::remove_all(ScratchFolder(), Error);
+		});
+	}
 	return Folder;
 }
 
