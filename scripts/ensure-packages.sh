@@ -17,6 +17,7 @@ ensure_packages() {
 		[ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null 2>&1 || missing+=(wine64)
 	fi
 	if [ "${1:-}" = fuzz ]; then
+		command -v flock >/dev/null 2>&1 || missing+=(util-linux)
 		command -v clang++-14 >/dev/null 2>&1 || missing+=(clang-14)
 		compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-$(uname -m).a" >/dev/null || missing+=(libclang-rt-14-dev)
 		command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
