@@ -90,7 +90,7 @@ const std::string& ScratchFolder()
 		std::filesystem::path Base = "/dev/shm";
 		if (!std::filesystem::is_directory(Base, Error))
 			Base = std::filesystem::temp_directory_path();
-		const std::string Prefix = "vellimor-fuzz-";
+		const std::string Prefix = "vellimor-fuzz-p";
 		for (const auto& Entry : std::filesystem::directory_iterator(Base, Error))
 		{
 			const std::string Name = Entry.path().filename().string();

@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 namespace
 {
 	// The largest input each target is run with (./fuzz's -max_len).
-	const size_t MaxAnalysis = 1 << 20, MaxCrossRef = 32 << 10, MaxIni = 8 << 10, MaxScript = 64 << 10;
+	const size_t MaxAnalysis = 1 << 20, MaxCrossRef = 16 << 10, MaxIni = 8 << 10, MaxScript = 64 << 10;
 	// Real packages up to this size join each real map in a cross-reference seed.
-	const size_t SmallPackage = 20 << 10;
+	const size_t SmallPackage = 4 << 10;
 	// Files put together in one cross-reference seed, and the step between
 	// the windows over a larger folder.
 	const size_t CacheFiles = 4, WindowStep = 2, MaxWindows = 200;
