@@ -69,6 +69,9 @@ namespace
 			GFeedback->Logf(HN_Progress, TEXT("Cross-checking cache files %i/%i"), i, Records.Num());
 			for (INT j = 0; j < i; j++)
 			{
+				// One line per i can be far apart: ending requests are
+				// looked for between pairs.
+				appDispatchCtrlEvents();
 				Records(i)->CrossCheck(Records(j), Scratch);
 				Records(j)->CrossCheck(Records(i), Scratch);
 			}
