@@ -203,41 +203,41 @@ int PlatDeleteFile(const char16_t* Path)
 	return 1;
 }
 
+namespace
+{
+	// Converts both paths and runs Step once the source is known to exist.
+	template <typename F>
+	int WithExistingSource(const char16_t* Src, const char16_t* Dest, F Step)
+	{
+		const FPosixPath NativeSrc(Src);
+		if (!NativeSrc.Ok())
+			return 0;
+		const FPosixPath NativeDest(Dest);
+		if (!NativeDest.Ok())
+			return 0;
+		struct stat Info;
+		if (lstat(NativeSrc.Get(), &Info) != 0)
+			return PosixFailErrno(errno, NativeSrc.Get());
+		return Step(NativeSrc.Get(), NativeDest.Get(), Info);
+	}
+}
+
 int PlatMoveFile(const char16_t* Src, const char16_t* Dest)
 {
-	const FPosixPath NativeSrc(Src);
-	if (!NativeSrc.Ok())
-		return 0;
-	const FPosixPath NativeDest(Dest);
-	if (!NativeDest.Ok())
-		return 0;
-	struct stat Info;
-	if (lstat(NativeSrc.Get(), &Info) != 0)
-		return PosixFailErrno(errno, NativeSrc.Get());
-	if (RenameNoReplace(NativeSrc.Get(), NativeDest.Get()))
-		return 1;
-	return FailMove(errno, NativeDest.Get());
+	return WithExistingSource(Src, Dest, [](const char* From, const char* To, const struct stat&) {
+		return RenameNoReplace(From, To) ? 1 : FailMove(errno, To);
+	});
 }
 
 int PlatReplaceFile(const char16_t* Src, const char16_t* Dest)
 {
-	const FPosixPath NativeSrc(Src);
-	if (!NativeSrc.Ok())
-		return 0;
-	const FPosixPath NativeDest(Dest);
-	if (!NativeDest.Ok())
-		return 0;
-	struct stat Info;
-	if (lstat(NativeSrc.Get(), &Info) != 0)
-		return PosixFailErrno(errno, NativeSrc.Get());
-	if (S_ISDIR(Info.st_mode))
-		return PosixFail(PLAT_ERROR_ACCESS_DENIED);
-	// Windows replaces neither a read-only file nor a folder.
-	if (lstat(NativeDest.Get(), &Info) == 0 && (S_ISDIR(Info.st_mode) || IsReadOnlyMode(Info.st_mode)))
-		return PosixFail(PLAT_ERROR_ACCESS_DENIED);
-	if (rename(NativeSrc.Get(), NativeDest.Get()) == 0)
-		return 1;
-	return FailMove(errno, NativeDest.Get());
+	return WithExistingSource(Src, Dest, [](const char* From, const char* To, const struct stat& Info) {
+		// Windows replaces neither a read-only file nor a folder.
+		struct stat Target;
+		if (S_ISDIR(Info.st_mode) || (lstat(To, &Target) == 0 && (S_ISDIR(Target.st_mode) || IsReadOnlyMode(Target.st_mode))))
+			return PosixFail(PLAT_ERROR_ACCESS_DENIED);
+		return rename(From, To) == 0 ? 1 : FailMove(errno, To);
+	});
 }
 
 int PlatCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists)
