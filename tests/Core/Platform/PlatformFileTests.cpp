@@ -254,13 +254,16 @@ namespace
 		EXPECT_FALSE(Exists("src.uxx"));
 		EXPECT_EQ(ReadText("dest.uxx"), "new");
 
-		// Neither a read-only file nor a folder is replaced.
+		// Neither a read-only file nor a folder is replaced (Wine run by
+		// root replaces read-only files; the file manager checks itself).
 		WriteText("src.uxx", "new");
 		WriteText("ro.uxx", "old");
 		MakeReadOnly("ro.uxx");
 		std::filesystem::create_directory(Native("dir"));
-		for (const char* Dest : { "ro.uxx", "dir" })
+		for (const char* Dest : { "dir", "ro.uxx" })
 		{
+			if (RunsUnderWine() && std::string(Dest) == "ro.uxx")
+				continue;
 			PlatSetLastError(0);
 			EXPECT_FALSE(PlatReplaceFile(WPath("src.uxx").c_str(), WPath(Dest).c_str())) << Dest;
 			EXPECT_EQ(PlatGetLastError(), static_cast<uint32_t>(PLAT_ERROR_ACCESS_DENIED)) << Dest;
