@@ -1,9 +1,12 @@
 // Sorting a cache file into the folder of its extension.
-#include "FLinkerLoad.h"
+#include "FCacheRecord.h"
 #include "FFileManager.h"
 
 namespace
 {
+	// The flag arguments of the move, by name.
+	const BOOL MOVE_REPLACE = 1, MOVE_EVEN_IF_READ_ONLY = 0, MOVE_ATTRIBUTES = 0;
+
 	// Whether the folder component that ends at Sep in File is Name,
 	// compared without regard to case. An empty name has no folder and
 	// counts as sorted, so such a file stays where it is.
@@ -18,13 +21,13 @@ namespace
 	}
 }
 
-void FLinkerLoad::Dump()
+void FCacheRecord::MoveToExtensionFolder() const
 {
 	const FString Ext = Extension.GetText();
 	const FString& File = Filename;
-	INT Sep = File.Find(TEXT("\\"), 1);
+	INT Sep = File.Find(TEXT("\\"), FIND_FROM_END);
 	if (Sep == -1)
-		Sep = File.Find(TEXT("/"), 1);
+		Sep = File.Find(TEXT("/"), FIND_FROM_END);
 
 	FString Dest;
 	if (Sep == -1)
@@ -37,5 +40,5 @@ void FLinkerLoad::Dump()
 			return;
 		Dest = (File.Left(Sep) * Ext) + File.Mid(Sep);
 	}
-	GFileManager->Move(*Dest, *File, 1, 0, 0);
+	GFileManager->Move(*Dest, *File, MOVE_REPLACE, MOVE_EVEN_IF_READ_ONLY, MOVE_ATTRIBUTES);
 }
