@@ -23,6 +23,8 @@ if [ ! -x "$TOOL" ] || [ ! -x "$SUITE" ]; then
 fi
 rm -rf "$OUT"
 mkdir -p "$OUT/memcheck"
+# Some tests run the tool as another user.
+chmod 1777 "$OUT/memcheck"
 
 # The tests run the tool through VELLIMOR_BIN; this one runs it under memcheck.
 cat >"$OUT/vellimor" <<WRAPPER
