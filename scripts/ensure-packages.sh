@@ -6,6 +6,7 @@ ensure_packages() {
 	command -v g++ >/dev/null 2>&1 || missing+=(g++)
 	command -v make >/dev/null 2>&1 || missing+=(make)
 	[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+	[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 	[ ${#missing[@]} -eq 0 ] && return 0
 	if [ "$(id -u)" -ne 0 ]; then
 		echo "missing packages: ${missing[*]}; run as root or install them with apt-get" >&2
