@@ -96,7 +96,7 @@ FNameTableEntry* FNameTableEntry::Allocate(INT Index, DWORD Flags, const TCHAR* 
 
 FName::FName(const TCHAR* Name)
 {
-	checkAt(Name, "Core/UnName", 65);
+	checkAt(Name, CHECK_NameText);
 	if (!Initialized)
 		appErrorf(TEXT("FName constructed before FName::StaticInit"));
 	Index = HN_None;
@@ -141,7 +141,7 @@ void FName::Hardcode(FNameTableEntry* Entry)
 
 void FName::StaticInit()
 {
-	checkAt(Initialized==0, "Core/UnName", 127);
+	checkAt(Initialized==0, CHECK_NameTableStart);
 	Initialized = 1;
 	for (FNameTableEntry*& Bucket : HashBuckets)
 		Bucket = nullptr;
@@ -153,7 +153,7 @@ void FName::StaticInit()
 
 void FName::StaticShutdown()
 {
-	checkAt(Initialized, "Core/UnName", 157);
+	checkAt(Initialized, CHECK_NameTableShutdown);
 	for (INT i = 0; i < Entries.Count; i++)
 		if (Entries(i))
 			GMalloc->Free(Entries(i));
