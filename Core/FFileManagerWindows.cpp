@@ -298,8 +298,8 @@ DWORD FFileManagerWindows::Copy(const TCHAR* Dest, const TCHAR* Src, BOOL Replac
 	return CR_Ok;
 }
 
-// The destination is always replaced, and a moved file keeps its attributes.
-BOOL FFileManagerWindows::Move(const TCHAR* Dest, const TCHAR* Src, BOOL /*Replace*/, BOOL EvenIfReadOnly, BOOL /*Attributes*/)
+// A moved file keeps its attributes.
+BOOL FFileManagerWindows::Move(const TCHAR* Dest, const TCHAR* Src, BOOL Replace, BOOL EvenIfReadOnly, BOOL /*Attributes*/)
 {
 	// The destination makes room for the source, but only when replacing
 	// is asked for and only for a source that is there: a move that cannot

@@ -73,6 +73,15 @@ const TCHAR* RefusedFileNameReason(const FString& FileName)
 	return RefusedNameReason(*FileName, FileName.Length());
 }
 
+const TCHAR* RefusedPackageNameReason(const FString& Name, const FString& Extension)
+{
+	if (const TCHAR* Reason = RefusedFileNameReason(Name))
+		return Reason;
+	if (const TCHAR* Reason = RefusedFileNameReason(Extension))
+		return Reason;
+	return RefusedFileNameReason(Name + TEXT(".") + Extension);
+}
+
 const TCHAR* RefusedFolderReason(const FString& Folder)
 {
 	const TCHAR* Text = *Folder;

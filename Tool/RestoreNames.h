@@ -11,6 +11,12 @@
 // forbids, a trailing dot or blank, a reserved device name.
 const TCHAR* RefusedFileNameReason(const FString& FileName);
 
+// Why a package Name (without extension) and its Extension cannot make a
+// file name; null when they can. The name, the extension and the whole
+// "Name.Extension" each must pass RefusedFileNameReason, so that "Dot." is
+// refused for its trailing dot rather than for the ".." of "Dot..utx".
+const TCHAR* RefusedPackageNameReason(const FString& Name, const FString& Extension);
+
 // Why Folder (a folder below the game folder given with --folder, such as
 // "Textures" or "Help\Extra") cannot be used; null when it can. Every part
 // must pass RefusedFileNameReason.

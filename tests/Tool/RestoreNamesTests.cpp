@@ -57,6 +57,20 @@ TEST(RestoreNames, NamesFromPackageDataAreCheckedBeforeUse)
 	EXPECT_EQ(Reason(RefusedFileNameReason(FString(Superscript.c_str()))), "the name is a reserved device name");
 }
 
+TEST(RestoreNames, NameAndExtensionAreCheckedApartAndTogether)
+{
+	auto Reason2 = [](const char* Name, const char* Extension) {
+		return Reason(RefusedPackageNameReason(FString(Widen(Name).c_str()), FString(Widen(Extension).c_str())));
+	};
+	EXPECT_EQ(Reason2("Walls", "utx"), "");
+	EXPECT_EQ(Reason2("Dot.", "utx"), "the name ends with a dot or a blank");
+	EXPECT_EQ(Reason2("CON", "utx"), "the name is a reserved device name");
+	EXPECT_EQ(Reason2("Walls", "u/x"), "the name holds a path separator");
+	EXPECT_EQ(Reason2("Walls", ""), "the name is empty");
+	EXPECT_EQ(Reason2("", "utx"), "the name is empty");
+	EXPECT_EQ(Reason2("a.", ".b"), "the name ends with a dot or a blank");
+}
+
 TEST(RestoreNames, FoldersLieInsideTheGame)
 {
 	const struct
