@@ -219,6 +219,12 @@ INT FRestore::Run()
 			return 2;
 		}
 
+	if (Options.bJson && IsInside(Options.JsonPath, Options.Cache))
+	{
+		GFeedback->Logf(TEXT("ERROR: the report %s would lie in the cache folder %s, which is only read"), *Options.JsonPath, *Options.Cache);
+		return 2;
+	}
+
 	FArchive* Json = nullptr;
 	if (Options.bJson)
 	{

@@ -419,6 +419,7 @@ TEST_F(RestoreTest, ExitCodesAndUsage)
 		{"cache missing", 1, "ERROR: the game folder missing does not exist"},
 		{"--json nofolder/report.json cache game", 1, "ERROR: the report nofolder/report.json cannot be written"},
 		{"cache cache", 2, "lies in the cache folder cache, which is only read"},
+		{"--json cache/report.json cache game", 2, "ERROR: the report cache/report.json would lie in the cache folder cache, which is only read"},
 		{"--folder utx=Tex cache cache/..", 0, ""},
 		{"cache cache/inner", 2, "lies in the cache folder cache, which is only read"},
 	};
