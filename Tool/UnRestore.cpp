@@ -22,6 +22,21 @@ namespace
 		return C == '\\' || C == '/';
 	}
 
+	// The parts of Path between its separators, empty ones left out.
+	void SplitPath(const FString& Path, TArray<FString>& Parts)
+	{
+		const TCHAR* Text = *Path;
+		for (const TCHAR* C = Text; *C;)
+		{
+			const TCHAR* End = C;
+			while (*End && !IsSeparator(*End))
+				End++;
+			if (End > C)
+				Parts.Append(Path.Mid((INT)(C - Text), (INT)(End - C)));
+			C = *End ? End + 1 : End;
+		}
+	}
+
 	// Path made absolute against the current folder, "." and ".." resolved,
 	// separators made backslashes and letters folded, so that two forms of
 	// one folder compare equal (links are not followed).
@@ -30,23 +45,18 @@ namespace
 		const TCHAR* Text = *Path;
 		const BOOL Absolute = IsSeparator(Text[0]) || (Text[0] && Text[1] == ':');
 		const FString Full = Absolute ? Path : GFileManager->GetDefaultDirectory() * Path;
-		TArray<FString> Parts;
-		const TCHAR* C = *Full;
-		while (*C)
+		TArray<FString> Given, Parts;
+		SplitPath(Full, Given);
+		for (INT i = 0; i < Given.Num(); i++)
 		{
-			const TCHAR* End = C;
-			while (*End && !IsSeparator(*End))
-				End++;
-			FString Part = Full.Mid((INT)(C - *Full), (INT)(End - C));
-			if (!appStrcmp(*Part, TEXT("..")))
+			if (!appStrcmp(*Given(i), TEXT("..")))
 			{
 				// Not above a drive: "C:" stays.
 				if (Parts.Num() > 0 && !(Parts.Num() == 1 && Parts(0).Length() == 2 && Parts(0)(1) == ':'))
 					Parts.RemoveAt(Parts.Num() - 1);
 			}
-			else if (Part.Length() && appStrcmp(*Part, TEXT(".")))
-				Parts.Append(Part);
-			C = *End ? End + 1 : End;
+			else if (appStrcmp(*Given(i), TEXT(".")))
+				Parts.Append(Given(i));
 		}
 		FString Result;
 		for (INT i = 0; i < Parts.Num(); i++)
@@ -103,18 +113,14 @@ namespace
 	// where the file system tells case apart.
 	FString ExistingFolderCase(const FString& Game, const FString& Relative)
 	{
+		TArray<FString> Parts;
+		SplitPath(Relative, Parts);
 		FString Result;
-		const TCHAR* C = *Relative;
-		while (*C)
+		for (INT i = 0; i < Parts.Num(); i++)
 		{
-			const TCHAR* End = C;
-			while (*End && !IsSeparator(*End))
-				End++;
-			FString Part = Relative.Mid((INT)(C - *Relative), (INT)(End - C));
 			TArray<FString> Found;
-			GFileManager->FindFiles(Found, *(Game * Result * Part), 0, 1);
-			Result = Result * (Found.Num() ? Found(0) : Part);
-			C = *End ? End + 1 : End;
+			GFileManager->FindFiles(Found, *(Game * Result * Parts(i)), 0, 1);
+			Result = Result * (Found.Num() ? Found(0) : Parts(i));
 		}
 		return Result;
 	}
