@@ -266,9 +266,13 @@ TEST_F(RestoreOutcomeTest, EachFileGetsItsOutcome)
 TEST_F(RestoreOutcomeTest, DryRunPlansTheSameAndWritesNothing)
 {
 	const FTree GameBefore = FolderTree(Game);
-	const FRestoreRun Dry = Restore("--dry-run");
+	const FRestoreRun Dry = Restore("--dry-run --json dry.json");
 	EXPECT_EQ(Dry.ExitCode, 0) << Dry.Stdout;
 	EXPECT_EQ(FolderTree(Game), GameBefore) << "the dry run wrote into the game folder";
+	std::ifstream In(Work / "dry.json", std::ios::binary);
+	const nlohmann::json Report = nlohmann::json::parse(In);
+	EXPECT_EQ(Report["dryRun"], true);
+	EXPECT_EQ(Report["totals"]["copied"], Dry.Summary.at("copied").at("total"));
 
 	const FRestoreRun Real = Restore();
 	std::vector<std::string> Planned = FileLines(Dry);
@@ -387,6 +391,40 @@ TEST_F(RestoreTest, TwoCacheFilesUnderOneNameCopyTheFirst)
 	}
 	EXPECT_EQ(FolderTree(Game)["Textures/Tex.utx"], CacheFile("20"));
 	EXPECT_EQ(FolderTree(Game).size(), 2u);
+}
+
+TEST_F(RestoreTest, AFailedCopyIsReportedAndTheRunGoesOn)
+{
+	// No folder can be made where a file has its name: the textures cannot
+	// be copied, the code package still is, and the run ends with 1.
+	WriteGameFile("Textures", "not a folder");
+	Write("20", MakeObjectPackage("Engine", "Texture", {"A"}));
+	Write("40", MakeCodePackage("MyMod", {"MyWeapon"}));
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	const FRestoreRun Run = Restore();
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
+	EXPECT_EQ(FileLines(Run), (std::vector<std::string>{
+		"copy failed: " + CacheName("20") + " -> Textures\\Tex.utx [cache.ini] (game\\Textures could not be written)",
+		"copied: " + CacheName("40") + " -> System\\MyMod.u [self reference]",
+	})) << Run.Stdout;
+	EXPECT_EQ(Run.Summary.at("copy failed").at("total"), 1);
+	EXPECT_EQ(FolderTree(Game)["Textures"], "not a folder");
+	EXPECT_EQ(FolderTree(Game).size(), 3u);
+}
+
+TEST_F(RestoreTest, ALeftOverTemporaryFileIsPassedBy)
+{
+	// An interrupted run left its temporary copy; it is neither used nor
+	// touched.
+	WriteGameFile("Textures/Tex.utx.restoring-0.tmp", "half a file");
+	Write("20", MakeObjectPackage("Engine", "Texture", {"A"}));
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	const FRestoreRun Run = Restore();
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout;
+	const FTree Tree = FolderTree(Game);
+	EXPECT_EQ(Tree.at("Textures/Tex.utx"), CacheFile("20"));
+	EXPECT_EQ(Tree.at("Textures/Tex.utx.restoring-0.tmp"), "half a file");
+	EXPECT_EQ(Tree.size(), 3u);
 }
 
 TEST_F(RestoreTest, EmptyCacheIsDoneWithNothingToCopy)
