@@ -69,6 +69,7 @@ private:
 	TArray<FString> PlannedSources;
 
 	BOOL CheckFolders();
+	BOOL CheckOutsideCache();
 	void Scan();
 	void Name(FRestoreEntry& Entry, const class FCacheRecord& Record) const;
 	void Place(FRestoreEntry& Entry);

@@ -207,11 +207,10 @@ BOOL FRestore::CheckFolders()
 	return 1;
 }
 
-INT FRestore::Run()
+// Nothing may be written in CACHE: no game folder and no report may lie
+// there.
+BOOL FRestore::CheckOutsideCache()
 {
-	if (!CheckFolders())
-		return 1;
-	// No destination may lie in CACHE: it is only read.
 	static const TCHAR* const Extensions[] = { TEXT("u"), TEXT("unr"), TEXT("utx"), TEXT("uax"), TEXT("umx"), TEXT("usm"), TEXT("") };
 	TArray<FString> Folders;
 	for (const TCHAR* Extension : Extensions)
@@ -222,14 +221,22 @@ INT FRestore::Run()
 		if (IsInside(Options.Game * Folders(i), Options.Cache))
 		{
 			GFeedback->Logf(TEXT("ERROR: the game folder %s lies in the cache folder %s, which is only read"), *(Options.Game * Folders(i)), *Options.Cache);
-			return 2;
+			return 0;
 		}
-
 	if (Options.bJson && IsInside(Options.JsonPath, Options.Cache))
 	{
 		GFeedback->Logf(TEXT("ERROR: the report %s would lie in the cache folder %s, which is only read"), *Options.JsonPath, *Options.Cache);
-		return 2;
+		return 0;
 	}
+	return 1;
+}
+
+INT FRestore::Run()
+{
+	if (!CheckFolders())
+		return 1;
+	if (!CheckOutsideCache())
+		return 2;
 
 	FArchive* Json = nullptr;
 	if (Options.bJson)
