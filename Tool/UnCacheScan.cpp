@@ -81,6 +81,9 @@ void FCacheScan::CrossReference(FCacheScanListener* Listener)
 		Listener->CrossCheckingRow(i, Records.Num());
 		for (INT j = 0; j < i; j++)
 		{
+			// One row can take long: ending requests are looked for
+			// between pairs.
+			appDispatchCtrlEvents();
 			Records(i)->CrossCheck(*Records(j));
 			Records(j)->CrossCheck(*Records(i));
 		}

@@ -54,7 +54,8 @@ std::string ShellQuote(const std::string& Text)
 
 namespace
 {
-FToolRun RunBinary(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog)
+FToolRun RunBinary(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog,
+	const std::string& Launcher)
 {
 	// The script and the captured output live outside the work folder, so
 	// the tool sees only what the test put there.
@@ -65,6 +66,8 @@ FToolRun RunBinary(const std::string& Binary, const std::string& WorkFolder, con
 	// front of a console has them as the system sets them.
 	if (!Signal.empty())
 		Script += "env --default-signal ";
+	if (!Launcher.empty())
+		Script += Launcher + " ";
 	Script += ShellQuote(Binary) + " " + Arguments + " >" + ShellQuote(Out) + " 2>" + ShellQuote(Err);
 	if (Signal.empty())
 		Script += "\necho $? >" + ShellQuote(Code) + "\n";
@@ -89,14 +92,15 @@ FToolRun RunBinary(const std::string& Binary, const std::string& WorkFolder, con
 }
 } // namespace
 
-FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog)
+FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog,
+	const std::string& Launcher)
 {
-	return RunBinary(ToolBinary(), WorkFolder, Arguments, Signal, WritesLog);
+	return RunBinary(ToolBinary(), WorkFolder, Arguments, Signal, WritesLog, Launcher);
 }
 
 FToolRun RunProgram(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments)
 {
-	return RunBinary(Binary, WorkFolder, Arguments, "", true);
+	return RunBinary(Binary, WorkFolder, Arguments, "", true, "");
 }
 
 std::vector<std::string> ReadLines(const std::string& Path, bool* AllCrLf)
