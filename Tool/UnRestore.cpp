@@ -125,6 +125,17 @@ namespace
 		return Result;
 	}
 
+	// Has the system write the file to the disk, so that not even a crash
+	// leaves it empty once it has its real name.
+	BOOL FlushToDisk(const FString& Path)
+	{
+		FPlatFile File = PlatOpenWrite(*Path, PLAT_OPEN_ALWAYS, 1);
+		if (!File)
+			return 0;
+		const int Flushed = PlatFlushFile(File);
+		return PlatClose(File) && Flushed;
+	}
+
 	void ClearProgress()
 	{
 		GFeedback->Logf(HN_Progress, TEXT("%s"), TEXT("                                                  "));
@@ -407,6 +418,11 @@ void FRestore::Copy(FRestoreEntry& Entry, const FString& Folder, const FString& 
 		Result = GFileManager->Copy(*Temp, *Source, 0, 0, 0);
 		if (Result != CR_Ok)
 			break;
+	}
+	if (Result == CR_Ok && !FlushToDisk(Temp))
+	{
+		GFileManager->Delete(*Temp);
+		Result = CR_DestFailed;
 	}
 	if (Result != CR_Ok)
 	{
