@@ -27,8 +27,9 @@ const TCHAR* const GRestoreUsageText = TEXT(
 	"                     start with '-'\n"
 	"\n"
 	"Exit code: 0 done (conflicts and files without a name are reported, not\n"
-	"failures), 1 a failure (CACHE or GAME missing, a file that could not be\n"
-	"copied, a report that could not be written), 2 wrong usage.\n");
+	"failures), 1 a failure (CACHE or GAME missing, CACHE unreadable, a file\n"
+	"that could not be copied, a report that could not be written), 2 wrong\n"
+	"usage.\n");
 
 FString FRestoreOptions::FolderFor(const FString& Extension) const
 {

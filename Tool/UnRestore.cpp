@@ -17,6 +17,20 @@ namespace
 		return Attributes != PLAT_ATTR_INVALID && (Attributes & PLAT_ATTR_DIRECTORY);
 	}
 
+	// A folder that may not be listed would look empty, and the run would
+	// end as if there were nothing to restore.
+	BOOL CanList(const FString& Path)
+	{
+		FPlatFindData Data;
+		PlatSetLastError(0);
+		if (FPlatFind Find = PlatFindFirst(*(Path * TEXT("*")), &Data))
+		{
+			PlatFindClose(Find);
+			return 1;
+		}
+		return PlatGetLastError() != PLAT_ERROR_ACCESS_DENIED;
+	}
+
 	BOOL IsSeparator(TCHAR C)
 	{
 		return C == '\\' || C == '/';
@@ -208,6 +222,11 @@ BOOL FRestore::CheckFolders()
 	if (!IsFolder(Options.Cache))
 	{
 		GFeedback->Logf(TEXT("ERROR: the cache folder %s does not exist"), *Options.Cache);
+		return 0;
+	}
+	if (!CanList(Options.Cache))
+	{
+		GFeedback->Logf(TEXT("ERROR: the cache folder %s cannot be read"), *Options.Cache);
 		return 0;
 	}
 	if (!IsFolder(Options.Game))

@@ -435,6 +435,38 @@ TEST_F(RestoreTest, EmptyCacheIsDoneWithNothingToCopy)
 	EXPECT_TRUE(FolderTree(Game).empty());
 }
 
+// A cache folder that may not be listed is a failure, not an empty cache.
+TEST_F(RestoreTest, AnUnreadableCacheStopsTheRun)
+{
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "SKIPPED: a folder the user may not list needs the Linux program";
+	std::string Launcher;
+	if (std::system("test \"$(id -u)\" -eq 0") == 0)
+	{
+		if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+			GTEST_SKIP() << "SKIPPED: runs as root and setpriv is missing to run the program as an unprivileged user";
+		Launcher = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+		if (std::system((Launcher + "test -x " + ShellQuote(RestoreBinary())).c_str()) != 0)
+			GTEST_SKIP() << "SKIPPED: the user nobody cannot run " << RestoreBinary();
+		ASSERT_EQ(std::system(("chown -R nobody " + ShellQuote(Work.Path()) + " && chmod 755 " + ShellQuote(Work.Path())).c_str()), 0);
+	}
+	Write("20", MakeObjectPackage("Engine", "Texture", {"A"}));
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	fs::permissions(Cache, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+	if (std::system((Launcher + "ls " + ShellQuote(Cache) + " >/dev/null 2>&1").c_str()) == 0)
+	{
+		fs::permissions(Cache, fs::perms::owner_all);
+		GTEST_SKIP() << "SKIPPED: the folder stays readable for the user running the program";
+	}
+	const FToolRun Run = Launcher.empty()
+		? RunProgram(RestoreBinary(), Work.Path(), "cache game")
+		: RunProgram("setpriv", Work.Path(), "--reuid=nobody --regid=nogroup --clear-groups " + ShellQuote(RestoreBinary()) + " cache game");
+	fs::permissions(Cache, fs::perms::owner_all);
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("ERROR: the cache folder cache cannot be read"), std::string::npos) << Run.Stdout;
+	EXPECT_TRUE(FolderTree(Game).empty());
+}
+
 TEST_F(RestoreTest, ExitCodesAndUsage)
 {
 	Write("20", MakeObjectPackage("Engine", "Texture", {"A"}));
