@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 mkdir -p build-fuzz
 LOG=build-fuzz/test-fuzz.log
 if ./fuzz 20 >"$LOG" 2>&1; then
-	tail -n 1 "$LOG"
+	echo "  $(tail -n 1 "$LOG")"
 else
 	cat "$LOG" >&2
 	exit 1

@@ -15,7 +15,7 @@ BUILD=${1:-build}
 TOOL=$PWD/$BUILD/vellimor
 SUITE=$PWD/$BUILD/tests/EndToEndTests
 OUT=$PWD/$BUILD/valgrind
-SHARDS=$(nproc 2>/dev/null || echo 2)
+SHARDS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$SHARDS" -gt 8 ] && SHARDS=8
 if [ ! -x "$TOOL" ] || [ ! -x "$SUITE" ]; then
 	echo "valgrind: build $BUILD first (./test does)" >&2
@@ -54,4 +54,4 @@ if [ "$FAILED" -ne 0 ] || [ "$REPORTS" -ne 0 ]; then
 	exit 1
 fi
 TESTS=$(cat "$OUT"/shard-*.txt | grep -c '^\[       OK \]' || true)
-echo "valgrind: $TESTS end-to-end tests, $RUNS runs of the tool under memcheck, 0 errors"
+echo "  valgrind: $TESTS end-to-end tests, $RUNS runs of the tool under memcheck, 0 errors"
