@@ -69,6 +69,8 @@ public:
 	void ReadExtraData();
 	void CrossCheck(FLinkerLoad* Other, FName& Name);
 	BOOL MatchesImport(FExportRecord& Export, FImportRecord& Import, FLinkerLoad* Other);
+	// Gives this file the candidate Name as one importer rated it.
+	void AddCandidate(FName Name, INT Hits, INT Misses);
 	void ReportName();
 	void Dump();
 

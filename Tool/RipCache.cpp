@@ -1,5 +1,6 @@
 #include "RipCache.h"
 #include "FLinkerLoad.h"
+#include "FCrossRefIndex.h"
 
 FString* GCacheIniPath = nullptr;
 
@@ -59,20 +60,17 @@ namespace
 		}
 	}
 
-	// Every unordered pair, in both directions, once.
+	void LogCrossCheckRow(INT Row, INT Count, void*)
+	{
+		GFeedback->Logf(HN_Progress, TEXT("Cross-checking cache files %i/%i"), Row, Count);
+	}
+
+	// What checking every unordered pair in both directions, once, gives.
 	void CrossCheckRecords(TArray<FLinkerLoad*>& Records)
 	{
 		GFeedback->Logf(TEXT("===================== Checking for cross references: ======================="));
 		FName Scratch;
-		for (INT i = 1; i < Records.Num(); i++)
-		{
-			GFeedback->Logf(HN_Progress, TEXT("Cross-checking cache files %i/%i"), i, Records.Num());
-			for (INT j = 0; j < i; j++)
-			{
-				Records(i)->CrossCheck(Records(j), Scratch);
-				Records(j)->CrossCheck(Records(i), Scratch);
-			}
-		}
+		FCrossRefIndex(Records).Run(Scratch, LogCrossCheckRow);
 	}
 
 	// Records with a name hint are reported first; all dumps happen in the
