@@ -176,6 +176,40 @@ TEST_F(ArchiveFileTest, FailedDirectReadKeepsTheReaderUsable)
 	delete Reader;
 }
 
+// A seek inside the buffered bytes serves them again without a new fill; a
+// seek elsewhere, and every seek after a direct read, reads the file anew.
+TEST_F(ArchiveFileTest, SeekInsideTheBufferReusesIt)
+{
+	FCountingReader* Reader = OpenCounting();
+	FBytes Got(10);
+	Reader->Seek(100);
+	Reader->Serialize(Got.data(), 10);
+	Reader->Seek(1000);
+	Reader->Serialize(Got.data(), 10);
+	EXPECT_EQ(Got, Expected(1000, 10));
+	Reader->Seek(100);
+	Reader->Serialize(Got.data(), 10);
+	EXPECT_EQ(Got, Expected(100, 10));
+	Reader->Seek(1024);
+	Reader->Serialize(Got.data(), 10);
+	EXPECT_EQ(Got, Expected(1024, 10));
+	const std::vector<std::pair<INT, INT>> Fills = { { 100, 924 }, { 1024, 1024 } };
+	EXPECT_EQ(Reader->Fills, Fills);
+
+	FBytes Large(2000);
+	Reader->Seek(2044);
+	Reader->Serialize(Got.data(), 4);
+	Reader->Serialize(Large.data(), 2000);
+	EXPECT_EQ(Large, Expected(2048, 2000));
+	Reader->Seek(4046);
+	Reader->Serialize(Got.data(), 2);
+	EXPECT_EQ(FBytes(Got.begin(), Got.begin() + 2), Expected(4046, 2));
+	Reader->Seek(2044);
+	Reader->Serialize(Got.data(), 10);
+	EXPECT_EQ(Got, Expected(2044, 10));
+	delete Reader;
+}
+
 TEST_F(ArchiveFileTest, SeekChecksTheRange)
 {
 	FArchive* Reader = GFileManager->CreateFileReader(Widen(Path).c_str(), 0, &GNull);
