@@ -56,7 +56,7 @@ void FMallocError::Called(const TCHAR* Name)
 		PlatExitProcess(1);
 	}
 	// Only reached if the error device ever returns.
-	checkAt(0, "Core/Core", 16);
+	checkAt(0, CHECK_ErrorDeviceReturned);
 }
 
 void* FMallocError::Malloc(DWORD)

@@ -1,5 +1,6 @@
 // The console feedback context: prints each line on standard output and
 // passes it on to GLog.
+// Despite the "Ansi" in its name, the code is portable and serves every platform.
 #include <cstdarg>
 #include "Core.h"
 #include "FFeedbackContextAnsi.h"
@@ -76,18 +77,19 @@ BOOL FFeedbackContextAnsi::AskYesNo(const TCHAR* Format, ...)
 	return 1;
 }
 
-void FFeedbackContextAnsi::BeginSlowTask(const TCHAR* Task, BOOL StatusWindow)
+// A console shows no task window: only the nesting is counted.
+void FFeedbackContextAnsi::BeginSlowTask(const TCHAR* /*Task*/, BOOL /*StatusWindow*/)
 {
 	SlowTaskCount++;
 }
 
 void FFeedbackContextAnsi::EndSlowTask()
 {
-	checkAt(SlowTaskCount>0, "Core/Inc/FFeedbackContextAnsi", 117);
+	checkAt(SlowTaskCount>0, CHECK_SlowTaskEnd);
 	SlowTaskCount--;
 }
 
-BOOL FFeedbackContextAnsi::UpdateStatus(INT Numerator, INT Denominator, const TCHAR* Format, ...)
+BOOL FFeedbackContextAnsi::UpdateStatus(INT /*Numerator*/, INT /*Denominator*/, const TCHAR* Format, ...)
 {
 	TCHAR Status[QUESTION_SIZE];
 	va_list Args;

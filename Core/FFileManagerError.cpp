@@ -8,12 +8,12 @@ FFileManagerWindows GFileManagerWindows;
 // Points at the stand-by manager until start-up installs the real one.
 FFileManager* GFileManager = &GFileManagerError;
 
-FArchive* FFileManagerError::CreateFileReader(const TCHAR* Filename, DWORD ReadFlags, FOutputDevice* Error)
+FArchive* FFileManagerError::CreateFileReader(const TCHAR*, DWORD, FOutputDevice*)
 {
 	appErrorf(TEXT("Called FFileManagerError::CreateFileReader"));
 }
 
-FArchive* FFileManagerError::CreateFileWriter(const TCHAR* Filename, DWORD WriteFlags, FOutputDevice* Error)
+FArchive* FFileManagerError::CreateFileWriter(const TCHAR*, DWORD, FOutputDevice*)
 {
 	appErrorf(TEXT("Called FFileManagerError::CreateFileWriter"));
 }

@@ -9,11 +9,12 @@
 
 namespace
 {
-	const ANSICHAR* const GenericSource = "Core/Inc/FFileManagerGeneric";
 	enum { COPY_CHUNK = 32768, TREE_PATH_SIZE = 256 };
 }
 
-DWORD FFileManagerGeneric::Copy(const TCHAR* Dest, const TCHAR* Src, BOOL Replace, BOOL EvenIfReadOnly, BOOL Attributes, DWORD Compress, FCopyMonitor* Monitor)
+// A byte copy into a new file; its attributes are the caller's to set
+// (FFileManagerWindows::Copy does).
+DWORD FFileManagerGeneric::Copy(const TCHAR* Dest, const TCHAR* Src, BOOL Replace, BOOL EvenIfReadOnly, BOOL /*Attributes*/, DWORD Compress, FCopyMonitor* Monitor)
 {
 	if (Monitor && !Monitor->Update(0.0f))
 		return CR_Cancelled;
@@ -111,7 +112,7 @@ BOOL FFileManagerGeneric::IsDrive(const TCHAR* Path)
 
 BOOL FFileManagerGeneric::MakeDirectory(const TCHAR* Path, BOOL Tree)
 {
-	checkAt(Tree, GenericSource, 110);
+	checkAt(Tree, CHECK_MakeDirectoryTree);
 	// The prefixes are built in a buffer of fixed size; a longer path is
 	// refused rather than cut.
 	if (appStrlen(Path) >= TREE_PATH_SIZE)
@@ -144,7 +145,7 @@ BOOL FFileManagerGeneric::MakeDirectory(const TCHAR* Path, BOOL Tree)
 
 BOOL FFileManagerGeneric::DeleteDirectory(const TCHAR* Path, BOOL RequireExists, BOOL Tree)
 {
-	checkAt(Tree, GenericSource, 132);
+	checkAt(Tree, CHECK_DeleteDirectoryTree);
 	if (!*Path)
 		return 0;
 	const FString Folder(Path);

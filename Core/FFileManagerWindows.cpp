@@ -1,5 +1,7 @@
 // The file manager of the running system and its buffered file archives,
 // on the platform layer.
+// Despite its name it serves every platform: the system calls go through
+// the platform layer (Core/Platform), Windows and POSIX alike.
 #include <cstring>
 #include "FFileManagerWindows.h"
 #include "FOutputDeviceRedirector.h"
@@ -11,7 +13,6 @@
 
 namespace
 {
-	const ANSICHAR* const ArchiveSource = "Core/Inc/FFileManagerWindows";
 
 	INT Min3(INT A, INT B, INT C)
 	{
@@ -101,8 +102,8 @@ void FArchiveFileReader::Serialize(void* Data, INT Length)
 
 void FArchiveFileReader::Seek(INT InPos)
 {
-	checkAt(InPos >= 0, ArchiveSource, 51);
-	checkAt(InPos <= Size, ArchiveSource, 52);
+	checkAt(InPos >= 0, CHECK_SeekNotNegative);
+	checkAt(InPos <= Size, CHECK_SeekWithinFile);
 	// A position the buffer holds needs no system call: the file's pointer
 	// stays after the buffered bytes, where the next fill expects it. The
 	// package reader jumps between tables that a small file has in one fill.
@@ -123,7 +124,7 @@ BOOL FArchiveFileReader::Close()
 	if (Handle)
 		PlatClose(Handle);
 	Handle = nullptr;
-	return !IsError;
+	return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -205,7 +206,7 @@ BOOL FArchiveFileWriter::Close()
 		if (!Ok)
 			appThrowFormatted(TEXT("Write to file failed"));
 	}
-	return !IsError;
+	return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -307,7 +308,8 @@ DWORD FFileManagerWindows::Copy(const TCHAR* Dest, const TCHAR* Src, BOOL Replac
 	return CR_Ok;
 }
 
-BOOL FFileManagerWindows::Move(const TCHAR* Dest, const TCHAR* Src, BOOL Replace, BOOL EvenIfReadOnly, BOOL Attributes)
+// The destination is always replaced, and a moved file keeps its attributes.
+BOOL FFileManagerWindows::Move(const TCHAR* Dest, const TCHAR* Src, BOOL /*Replace*/, BOOL EvenIfReadOnly, BOOL /*Attributes*/)
 {
 	// The destination makes room for the source, but only for a source
 	// that is there: a move that cannot happen must not cost the

@@ -104,7 +104,7 @@ FNameTableEntry* FNameTableEntry::Allocate(INT Index, DWORD Flags, const TCHAR* 
 
 FName::FName(const TCHAR* Name)
 {
-	checkAt(Name, "Core/UnName", 65);
+	checkAt(Name, CHECK_NameText);
 	if (!Initialized)
 		appErrorf(TEXT("FName constructed before FName::StaticInit"));
 	Index = HN_None;
@@ -170,7 +170,7 @@ void FName::Hardcode(FNameTableEntry* Entry)
 
 void FName::StaticInit()
 {
-	checkAt(Initialized==0, "Core/UnName", 127);
+	checkAt(Initialized==0, CHECK_NameTableStart);
 	Initialized = 1;
 	AllocateBuckets(NAME_HASH_BUCKETS);
 	for (const FHardcodedName& Name : GHardcodedNames)
@@ -181,7 +181,7 @@ void FName::StaticInit()
 
 void FName::StaticShutdown()
 {
-	checkAt(Initialized, "Core/UnName", 157);
+	checkAt(Initialized, CHECK_NameTableShutdown);
 	for (INT i = 0; i < Entries.Count; i++)
 		if (Entries(i))
 			GMalloc->Free(Entries(i));

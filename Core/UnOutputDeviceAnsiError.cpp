@@ -1,5 +1,6 @@
 // The fatal-error device: records the message in the error history and
 // either throws to the program entry's catch-all or ends the process.
+// Despite the "Ansi" in its name, the code is portable and serves every platform.
 #include <cstdarg>
 #include <cstdio>
 #include "Core.h"
@@ -11,7 +12,7 @@ TCHAR GErrorHistory[ERROR_HISTORY_SIZE];
 BOOL GCriticalError = 0;
 BOOL GCatchFatalErrors = 0;
 
-void FOutputDeviceAnsiError::Serialize(const TCHAR* Message, EHardcodedName Event)
+void FOutputDeviceAnsiError::Serialize(const TCHAR* Message, EHardcodedName /*Event*/)
 {
 	if (!GCriticalError)
 	{

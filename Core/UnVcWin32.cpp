@@ -1,4 +1,5 @@
 // Start-up and shut-down of the framework, and the platform report.
+// Despite its name this file is portable and serves every platform.
 //
 // The machine's facts come from the platform layer; this file only decides
 // what is installed when and what the start-up log says.
@@ -11,7 +12,6 @@
 #include "FOutputDeviceAnsiError.h"
 #include "FOutputDeviceFile.h"
 #include "FOutputDeviceRedirector.h"
-#include "UnMem.h"
 #include "UnName.h"
 #include "UnString.h"
 
@@ -20,11 +20,10 @@ TCHAR GBaseDirectory[BASE_DIRECTORY_SIZE];
 INT GPageSize = 4096;
 DOUBLE GCycleSeconds = 1.0;
 FPlatPureCallHandler GPrevPureCallHandler = nullptr;
-BOOL GExitRequested = 0;
 
 namespace
 {
-enum { SYSTEM_NAME_SIZE = 256, SCRATCH_CHUNK_SIZE = 65536 };
+enum { SYSTEM_NAME_SIZE = 256 };
 enum : DWORD { CPUID_SSE_BIT = 0x02000000 };
 
 TCHAR GComputerName[SYSTEM_NAME_SIZE];
@@ -186,13 +185,13 @@ void appStartup(const TCHAR* ArgTail)
 	GLog->Logf(HN_Init, TEXT("Base directory: %s"), GBaseDirectory);
 	GLog->Logf(HN_Init, TEXT("Character set: %s"), TEXT("Unicode"));
 	GConfig = FConfigCacheIni::Create();
-	GScratchStack.Init(SCRATCH_CHUNK_SIZE);
 	appPlatformStartup();
 }
 
+// The step of the run sequence before shut-down. The framework keeps no
+// scratch memory or other state that needs releasing here.
 void appPrepareExit()
 {
-	GScratchStack.Exit();
 }
 
 // ---------------------------------------------------------------------------
@@ -206,7 +205,7 @@ void appPlatformStartup()
 	uint32_t PageSize = 0, Processors = 0;
 	PlatSystemInfo(&PageSize, &Processors);
 	GPageSize = (INT)PageSize;
-	checkTextAt(!(GPageSize & (GPageSize - 1)), TEXT("!(GPageSize&(GPageSize-1))"), "Core/UnVcWin32", 671);
+	checkTextAt(!(GPageSize & (GPageSize - 1)), TEXT("!(GPageSize&(GPageSize-1))"), CHECK_PageSize);
 	GLog->Logf(HN_Init, TEXT("CPU Page size=%i, Processors=%i"), GPageSize, (INT)Processors);
 
 	LogProcessorVendor();

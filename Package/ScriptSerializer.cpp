@@ -89,7 +89,7 @@ void ExprList(INT& iCode, FArchive& Ar, INT Depth)
 // loaded form keeps them 4-byte aligned.
 void LabelTable(INT& iCode, FArchive& Ar)
 {
-	checkAt((iCode & 3) == 0, "ScriptSerializer", 248);
+	checkAt((iCode & 3) == 0, CHECK_ScriptLabelTable);
 	for (;;)
 	{
 		const FName Label = ReadName(iCode, Ar);

@@ -1,6 +1,7 @@
 // The package reader: opens a package, reads its summary and tables into
 // memory, and then reads the file through those tables as an archive.
 #include "FLinkerLoad.h"
+#include "UnObjectData.h"
 
 namespace
 {
@@ -54,18 +55,18 @@ void ReadTable(FLinkerLoad& Linker, TArray<T>& Table, INT Count, INT Offset)
 
 FLinkerLoad::FLinkerLoad()
 	: Reader(nullptr)
-	, bHasNameHint(0)
-	, Kind(PK_Generic)
-	, FirstForeignPackage(-1)
 {
 }
 
 FLinkerLoad::~FLinkerLoad()
 {
+	CloseReader();
+}
+
+void FLinkerLoad::CloseReader()
+{
 	delete Reader;
 	Reader = nullptr;
-	for (INT i = 0; i < Candidates.Pairs.Num(); i++)
-		delete Candidates.Pairs(i).Value;
 }
 
 void FLinkerLoad::LoadTables(const TCHAR* InFilename)
@@ -144,4 +145,24 @@ FExportRecord* FLinkerLoad::GetExport(INT ObjectIndex)
 	if (ObjectIndex > 0 && ObjectIndex - 1 < Exports.Num())
 		return &Exports(ObjectIndex - 1);
 	return nullptr;
+}
+
+const FImportRecord* FLinkerLoad::GetImport(INT ObjectIndex) const
+{
+	return const_cast<FLinkerLoad*>(this)->GetImport(ObjectIndex);
+}
+
+const FExportRecord* FLinkerLoad::GetExport(INT ObjectIndex) const
+{
+	return const_cast<FLinkerLoad*>(this)->GetExport(ObjectIndex);
+}
+
+void FLinkerLoad::SeekToObjectData(const FExportRecord& Export)
+{
+	Seek(Export.DataOffset);
+	if (Export.ObjectFlags & RF_HasStack)
+	{
+		FStateFrameRecord Frame;
+		*this << Frame;
+	}
 }

@@ -37,9 +37,6 @@ struct FImportRecord
 	FName ClassName;
 	INT PackageIndex = 0;
 	FName ObjectName;
-	INT NextForeignPackage = 0;
-	INT MemberLink = 0;
-	INT Unused = -1;
 };
 
 struct FExportRecord
@@ -51,7 +48,6 @@ struct FExportRecord
 	DWORD ObjectFlags = 0;
 	INT DataSize = 0;
 	INT DataOffset = 0;
-	INT NextSameName = -1;
 };
 
 struct FPropertyTagRecord

@@ -15,7 +15,7 @@
 // same candidates, in the same order, with the same counts and hint.
 #pragma once
 
-#include "FLinkerLoad.h"
+#include "FCacheScan.h"
 
 // Two 32-bit values as one hash-map key.
 struct FIndexKey
@@ -36,15 +36,12 @@ inline bool KeysEqual(const FIndexKey& X, const FIndexKey& Y)
 class FCrossRefIndex
 {
 public:
-	// Called before the record at Row (from 1) of Count is taken as importer.
-	typedef void (*FRowHook)(INT Row, INT Count, void* Context);
-
-	explicit FCrossRefIndex(TArray<FLinkerLoad*>& InRecords);
+	explicit FCrossRefIndex(TArray<FCacheRecord*>& InRecords);
 
 	// Gives every record the candidates and the hint that checking every
-	// pair in both directions in scan order gives it, and leaves Scratch
-	// with the package name that the last check with a hit chose.
-	void Run(FName& Scratch, FRowHook Hook = nullptr, void* Context = nullptr);
+	// pair in both directions in scan order gives it. The listener hears
+	// of each row from 1 as the pair loop would announce it.
+	void Run(FCacheScanListener& Listener);
 
 private:
 	// Hit-key class marker; outer paths are 0 (none) or above.
@@ -78,7 +75,7 @@ private:
 		INT Next;
 	};
 
-	TArray<FLinkerLoad*>& Records;
+	TArray<FCacheRecord*>& Records;
 	// (outer path, name) -> path id, from 1.
 	TMap<FIndexKey, INT> PathIds;
 	// (name, path or CLASS_KEY) -> range in HitRecords of the records that
@@ -99,16 +96,12 @@ private:
 	TArray<FPackageHit> PackageHits;
 	TArray<INT> HitRecordsOfImporter;
 
-	// The last check with a hit so far, in pair-loop order.
-	SQWORD LastHitOrder;
-	FName LastHitName;
-
 	void BuildHitIndex();
-	INT ExportPath(FLinkerLoad& Record, INT Export, TArray<INT>& Memo);
-	INT MemberPath(FLinkerLoad& Record, INT Import);
-	void GroupMembers(FLinkerLoad& Importer);
+	INT ExportPath(FCacheRecord& Record, INT Export, TArray<INT>& Memo);
+	INT MemberPath(FCacheRecord& Record, INT Import);
+	void GroupMembers(FCacheRecord& Importer);
 	void CollectHits(INT Importer);
 	void CountHits(INT Importer, const FMemberKey& Key);
 	void ApplyHits(INT Importer, INT Other);
-	INT CountMisses(const FPackageKeys& Package, FLinkerLoad& Other);
+	INT CountMisses(const FPackageKeys& Package, FCacheRecord& Other);
 };

@@ -20,7 +20,6 @@ void ConsoleCtrlHandler(DWORD Event)
 {
 	appRequestExit(0);
 	PlatPostQuitMessage();
-	GExitRequested = 1;
 	if (IsEndingCtrlEvent(Event))
 	{
 		GLogFile.Flush();

@@ -1,122 +1,106 @@
+// The sort program's run over a cache folder: discovery, the output
+// folders, the three phases with their headings and progress lines, the
+// result lines and the moves.
 #include "RipCache.h"
-#include "FLinkerLoad.h"
-#include "FCrossRefIndex.h"
-
-FString* GCacheIniPath = nullptr;
+#include "FCacheScan.h"
+#include "FFileManager.h"
 
 namespace
 {
-	// The cache files of Path and of its immediate sub-folders, relative to
-	// Path; Pattern ends as the last pattern searched.
-	void FindCacheFiles(const FString& Path, TArray<FString>& Files, FString& Pattern)
-	{
-		Pattern = Path * TEXT("*.uxx");
-		GFileManager->FindFiles(Files, *Pattern, 1, 0);
-
-		TArray<FString> Directories;
-		Pattern = Path * TEXT("*");
-		GFileManager->FindFiles(Directories, *Pattern, 0, 1);
-		for (INT i = 0; i < Directories.Num(); i++)
-		{
-			TArray<FString> SubFiles;
-			Pattern = Path * Directories(i) * TEXT("*.uxx");
-			GFileManager->FindFiles(SubFiles, *Pattern, 1, 0);
-			for (INT j = 0; j < SubFiles.Num(); j++)
-				Files.Append(Directories(i) * SubFiles(j));
-		}
-	}
+	// The flag argument of MakeDirectory: missing parents are not made.
+	const BOOL MAKE_PARENTS = 0;
 
 	void MakeOutputFolders(const FString& Path)
 	{
-		static const TCHAR* const Folders[] = { TEXT("u"), TEXT("unr"), TEXT("umx"), TEXT("uax"), TEXT("utx"), TEXT("usm") };
-		for (const TCHAR* Folder : Folders)
-			GFileManager->MakeDirectory(*(Path * Folder), 0);
+		TArray<FString> Folders;
+		GetOutputFolders(Folders);
+		for (INT i = 0; i < Folders.Num(); i++)
+			GFileManager->MakeDirectory(*(Path * Folders(i)), MAKE_PARENTS);
 	}
 
-	void ReadCacheFiles(const FString& Path, const TArray<FString>& Files, TArray<FLinkerLoad*>& Records)
+	// The phase headings and progress lines of the scan.
+	class FSortListener : public FCacheScanListener
 	{
-		GFeedback->Logf(TEXT("===================== Reading cache files: ==========================="));
-		for (INT i = 0; i < Files.Num(); i++)
+	public:
+		void ReadingFile(INT Index, INT Count, const FString& RelativePath) override
 		{
-			GFeedback->Logf(HN_Progress, TEXT("Cache: %i/%i file: %s"), i + 1, Files.Num(), *Files(i));
-			FLinkerLoad* Record = new FLinkerLoad;
-			try
-			{
-				Record->Analyze(*(Path * Files(i)));
-			}
-			catch (const TCHAR* Message)
-			{
-				GFeedback->Logf(TEXT("ERROR LOADING %s: %s"), *Files(i), Message);
-				delete Record;
-				continue;
-			}
-			catch (...)
-			{
-				GFeedback->Logf(TEXT("ERROR LOADING %s: Exception error!"), *Files(i));
-				delete Record;
-				continue;
-			}
-			Records.Append(Record);
+			GFeedback->Logf(HN_Progress, TEXT("Cache: %i/%i file: %s"), Index + 1, Count, *RelativePath);
 		}
-	}
+		void ReadFailed(const FString& RelativePath, const TCHAR* Message) override
+		{
+			GFeedback->Logf(TEXT("ERROR LOADING %s: %s"), *RelativePath, Message ? Message : TEXT("Exception error!"));
+		}
+		void CrossCheckingRow(INT Row, INT Count) override
+		{
+			GFeedback->Logf(HN_Progress, TEXT("Cross-checking cache files %i/%i"), Row, Count);
+		}
+	};
 
-	void LogCrossCheckRow(INT Row, INT Count, void*)
-	{
-		GFeedback->Logf(HN_Progress, TEXT("Cross-checking cache files %i/%i"), Row, Count);
-	}
-
-	// What checking every unordered pair in both directions, once, gives.
-	void CrossCheckRecords(TArray<FLinkerLoad*>& Records)
-	{
-		GFeedback->Logf(TEXT("===================== Checking for cross references: ======================="));
-		FName Scratch;
-		FCrossRefIndex(Records).Run(Scratch, LogCrossCheckRow);
-	}
-
-	// Records with a name hint are reported first; all dumps happen in the
-	// second pass, in record order.
-	void DumpRecords(TArray<FLinkerLoad*>& Records)
+	// Records with a name hint are reported first; all moves happen in the
+	// second pass, in record order, each record freed after its move.
+	void DumpRecords(FCacheScan& Scan)
 	{
 		GFeedback->Logf(TEXT("===================== Dumping output: ======================="));
-		for (INT i = 0; i < Records.Num(); i++)
+		for (INT i = 0; i < Scan.Num(); i++)
 		{
-			GFeedback->Logf(HN_Progress, TEXT("First pass %i/%i ===="), i, Records.Num());
-			if (Records(i)->bHasNameHint)
-				Records(i)->ReportName();
+			GFeedback->Logf(HN_Progress, TEXT("First pass %i/%i ===="), i, Scan.Num());
+			if (Scan.GetRecord(i)->bHasNameHint)
+				ReportName(*Scan.GetRecord(i));
 		}
-		for (INT i = 0; i < Records.Num(); i++)
+		for (INT i = 0; i < Scan.Num(); i++)
 		{
-			GFeedback->Logf(HN_Progress, TEXT("Second pass %i/%i ===="), i, Records.Num());
-			if (!Records(i)->bHasNameHint)
-				Records(i)->ReportName();
-			Records(i)->Dump();
-			delete Records(i);
-			Records(i) = nullptr;
+			GFeedback->Logf(HN_Progress, TEXT("Second pass %i/%i ===="), i, Scan.Num());
+			const FCacheRecord& Record = *Scan.GetRecord(i);
+			if (!Record.bHasNameHint)
+				ReportName(Record);
+			Record.MoveToExtensionFolder();
+			Scan.ReleaseRecord(i);
 		}
 	}
+}
+
+void ReportName(const FCacheRecord& Record)
+{
+	const ENameSource Source = Record.GetNameSource();
+	if (IsExactNameSource(Source))
+	{
+		FString Text = FString(Record.Extension.GetText()) + (Source == NS_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
+		if (Record.ExtraInfo.Length())
+			Text += FString(TEXT("(")) + Record.ExtraInfo + TEXT(")");
+		GLog->Logf(TEXT("EXACT MATCH %s=%s.%s"), *Record.Filename, *Record.RealName, *Text);
+		return;
+	}
+	FName Best;
+	FLOAT Score = 0.f;
+	if (!Record.GetBestCandidate(Best, Score))
+	{
+		GLog->Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Record.Filename, Record.Extension.GetText(), *Record.ExtraInfo);
+		return;
+	}
+	FString Text = Record.Extension.GetText();
+	if (Record.ExtraInfo.Length())
+		Text += FString(TEXT(" (")) + Record.ExtraInfo + TEXT(")");
+	const FLOAT Percent = Score * 100.f;
+	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Percent, *Record.Filename, Best.GetText(), *Text);
 }
 
 void RipCache(const TCHAR* InPath)
 {
 	const FString Path(InPath);
-	TArray<FString> Files;
-	FString Pattern;
-	FindCacheFiles(Path, Files, Pattern);
-	if (Files.Num() == 0)
+	FCacheScan Scan(*Path, *(Path * TEXT("cache.ini")));
+	if (Scan.Discover() == 0)
 	{
-		GFeedback->Logf(TEXT("ERROR: None Cache files found in path: %s"), *Pattern);
+		GFeedback->Logf(TEXT("ERROR: None Cache files found in path: %s"), *Scan.GetLastPattern());
 		return;
 	}
 
 	MakeOutputFolders(Path);
-	GCacheIniPath = new FString(Path * TEXT("cache.ini"));
-	GFeedback->Logf(TEXT("Found %i cache files to process..."), Files.Num());
+	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.GetFiles().Num());
 
-	TArray<FLinkerLoad*> Records;
-	ReadCacheFiles(Path, Files, Records);
-	CrossCheckRecords(Records);
-	DumpRecords(Records);
-
-	delete GCacheIniPath;
-	GCacheIniPath = nullptr;
+	FSortListener Listener;
+	GFeedback->Logf(TEXT("===================== Reading cache files: ==========================="));
+	Scan.Read(&Listener);
+	GFeedback->Logf(TEXT("===================== Checking for cross references: ======================="));
+	Scan.CrossReference(&Listener);
+	DumpRecords(Scan);
 }

@@ -1,10 +1,10 @@
-// The cache scan: finds the cache files of a folder and its immediate
-// sub-folders, reads and names each one, and sorts them into folders.
+// The sort program: scans a cache folder (FCacheScan.h), logs each file's
+// name and moves each file into the folder of its kind.
 #pragma once
 
-#include "Core.h"
+#include "FCacheRecord.h"
 
 void RipCache(const TCHAR* Path);
 
-// The scanned folder's cache.ini, set while a scan runs.
-extern FString* GCacheIniPath;
+// The result line of one record: an exact match, a rated name or unknown.
+void ReportName(const FCacheRecord& Record);

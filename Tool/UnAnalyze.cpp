@@ -1,61 +1,28 @@
 // The analysis of one cache file: classification, level title, lookup
 // indexes and the cache.ini name.
-#include "FLinkerLoad.h"
-#include "RipCache.h"
+#include "FCacheRecord.h"
 #include "UnAnalyzeNames.h"
+#include "UnObjectData.h"
 
 const FAnalyzeNames& FAnalyzeNames::Get()
 {
 	static const FAnalyzeNames Names = {
-		FName(TEXT("myLevel")), FName(TEXT("Level")), FName(TEXT("LevelInfo")), FName(TEXT("Author")),
-		FName(TEXT("Music")), FName(TEXT("Mesh")), FName(TEXT("LodMesh")), FName(TEXT("StaticMesh")),
-		FName(TEXT("Palette")), FName(TEXT("FractalTexture")), FName(TEXT("ScriptedTexture")),
+		FName(TEXT("myLevel")), FName(TEXT("Level")), FName(TEXT("LevelInfo")), FName(TEXT("Author")), FName(TEXT("Palette")),
 		FName(TEXT("GameName")), FName(TEXT("ItemName")), FName(TEXT("MenuName")),
-		FName(TEXT("u")), FName(TEXT("unr")), FName(TEXT("umx")), FName(TEXT("uax")), FName(TEXT("utx")), FName(TEXT("usm")),
 	};
 	return Names;
 }
 
 namespace
 {
-	// The kind that objects of a class stand for.
-	BYTE KindOfClass(FName ClassName)
-	{
-		const FAnalyzeNames& N = FAnalyzeNames::Get();
-		if (ClassName == N.Music)
-			return PK_Music;
-		if (ClassName == HN_Sound)
-			return PK_Sounds;
-		if (ClassName == N.Mesh || ClassName == N.LodMesh || ClassName == N.StaticMesh)
-			return PK_Meshes;
-		if (ClassName == HN_Texture || ClassName == HN_FireTexture || ClassName == N.Palette
-			|| ClassName == HN_IceTexture || ClassName == HN_WaterTexture || ClassName == HN_WaveTexture
-			|| ClassName == HN_WetTexture || ClassName == N.FractalTexture || ClassName == N.ScriptedTexture)
-			return PK_Textures;
-		return PK_Generic;
-	}
-
-	FName ExtensionOfKind(BYTE Kind)
-	{
-		const FAnalyzeNames& N = FAnalyzeNames::Get();
-		switch (Kind)
-		{
-		case PK_Textures: return N.Ext_utx;
-		case PK_Meshes: return N.Ext_usm;
-		case PK_Sounds: return N.Ext_uax;
-		case PK_Music: return N.Ext_umx;
-		default: return N.Ext_u;
-		}
-	}
-
 	// The cache key: the file name without folder, up to its first dot.
 	FString CacheKey(const FString& Filename)
 	{
 		FString Key = Filename;
-		INT Pos = Key.Find(TEXT("/"), 1);
+		INT Pos = Key.Find(TEXT("/"), FIND_FROM_END);
 		if (Pos != -1)
 			Key = Key.Mid(Pos + 1);
-		Pos = Key.Find(TEXT("\\"), 1);
+		Pos = Key.Find(TEXT("\\"), FIND_FROM_END);
 		if (Pos != -1)
 			Key = Key.Mid(Pos + 1);
 		Pos = Key.Find(TEXT("."));
@@ -65,7 +32,21 @@ namespace
 	}
 }
 
-BOOL FLinkerLoad::IsStockPackage(FName Name)
+FCacheRecord::FCacheRecord()
+	: Kind(PK_Generic)
+	, NameSource(NS_None)
+	, bHasNameHint(0)
+	, FirstForeignPackage(-1)
+{
+}
+
+FCacheRecord::~FCacheRecord()
+{
+	for (INT i = 0; i < Candidates.Pairs.Num(); i++)
+		delete Candidates.Pairs(i).Value;
+}
+
+BOOL FCacheRecord::IsStockPackage(FName Name)
 {
 	static TMap<FName, BYTE>* Stock = nullptr;
 	if (!Stock)
@@ -80,24 +61,24 @@ BOOL FLinkerLoad::IsStockPackage(FName Name)
 	return Stock->Find(Name) != nullptr;
 }
 
-BOOL FLinkerLoad::IsLevel()
+BOOL FCacheRecord::IsLevel() const
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
-	for (INT i = 0; i < Exports.Num(); i++)
+	for (INT i = 0; i < Linker.Exports.Num(); i++)
 	{
-		const FImportRecord* Class = GetImport(Exports(i).ClassIndex);
-		if (Exports(i).ObjectName == N.MyLevel && Class && Class->ObjectName == N.Level)
+		const FImportRecord* Class = Linker.GetImport(Linker.Exports(i).ClassIndex);
+		if (Linker.Exports(i).ObjectName == N.MyLevel && Class && Class->ObjectName == N.Level)
 			return 1;
 	}
 	return 0;
 }
 
-BYTE FLinkerLoad::DetectKind()
+EPackageKind FCacheRecord::DetectKind() const
 {
-	BYTE Kind = PK_Generic;
-	for (INT i = 0; i < Exports.Num(); i++)
+	EPackageKind Kind = PK_Generic;
+	for (INT i = 0; i < Linker.Exports.Num(); i++)
 	{
-		const FExportRecord& Export = Exports(i);
+		const FExportRecord& Export = Linker.Exports(i);
 		if (Export.ClassIndex == 0)
 		{
 			// A placeholder left for a deleted object has no data and is no class.
@@ -105,20 +86,18 @@ BYTE FLinkerLoad::DetectKind()
 				continue;
 			return PK_Code;
 		}
-		const FImportRecord* Class = GetImport(Export.ClassIndex);
-		const BYTE ClassKind = KindOfClass(Class ? Class->ObjectName : FName());
-		if (ClassKind > Kind)
-			Kind = ClassKind;
+		const FImportRecord* Class = Linker.GetImport(Export.ClassIndex);
+		Kind = StrongerObjectKind(Kind, KindOfClass(Class ? Class->ObjectName : FName()));
 	}
 	return Kind;
 }
 
-FName FLinkerLoad::GetOutermostImportName(INT PackageIndex)
+FName FCacheRecord::GetOutermostImportName(INT PackageIndex) const
 {
 	FName Result;
-	for (INT Steps = 0; PackageIndex < 0 && Steps < Imports.Num(); Steps++)
+	for (INT Steps = 0; PackageIndex < 0 && Steps < Linker.Imports.Num(); Steps++)
 	{
-		const FImportRecord* Import = GetImport(PackageIndex);
+		const FImportRecord* Import = Linker.GetImport(PackageIndex);
 		if (!Import)
 			break;
 		Result = Import->ObjectName;
@@ -127,39 +106,20 @@ FName FLinkerLoad::GetOutermostImportName(INT PackageIndex)
 	return Result;
 }
 
-void FLinkerLoad::SkipStateFrame()
-{
-	FObjectRef Node, StateNode;
-	QWORD ProbeMask;
-	INT LatentAction;
-	*this << Node << StateNode << ProbeMask << LatentAction;
-	if (!Node.IsNull())
-		appReadCompactIndex(*this);
-}
-
-void FLinkerLoad::SkipPropertyValue(const FPropertyTagRecord& Tag, INT ValueStart)
-{
-	// A negative size would send the reading back over the same tags forever.
-	if (Tag.Size < 0)
-		appThrowFormatted(TEXT("Bad property size %i"), Tag.Size);
-	const SQWORD End = (SQWORD)ValueStart + Tag.Size;
-	Seek(End > MAXINT ? MAXINT : (INT)End);
-}
-
 // What the data of one LevelInfo set. Exports that share a block of data
 // read it once, so a file cannot make the reading cost exports times data.
-struct FLinkerLoad::FLevelInfoRead
+struct FCacheRecord::FLevelInfoRead
 {
 	BOOL HasTitle = 0, HasAuthor = 0;
 	FString Title, Author;
 };
 
 // Whether the class import is Engine's LevelInfo; worked out once per class.
-BOOL FLinkerLoad::IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known)
+BOOL FCacheRecord::IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) const
 {
 	if (const BYTE* Found = Known.Find(ClassIndex))
 		return *Found;
-	const FImportRecord* Class = GetImport(ClassIndex);
+	const FImportRecord* Class = Linker.GetImport(ClassIndex);
 	const BYTE Result = Class && Class->ObjectName == FAnalyzeNames::Get().LevelInfo && GetOutermostImportName(Class->PackageIndex) == HN_Engine;
 	Known.Insert(ClassIndex, Result);
 	return Result;
@@ -167,44 +127,42 @@ BOOL FLinkerLoad::IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known)
 
 // Reads the properties straight into Title and Author, so that a failure
 // halfway keeps what was read before it.
-void FLinkerLoad::ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Record)
+void FCacheRecord::ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Record)
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
-	Seek(Export.DataOffset);
-	if (Export.ObjectFlags & RF_HasStack)
-		SkipStateFrame();
+	Linker.SeekToObjectData(Export);
 	for (;;)
 	{
 		FPropertyTagRecord Tag;
-		*this << Tag;
+		Linker << Tag;
 		if (Tag.Name == HN_None)
 			break;
-		const INT ValueStart = Tell();
+		const INT ValueStart = Linker.Tell();
 		if (Tag.Name == HN_Title)
 		{
-			*this << Title;
+			Linker << Title;
 			Record.HasTitle = 1;
 			Record.Title = Title;
 		}
 		else if (Tag.Name == N.Author)
 		{
-			*this << Author;
+			Linker << Author;
 			Record.HasAuthor = 1;
 			Record.Author = Author;
 		}
-		SkipPropertyValue(Tag, ValueStart);
+		appSkipPropertyValue(Linker, Tag, ValueStart);
 	}
 }
 
 // Every LevelInfo export is read in table order; a later one overwrites
 // what an earlier one set.
-void FLinkerLoad::ReadLevelInfo(FString& Title, FString& Author)
+void FCacheRecord::ReadLevelInfo(FString& Title, FString& Author)
 {
 	TMap<INT, BYTE> EngineClasses;
 	TMap<INT, FLevelInfoRead> Read[2]; // by data offset, without and with a state frame
-	for (INT i = 0; i < Exports.Num(); i++)
+	for (INT i = 0; i < Linker.Exports.Num(); i++)
 	{
-		const FExportRecord& Export = Exports(i);
+		const FExportRecord& Export = Linker.Exports(i);
 		if (Export.ClassIndex >= 0 || !IsEngineLevelInfo(Export.ClassIndex, EngineClasses))
 			continue;
 		TMap<INT, FLevelInfoRead>& Known = Read[(Export.ObjectFlags & RF_HasStack) ? 1 : 0];
@@ -222,7 +180,7 @@ void FLinkerLoad::ReadLevelInfo(FString& Title, FString& Author)
 	}
 }
 
-void FLinkerLoad::DescribeLevel()
+void FCacheRecord::DescribeLevel()
 {
 	FString Title(TEXT("Untitled")), Author(TEXT("Anonymous"));
 	try
@@ -242,19 +200,19 @@ void FLinkerLoad::DescribeLevel()
 
 // A chain runs from the first export of a name to the later ones in
 // reverse table order.
-void FLinkerLoad::BuildExportNameMap()
+void FCacheRecord::BuildExportNameMap()
 {
-	for (INT i = 0; i < Exports.Num(); i++)
+	for (INT i = 0; i < Linker.Exports.Num(); i++)
 	{
-		if (INT* First = ExportNameMap.Find(Exports(i).ObjectName))
+		if (INT* First = ExportNameMap.Find(Linker.Exports(i).ObjectName))
 		{
-			Exports(i).NextSameName = Exports(*First).NextSameName;
-			Exports(*First).NextSameName = i;
+			NextSameName(i) = NextSameName(*First);
+			NextSameName(*First) = i;
 		}
 		else
 		{
-			Exports(i).NextSameName = -1;
-			ExportNameMap.Insert(Exports(i).ObjectName, i);
+			NextSameName(i) = -1;
+			ExportNameMap.Insert(Linker.Exports(i).ObjectName, i);
 		}
 	}
 }
@@ -264,10 +222,10 @@ void FLinkerLoad::BuildExportNameMap()
 // leaves the table or runs in a circle. Every import is walked once, so a
 // damaged table of long or circular chains costs linear time, not a walk
 // per pair of imports.
-void FLinkerLoad::FindChainEnds(TArray<INT>& Ends)
+void FCacheRecord::FindChainEnds(TArray<INT>& Ends) const
 {
 	enum { END_UNKNOWN = -2, END_ON_PATH = -3 };
-	const INT Num = Imports.Num();
+	const INT Num = Linker.Imports.Num();
 	Ends.Clear(Num);
 	Ends.Grow(Num);
 	for (INT i = 0; i < Num; i++)
@@ -284,7 +242,7 @@ void FLinkerLoad::FindChainEnds(TArray<INT>& Ends)
 				End = Ends(Current);
 				break;
 			}
-			const INT PackageIndex = Imports(Current).PackageIndex;
+			const INT PackageIndex = Linker.Imports(Current).PackageIndex;
 			if (PackageIndex >= 0)
 			{
 				End = Ends(Current) = Current;
@@ -296,7 +254,7 @@ void FLinkerLoad::FindChainEnds(TArray<INT>& Ends)
 			Ends(Current) = END_ON_PATH;
 			Current = Outer;
 		}
-		for (INT i = Start; Ends(i) == END_ON_PATH; i = -(Imports(i).PackageIndex + 1))
+		for (INT i = Start; Ends(i) == END_ON_PATH; i = -(Linker.Imports(i).PackageIndex + 1))
 			Ends(i) = End;
 	}
 }
@@ -306,78 +264,88 @@ namespace
 	// A top-level import that is none of the stock packages.
 	BOOL IsForeignPackage(const FImportRecord& Import)
 	{
-		return Import.PackageIndex == 0 && !FLinkerLoad::IsStockPackage(Import.ObjectName);
+		return Import.PackageIndex == 0 && !FCacheRecord::IsStockPackage(Import.ObjectName);
 	}
 }
 
-void FLinkerLoad::BuildForeignPackages()
+void FCacheRecord::BuildForeignPackages()
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
 	FirstForeignPackage = -1;
-	for (INT i = 0; i < Imports.Num(); i++)
+	for (INT i = 0; i < Linker.Imports.Num(); i++)
 	{
-		FImportRecord& Package = Imports(i);
-		if (!IsForeignPackage(Package))
+		if (!IsForeignPackage(Linker.Imports(i)))
 			continue;
-		Package.NextForeignPackage = FirstForeignPackage;
+		ImportLinks(i).NextForeignPackage = FirstForeignPackage;
 		FirstForeignPackage = i;
-		Package.MemberLink = -1;
+		ImportLinks(i).MemberLink = -1;
 	}
 	// A member lies inside the package where its chain of outers ends;
 	// prepending in table order leaves each list in reverse table order.
 	TArray<INT> Ends;
 	FindChainEnds(Ends);
-	for (INT j = 0; j < Imports.Num(); j++)
+	for (INT j = 0; j < Linker.Imports.Num(); j++)
 	{
-		FImportRecord& Member = Imports(j);
+		const FImportRecord& Member = Linker.Imports(j);
 		if (Member.PackageIndex >= 0 || Ends(j) < 0)
 			continue;
-		FImportRecord& Package = Imports(Ends(j));
-		if (!IsForeignPackage(Package))
+		if (!IsForeignPackage(Linker.Imports(Ends(j))))
 			continue;
 		if (Member.ClassName == N.Palette || Member.ClassName == HN_Package)
 			continue;
-		Member.MemberLink = Package.MemberLink;
-		Package.MemberLink = j;
+		ImportLinks(j).MemberLink = ImportLinks(Ends(j)).MemberLink;
+		ImportLinks(Ends(j)).MemberLink = j;
 	}
 }
 
-void FLinkerLoad::LookUpCacheIni()
+void FCacheRecord::LookUpCacheIni(const TCHAR* CacheIniPath)
 {
-	if (!GCacheIniPath || !GConfig)
+	if (!CacheIniPath || !GConfig)
 		return;
 	FString Value;
-	if (!GConfig->GetString(TEXT("Cache"), *CacheKey(Filename), Value, **GCacheIniPath))
+	if (!GConfig->GetString(TEXT("Cache"), *CacheKey(Filename), Value, CacheIniPath))
 		return;
-	const INT Dot = Value.Find(TEXT("."), 1);
+	const INT Dot = Value.Find(TEXT("."), FIND_FROM_END);
 	if (Dot != -1)
 	{
 		Extension = FName(*Value.Mid(Dot + 1));
 		Value = Value.Left(Dot);
 	}
-	RealName = Value;
+	SetName(NS_CacheIni, Value);
 	bHasNameHint = 1;
-	Kind = PK_CacheIni;
 }
 
-void FLinkerLoad::Analyze(const TCHAR* InFilename)
+void FCacheRecord::SetName(ENameSource Source, const FString& Name)
 {
-	LoadTables(InFilename);
-	if (IsLevel())
-	{
-		Kind = PK_Level;
-		Extension = FAnalyzeNames::Get().Ext_unr;
-		DescribeLevel();
-	}
-	else
-	{
-		Kind = DetectKind();
-		Extension = ExtensionOfKind(Kind);
-	}
-	ReadExtraData();
-	delete Reader;
-	Reader = nullptr;
+	if (!NameSourceReplaces(Source, NameSource))
+		return;
+	RealName = Name;
+	NameSource = Source;
+}
+
+void FCacheRecord::BuildIndexes()
+{
+	NextSameName.Clear(Linker.Exports.Num());
+	for (INT i = 0; i < Linker.Exports.Num(); i++)
+		NextSameName.Append(-1);
+	ImportLinks.Clear(Linker.Imports.Num());
+	for (INT i = 0; i < Linker.Imports.Num(); i++)
+		ImportLinks.Append(FImportLinks());
 	BuildExportNameMap();
 	BuildForeignPackages();
-	LookUpCacheIni();
+}
+
+void FCacheRecord::Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath)
+{
+	// The caller may pass our own Filename text.
+	Filename = FString(InFilename);
+	Linker.LoadTables(*Filename);
+	Kind = IsLevel() ? PK_Level : DetectKind();
+	Extension = ExtensionOfKind(Kind);
+	if (Kind == PK_Level)
+		DescribeLevel();
+	ReadExtraData();
+	Linker.CloseReader();
+	BuildIndexes();
+	LookUpCacheIni(CacheIniPath);
 }

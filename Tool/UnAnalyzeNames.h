@@ -6,10 +6,8 @@
 
 struct FAnalyzeNames
 {
-	FName MyLevel, Level, LevelInfo, Author;
-	FName Music, Mesh, LodMesh, StaticMesh, Palette, FractalTexture, ScriptedTexture;
+	FName MyLevel, Level, LevelInfo, Author, Palette;
 	FName GameName, ItemName, MenuName;
-	FName Ext_u, Ext_unr, Ext_umx, Ext_uax, Ext_utx, Ext_usm;
 
 	static const FAnalyzeNames& Get();
 };

@@ -1,8 +1,8 @@
 // Naming by cross reference: how well one file's exports answer another
-// file's imports of a foreign package, and the result line of each file.
-#include "FLinkerLoad.h"
+// file's imports of a foreign package, and the name each record ends with.
+#include "FCacheRecord.h"
 
-BOOL FLinkerLoad::MatchesImport(FExportRecord& Export, FImportRecord& Import, FLinkerLoad* Other)
+BOOL FCacheRecord::MatchesImport(const FExportRecord& Export, const FImportRecord& Import, const FCacheRecord& Other) const
 {
 	if (Export.ObjectName != Import.ObjectName)
 		return 0;
@@ -11,41 +11,42 @@ BOOL FLinkerLoad::MatchesImport(FExportRecord& Export, FImportRecord& Import, FL
 
 	// Same groups of the same names, in the same nesting.
 	INT E = Export.PackageIndex, M = Import.PackageIndex;
-	const INT MaxSteps = Other->Exports.Num() + Imports.Num();
+	const INT MaxSteps = Other.Linker.Exports.Num() + Linker.Imports.Num();
 	for (INT Steps = 0; E > 0; Steps++)
 	{
-		const FExportRecord* OuterExport = Other->GetExport(E);
-		const FImportRecord* OuterImport = GetImport(M);
+		const FExportRecord* OuterExport = Other.Linker.GetExport(E);
+		const FImportRecord* OuterImport = Linker.GetImport(M);
 		if (!OuterExport || !OuterImport || Steps > MaxSteps || OuterExport->ObjectName != OuterImport->ObjectName)
 			return 0;
 		M = OuterImport->PackageIndex;
 		E = OuterExport->PackageIndex;
 	}
-	const FImportRecord* Package = GetImport(M);
+	const FImportRecord* Package = Linker.GetImport(M);
 	return Package && Package->PackageIndex == 0;
 }
 
-void FLinkerLoad::CrossCheck(FLinkerLoad* Other, FName& Name)
+void FCacheRecord::CrossCheck(FCacheRecord& Other) const
 {
-	if (Other->Kind == PK_CacheIni || Other->Kind == PK_ScriptSelfRef)
+	if (IsExactNameSource(Other.NameSource))
 		return;
 
 	FLOAT Best = 0.f;
+	FName Name;
 	INT BestHits = 0, BestMisses = 0;
-	for (INT P = FirstForeignPackage; P != -1; P = Imports(P).NextForeignPackage)
+	for (INT P = FirstForeignPackage; P != -1; P = ImportLinks(P).NextForeignPackage)
 	{
 		INT Hits = 0, Misses = 0;
-		for (INT M = Imports(P).MemberLink; M != -1; M = Imports(M).MemberLink)
+		for (INT M = ImportLinks(P).MemberLink; M != -1; M = ImportLinks(M).MemberLink)
 		{
-			const INT* First = Other->ExportNameMap.Find(Imports(M).ObjectName);
+			const INT* First = Other.ExportNameMap.Find(Linker.Imports(M).ObjectName);
 			if (!First)
 			{
 				Misses++;
 				continue;
 			}
-			for (INT E = *First; E != -1; E = Other->Exports(E).NextSameName)
+			for (INT E = *First; E != -1; E = Other.NextSameName(E))
 			{
-				if (MatchesImport(Other->Exports(E), Imports(M), Other))
+				if (MatchesImport(Other.Linker.Exports(E), Linker.Imports(M), Other))
 				{
 					Hits++;
 					break;
@@ -58,7 +59,7 @@ void FLinkerLoad::CrossCheck(FLinkerLoad* Other, FName& Name)
 			if (Rate > Best)
 			{
 				Best = Rate;
-				Name = Imports(P).ObjectName;
+				Name = Linker.Imports(P).ObjectName;
 				BestHits = Hits;
 				BestMisses = Misses;
 			}
@@ -67,11 +68,11 @@ void FLinkerLoad::CrossCheck(FLinkerLoad* Other, FName& Name)
 
 	// 0.8 in single precision lies above the double 0.8, so 4 of 5 qualifies.
 	if ((DOUBLE)Best > 0.8)
-		Other->AddCandidate(Name, BestHits, BestMisses);
+		Other.AddCandidate(Name, BestHits, BestMisses);
 }
 
 // Each count keeps its own maximum over the importers that name the file so.
-void FLinkerLoad::AddCandidate(FName Name, INT Hits, INT Misses)
+void FCacheRecord::AddCandidate(FName Name, INT Hits, INT Misses)
 {
 	if (FNameCandidate** Found = Candidates.Find(Name))
 	{
@@ -90,10 +91,9 @@ void FLinkerLoad::AddCandidate(FName Name, INT Hits, INT Misses)
 	bHasNameHint = 1;
 }
 
-// The best-scored candidate; a rate found with few hits weighs less.
-FName FLinkerLoad::BestCandidate(FLOAT& Score)
+// A rate found with few hits weighs less.
+BOOL FCacheRecord::GetBestCandidate(FName& Name, FLOAT& Score) const
 {
-	FName Best;
 	for (INT i = 0; i < Candidates.Pairs.Num(); i++)
 	{
 		const INT H = Candidates.Pairs(i).Value->Hits, M = Candidates.Pairs(i).Value->Misses;
@@ -105,32 +105,26 @@ FName FLinkerLoad::BestCandidate(FLOAT& Score)
 		if (i == 0 || Candidate > Score)
 		{
 			Score = Candidate;
-			Best = Candidates.Pairs(i).Key;
+			Name = Candidates.Pairs(i).Key;
 		}
 	}
-	return Best;
+	return Candidates.Pairs.Num() > 0;
 }
 
-void FLinkerLoad::ReportName()
+ENameSource FCacheRecord::GetNameSource() const
 {
-	if (Kind == PK_CacheIni || Kind == PK_ScriptSelfRef)
-	{
-		FString Text = FString(Extension.GetText()) + (Kind == PK_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
-		if (ExtraInfo.Length())
-			Text += FString(TEXT("(")) + ExtraInfo + TEXT(")");
-		GLog->Logf(TEXT("EXACT MATCH %s=%s.%s"), *Filename, *RealName, *Text);
-		return;
-	}
-	if (Candidates.Num() == 0)
-	{
-		GLog->Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Filename, Extension.GetText(), *ExtraInfo);
-		return;
-	}
+	if (IsExactNameSource(NameSource))
+		return NameSource;
+	return Candidates.Num() ? NS_CrossReference : NS_None;
+}
+
+FString FCacheRecord::GetFinalName() const
+{
+	if (IsExactNameSource(NameSource))
+		return RealName;
+	FName Best;
 	FLOAT Score = 0.f;
-	const FName Best = BestCandidate(Score);
-	FString Text = Extension.GetText();
-	if (ExtraInfo.Length())
-		Text += FString(TEXT(" (")) + ExtraInfo + TEXT(")");
-	const FLOAT Percent = Score * 100.f;
-	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Percent, *Filename, Best.GetText(), *Text);
+	if (GetBestCandidate(Best, Score))
+		return FString(Best.GetText());
+	return FString();
 }

@@ -64,28 +64,28 @@ namespace
 	}
 }
 
-FCrossRefIndex::FCrossRefIndex(TArray<FLinkerLoad*>& InRecords)
-	: Records(InRecords), LastHitOrder(-1)
+FCrossRefIndex::FCrossRefIndex(TArray<FCacheRecord*>& InRecords)
+	: Records(InRecords)
 {
 }
 
-INT FCrossRefIndex::ExportPath(FLinkerLoad& Record, INT Export, TArray<INT>& Memo)
+INT FCrossRefIndex::ExportPath(FCacheRecord& Record, INT Export, TArray<INT>& Memo)
 {
 	return WalkPath(Export, Memo, Stack, PATH_UNKNOWN, PATH_ON_STACK, NO_PATH,
 		[&Record](INT X, INT& Outer)
 		{
 			// The walk of the match stops at an outer that is no export.
-			const INT PackageIndex = Record.Exports(X).PackageIndex;
+			const INT PackageIndex = Record.Linker.Exports(X).PackageIndex;
 			if (PackageIndex <= 0)
 				return 0;
-			if (PackageIndex > Record.Exports.Num())
+			if (PackageIndex > Record.Linker.Exports.Num())
 				return -1;
 			Outer = PackageIndex - 1;
 			return 1;
 		},
 		[this, &Record](INT Path, INT Outer)
 		{
-			const FIndexKey Key = { Path, Record.Exports(Outer).ObjectName.GetIndex() };
+			const FIndexKey Key = { Path, Record.Linker.Exports(Outer).ObjectName.GetIndex() };
 			if (const INT* Found = PathIds.Find(Key))
 				return *Found;
 			const INT Id = PathIds.Num() + 1;
@@ -96,23 +96,23 @@ INT FCrossRefIndex::ExportPath(FLinkerLoad& Record, INT Export, TArray<INT>& Mem
 
 // A member's outers up to its package. No export has a path that was never
 // interned, so such a member path is NO_PATH.
-INT FCrossRefIndex::MemberPath(FLinkerLoad& Record, INT Import)
+INT FCrossRefIndex::MemberPath(FCacheRecord& Record, INT Import)
 {
 	return WalkPath(Import, ImportPaths, Stack, PATH_UNKNOWN, PATH_ON_STACK, NO_PATH,
 		[&Record](INT X, INT& Outer)
 		{
-			const INT PackageIndex = Record.Imports(X).PackageIndex;
+			const INT PackageIndex = Record.Linker.Imports(X).PackageIndex;
 			const INT Index = -PackageIndex - 1;
-			if (PackageIndex >= 0 || Index >= Record.Imports.Num())
+			if (PackageIndex >= 0 || Index >= Record.Linker.Imports.Num())
 				return -1;
-			if (Record.Imports(Index).PackageIndex >= 0)
+			if (Record.Linker.Imports(Index).PackageIndex >= 0)
 				return 0; // the outer is the package itself
 			Outer = Index;
 			return 1;
 		},
 		[this, &Record](INT Path, INT Outer)
 		{
-			const FIndexKey Key = { Path, Record.Imports(Outer).ObjectName.GetIndex() };
+			const FIndexKey Key = { Path, Record.Linker.Imports(Outer).ObjectName.GetIndex() };
 			const INT* Found = PathIds.Find(Key);
 			return Found ? *Found : (INT)NO_PATH;
 		});
@@ -126,13 +126,13 @@ void FCrossRefIndex::BuildHitIndex()
 	TArray<INT> Memo;
 	for (INT R = 0; R < Records.Num(); R++)
 	{
-		FLinkerLoad& Record = *Records(R);
-		if (Record.Kind == PK_CacheIni || Record.Kind == PK_ScriptSelfRef)
+		FCacheRecord& Record = *Records(R);
+		if (IsExactNameSource(Record.NameSource))
 			continue; // never given candidates
-		Fill(Memo, Record.Exports.Num(), (INT)PATH_UNKNOWN);
-		for (INT E = 0; E < Record.Exports.Num(); E++)
+		Fill(Memo, Record.Linker.Exports.Num(), (INT)PATH_UNKNOWN);
+		for (INT E = 0; E < Record.Linker.Exports.Num(); E++)
 		{
-			const FExportRecord& Export = Record.Exports(E);
+			const FExportRecord& Export = Record.Linker.Exports(E);
 			const INT Path = Export.ClassIndex == 0 ? (INT)CLASS_KEY : ExportPath(Record, E, Memo);
 			if (Path == NO_PATH)
 				continue;
@@ -170,20 +170,20 @@ void FCrossRefIndex::BuildHitIndex()
 
 // The importer's foreign packages in list order, each with its members
 // grouped by (name, path, class import) and by name, with their numbers.
-void FCrossRefIndex::GroupMembers(FLinkerLoad& Importer)
+void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 {
 	Reuse(Packages);
 	Reuse(Keys);
 	Reuse(NameCounts);
-	Fill(ImportPaths, Importer.Imports.Num(), (INT)PATH_UNKNOWN);
-	for (INT P = Importer.FirstForeignPackage; P != -1; P = Importer.Imports(P).NextForeignPackage)
+	Fill(ImportPaths, Importer.Linker.Imports.Num(), (INT)PATH_UNKNOWN);
+	for (INT P = Importer.FirstForeignPackage; P != -1; P = Importer.ImportLinks(P).NextForeignPackage)
 	{
 		FPackageKeys Package = { P, Keys.Num(), 0, NameCounts.Num(), 0, 0 };
 		TMap<FIndexKey, INT> KeySlots;
 		TMap<FName, INT> NameSlots;
-		for (INT M = Importer.Imports(P).MemberLink; M != -1; M = Importer.Imports(M).MemberLink)
+		for (INT M = Importer.ImportLinks(P).MemberLink; M != -1; M = Importer.ImportLinks(M).MemberLink)
 		{
-			const FImportRecord& Member = Importer.Imports(M);
+			const FImportRecord& Member = Importer.Linker.Imports(M);
 			const BYTE bClass = Member.ClassName == HN_Class;
 			const INT Path = MemberPath(Importer, M);
 			const FIndexKey Key = { Member.ObjectName.GetIndex(), (Path - NO_PATH) * 2 + bClass };
@@ -266,7 +266,7 @@ void FCrossRefIndex::CollectHits(INT Importer)
 	}
 }
 
-INT FCrossRefIndex::CountMisses(const FPackageKeys& Package, FLinkerLoad& Other)
+INT FCrossRefIndex::CountMisses(const FPackageKeys& Package, FCacheRecord& Other)
 {
 	INT Misses = 0;
 	for (INT N = Package.FirstName; N < Package.FirstName + Package.NumNames; N++)
@@ -279,8 +279,8 @@ INT FCrossRefIndex::CountMisses(const FPackageKeys& Package, FLinkerLoad& Other)
 // (the others change nothing): the best rate, the first package on a tie.
 void FCrossRefIndex::ApplyHits(INT Importer, INT Other)
 {
-	FLinkerLoad& Importing = *Records(Importer);
-	FLinkerLoad& Target = *Records(Other);
+	FCacheRecord& Importing = *Records(Importer);
+	FCacheRecord& Target = *Records(Other);
 	FLOAT Best = 0.f;
 	INT BestHits = 0, BestMisses = 0;
 	FName Name;
@@ -293,25 +293,16 @@ void FCrossRefIndex::ApplyHits(INT Importer, INT Other)
 		if (Rate > Best)
 		{
 			Best = Rate;
-			Name = Importing.Imports(Package.Import).ObjectName;
+			Name = Importing.Linker.Imports(Package.Import).ObjectName;
 			BestHits = Hits;
 			BestMisses = Misses;
 		}
 	}
 	if ((DOUBLE)Best > 0.8)
 		Target.AddCandidate(Name, BestHits, BestMisses);
-
-	// Where this check stands in the pair loop: row, column, direction.
-	const SQWORD Row = Importer > Other ? Importer : Other, Column = Importer > Other ? Other : Importer;
-	const SQWORD Order = (Row * Records.Num() + Column) * 2 + (Importer == Row ? 0 : 1);
-	if (Order > LastHitOrder)
-	{
-		LastHitOrder = Order;
-		LastHitName = Name;
-	}
 }
 
-void FCrossRefIndex::Run(FName& Scratch, FRowHook Hook, void* Context)
+void FCrossRefIndex::Run(FCacheScanListener& Listener)
 {
 	BuildHitIndex();
 	const INT Num = Records.Num();
@@ -320,8 +311,8 @@ void FCrossRefIndex::Run(FName& Scratch, FRowHook Hook, void* Context)
 	Fill(LastHit, Num, -1);
 	for (INT R = 0; R < Num; R++)
 	{
-		if (R > 0 && Hook)
-			Hook(R, Num, Context);
+		if (R > 0)
+			Listener.CrossCheckingRow(R, Num);
 		GroupMembers(*Records(R));
 		CollectHits(R);
 		for (INT i = 0; i < HitRecordsOfImporter.Num(); i++)
@@ -331,6 +322,4 @@ void FCrossRefIndex::Run(FName& Scratch, FRowHook Hook, void* Context)
 			FirstHit(Other) = LastHit(Other) = -1;
 		}
 	}
-	if (LastHitOrder >= 0)
-		Scratch = LastHitName;
 }

@@ -1,14 +1,20 @@
 // Sorting a cache file into the folder of its extension.
-#include "FLinkerLoad.h"
+#include "FCacheRecord.h"
 #include "FFileManager.h"
 
-void FLinkerLoad::Dump()
+namespace
+{
+	// The flag arguments of the move, by name.
+	const BOOL MOVE_REPLACE = 1, MOVE_EVEN_IF_READ_ONLY = 0, MOVE_ATTRIBUTES = 0;
+}
+
+void FCacheRecord::MoveToExtensionFolder() const
 {
 	const FString Ext = Extension.GetText();
 	const FString& File = Filename;
-	INT Sep = File.Find(TEXT("\\"), 1);
+	INT Sep = File.Find(TEXT("\\"), FIND_FROM_END);
 	if (Sep == -1)
-		Sep = File.Find(TEXT("/"), 1);
+		Sep = File.Find(TEXT("/"), FIND_FROM_END);
 
 	FString Dest;
 	if (Sep == -1)
@@ -20,5 +26,5 @@ void FLinkerLoad::Dump()
 			return;
 		Dest = (File.Left(Sep) * Ext) + File.Mid(Sep);
 	}
-	GFileManager->Move(*Dest, *File, 1, 0, 0);
+	GFileManager->Move(*Dest, *File, MOVE_REPLACE, MOVE_EVEN_IF_READ_ONLY, MOVE_ATTRIBUTES);
 }

@@ -1,8 +1,8 @@
 // Extra data from a package: class names, default-property names and the
 // script self reference of code and level packages; the leaf object names
 // of all others.
-#include "FLinkerLoad.h"
-#include "ScriptSerializer.h"
+#include "FCacheRecord.h"
+#include "UnObjectData.h"
 #include "UnAnalyzeNames.h"
 
 enum { EXTRA_INFO_LIMIT = 80, PROPERTY_TYPE_STRING = 13 };
@@ -22,21 +22,21 @@ namespace
 	}
 }
 
-void FLinkerLoad::ReadDefaultProperties(FString& Props)
+void FCacheRecord::ReadDefaultProperties(FString& Props)
 {
 	for (;;)
 	{
 		FPropertyTagRecord Tag;
-		*this << Tag;
+		Linker << Tag;
 		if (Tag.Name == HN_None)
 			break;
 		if (!IsCollectedProperty(Tag))
 		{
-			SkipPropertyValue(Tag, Tell());
+			appSkipPropertyValue(Linker, Tag, Linker.Tell());
 			continue;
 		}
 		FString Value;
-		*this << Value;
+		Linker << Value;
 		if (Props.Length())
 			Props += TEXT(" ");
 		Props += Tag.Name.GetText();
@@ -45,40 +45,18 @@ void FLinkerLoad::ReadDefaultProperties(FString& Props)
 	}
 }
 
-void FLinkerLoad::ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs)
+void FCacheRecord::ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs)
 {
-	Seek(Export.DataOffset);
-	if (Export.ObjectFlags & RF_HasStack)
-		SkipStateFrame();
+	Linker.SeekToObjectData(Export);
+	FStructHeaderRecord Code;
+	Linker << Code;
+	const INT iCode = appWalkScript(Linker, Code.ScriptSize);
+	if (iCode != Code.ScriptSize)
+		appThrowFormatted(TEXT("Script serialization mismatch: Got %i, expected %i"), iCode, Code.ScriptSize);
+	FClassHeaderRecord Class;
+	Linker << Class;
 
-	FObjectRef Ref;
-	FName Name;
-	INT Int;
-	*this << Ref << Ref << Ref << Ref << Name << Int << Int;
-
-	INT ScriptSize;
-	*this << ScriptSize;
-	INT iCode = 0;
-	while (iCode < ScriptSize)
-		ScriptSerializer(iCode, *this);
-	if (iCode != ScriptSize)
-		appThrowFormatted(TEXT("Script serialization mismatch: Got %i, expected %i"), iCode, ScriptSize);
-
-	QWORD Qword;
-	WORD Word;
-	DWORD Dword;
-	FPackageGuid Guid;
-	*this << Qword << Qword << Word << Dword;
-	if (Version <= 61)
-		*this << Dword;
-	*this << Dword << Guid;
-
-	TArray<FDependencyRecord> Dependencies;
-	TArray<FName> PackageImports;
-	*this << Dependencies << PackageImports;
-	if (Version >= 62)
-		*this << Ref << Name;
-
+	const TArray<FName>& PackageImports = Class.PackageImports;
 	GLog->Logf(TEXT("Depends %i = %s"), PackageImports.Num(), PackageImports.Num() ? PackageImports(0).GetText() : TEXT("NONE"));
 	if (PackageImports.Num() && !SelfRefs.Find(PackageImports(0)))
 		SelfRefs.Insert(PackageImports(0), 1);
@@ -86,14 +64,14 @@ void FLinkerLoad::ReadClassObject(const FExportRecord& Export, FString& Props, T
 	ReadDefaultProperties(Props);
 }
 
-void FLinkerLoad::DescribeCode()
+void FCacheRecord::DescribeCode()
 {
 	TMap<FName, INT> SelfRefs;
 	try
 	{
-		for (INT i = 0; i < Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
+		for (INT i = 0; i < Linker.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
 		{
-			const FExportRecord& Export = Exports(i);
+			const FExportRecord& Export = Linker.Exports(i);
 			if (Export.ClassIndex != 0 || IsNullExport(Export))
 				continue;
 			ExtraInfo += TEXT(" ");
@@ -107,8 +85,7 @@ void FLinkerLoad::DescribeCode()
 		{
 			if (SelfRefs.Pairs(i).Key != HN_None)
 			{
-				RealName = SelfRefs.Pairs(i).Key.GetText();
-				Kind = PK_ScriptSelfRef;
+				SetName(NS_ScriptSelfRef, FString(SelfRefs.Pairs(i).Key.GetText()));
 				break;
 			}
 		}
@@ -124,31 +101,31 @@ void FLinkerLoad::DescribeCode()
 }
 
 // Lists the leaf objects: no palettes, no groups, outers or parents.
-void FLinkerLoad::DescribeLeafObjects()
+void FCacheRecord::DescribeLeafObjects()
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
 	TArray<BYTE> IsParent;
-	IsParent.Grow(Exports.Num());
-	for (INT i = 0; i < Exports.Num(); i++)
+	IsParent.Grow(Linker.Exports.Num());
+	for (INT i = 0; i < Linker.Exports.Num(); i++)
 		IsParent(i) = 0;
-	for (INT i = 0; i < Exports.Num(); i++)
+	for (INT i = 0; i < Linker.Exports.Num(); i++)
 	{
-		const FExportRecord* Super = GetExport(Exports(i).SuperIndex);
-		const FExportRecord* Outer = GetExport(Exports(i).PackageIndex);
-		if (Super && Super != &Exports(i))
-			IsParent(Super - &Exports(0)) = 1;
-		if (Outer && Outer != &Exports(i))
-			IsParent(Outer - &Exports(0)) = 1;
+		const FExportRecord* Super = Linker.GetExport(Linker.Exports(i).SuperIndex);
+		const FExportRecord* Outer = Linker.GetExport(Linker.Exports(i).PackageIndex);
+		if (Super && Super != &Linker.Exports(i))
+			IsParent(Super - &Linker.Exports(0)) = 1;
+		if (Outer && Outer != &Linker.Exports(i))
+			IsParent(Outer - &Linker.Exports(0)) = 1;
 	}
-	for (INT i = 0; i < Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
+	for (INT i = 0; i < Linker.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
 	{
-		const FExportRecord& Export = Exports(i);
+		const FExportRecord& Export = Linker.Exports(i);
 		if (IsNullExport(Export) || IsParent(i))
 			continue;
 		if (Export.ClassIndex != 0)
 		{
-			const FImportRecord* ClassImport = GetImport(Export.ClassIndex);
-			const FExportRecord* ClassExport = GetExport(Export.ClassIndex);
+			const FImportRecord* ClassImport = Linker.GetImport(Export.ClassIndex);
+			const FExportRecord* ClassExport = Linker.GetExport(Export.ClassIndex);
 			const FName ClassName = ClassImport ? ClassImport->ObjectName : ClassExport ? ClassExport->ObjectName : FName();
 			if (ClassName == N.Palette)
 				continue;
@@ -158,10 +135,10 @@ void FLinkerLoad::DescribeLeafObjects()
 	}
 }
 
-void FLinkerLoad::ReadExtraData()
+void FCacheRecord::ReadExtraData()
 {
-	if (Kind == PK_Code || Kind == PK_Level)
-		DescribeCode();
-	else if (Kind <= PK_Music)
+	if (DescribesLeafObjects(Kind))
 		DescribeLeafObjects();
+	else
+		DescribeCode();
 }

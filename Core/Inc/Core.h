@@ -18,5 +18,4 @@
 #include "FArchive.h"
 #include "FFileManager.h"
 #include "FConfigCache.h"
-#include "UnMem.h"
 #include "UnCoreGlobals.h"

@@ -21,28 +21,30 @@ public:
 	BOOL IsLoading = 0;
 	BOOL IsSaving = 0;
 	BOOL IsPersistent = 0;
-	BOOL IsError = 0;
 
 	virtual ~FArchive() {}
-	virtual void Serialize(void* Data, INT Length) {}
+	virtual void Serialize(void* /*Data*/, INT /*Length*/) {}
 	virtual void SerializeBits(void* Data, INT LengthBits);
-	virtual void SerializeInt(DWORD& Value, DWORD Max) { Serialize(&Value, 4); }
+	virtual void SerializeInt(DWORD& Value, DWORD /*Max*/) { Serialize(&Value, 4); }
+	// The ReservedN operations keep the slot order of the archive interface;
+	// nothing calls them.
 	virtual void Reserved1(void*) {}
-	virtual void CountMemory(INT UsedBytes, INT AllocatedBytes) {}
-	virtual FArchive& operator<<(FObjectRef& Ref) { return *this; }
-	virtual FArchive& operator<<(FName& Name) { return *this; }
+	virtual void CountMemory(INT /*UsedBytes*/, INT /*AllocatedBytes*/) {}
+	virtual FArchive& operator<<(FObjectRef& /*Ref*/) { return *this; }
+	virtual FArchive& operator<<(FName& /*Name*/) { return *this; }
 	virtual INT Reserved2(INT) { return 0; }
 	virtual INT Reserved3(INT) { return 0; }
 	virtual INT Tell() { return -1; }
 	virtual INT TotalSize() { return -1; }
 	virtual BOOL AtEnd();
-	virtual void Seek(INT InPos) {}
+	virtual void Seek(INT /*InPos*/) {}
 	virtual void Reserved4(INT) {}
 	virtual void Reserved5(INT) {}
-	virtual void Precache(INT HintCount) {}
+	virtual void Precache(INT /*HintCount*/) {}
 	virtual void Flush() {}
-	virtual BOOL Close() { return !IsError; }
-	virtual BOOL GetError() { return IsError; }
+	// Failures are thrown as they happen, so a closed archive has none left to report.
+	virtual BOOL Close() { return 1; }
+	virtual BOOL GetError() { return 0; }
 
 	// Raw little-endian values.
 	FArchive& operator<<(BYTE& V) { Serialize(&V, 1); return *this; }

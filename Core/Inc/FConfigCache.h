@@ -26,7 +26,8 @@ public:
 	virtual void SetFloat(const TCHAR* Section, const TCHAR* Key, FLOAT Value, const TCHAR* Filename = nullptr) = 0;
 	virtual void SetString(const TCHAR* Section, const TCHAR* Key, const TCHAR* Value, const TCHAR* Filename = nullptr) = 0;
 	virtual void Flush(BOOL Read, const TCHAR* Filename = nullptr) = 0;
-	virtual void Reserved(const TCHAR* Filename) {}
+	// Kept for the slot order of the interface; nothing calls it.
+	virtual void Reserved(const TCHAR* /*Filename*/) {}
 	virtual void Detach(const TCHAR* Filename) = 0;
 	virtual void Exit() = 0;
 	virtual void Dump(FOutputDevice& Ar) = 0;

@@ -23,6 +23,8 @@ public:
 	virtual void EndSlowTask() = 0;
 	virtual BOOL UpdateStatus(INT Numerator, INT Denominator, const TCHAR* Format, ...) = 0;
 	virtual void SetContext(FWarningContext* Context) = 0;
+	// The ReservedN operations keep the slot order of the interface;
+	// nothing calls them.
 	virtual void Reserved1() {}
 	virtual void Reserved2() {}
 	virtual void Reserved3() {}

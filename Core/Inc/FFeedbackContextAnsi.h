@@ -1,5 +1,6 @@
 // The console feedback context: prints each line on standard output and
 // passes it on to GLog.
+// Despite the "Ansi" in its name, the code is portable and serves every platform.
 #pragma once
 
 #include "FFeedbackContext.h"

@@ -1,4 +1,6 @@
 // The file manager of the running system and its two file archives.
+// Despite its name it serves every platform: the system calls go through
+// the platform layer (Core/Platform), Windows and POSIX alike.
 #pragma once
 
 #include "FFileManagerGeneric.h"
@@ -48,7 +50,7 @@ protected:
 class FFileManagerWindows : public FFileManagerGeneric
 {
 public:
-	void Init(BOOL Startup) override {}
+	void Init(BOOL /*Startup*/) override {}
 	FArchive* CreateFileReader(const TCHAR* Filename, DWORD ReadFlags, FOutputDevice* Error) override;
 	FArchive* CreateFileWriter(const TCHAR* Filename, DWORD WriteFlags, FOutputDevice* Error) override;
 	INT FileSize(const TCHAR* Filename) override;

@@ -1,5 +1,6 @@
 // The allocator of the running system: 16-byte aligned blocks from the
 // run-time library's heap.
+// Despite the "Ansi" in its name, the code is portable and serves every platform.
 #pragma once
 
 #include "FMalloc.h"
@@ -26,7 +27,7 @@ public:
 	void* Malloc(DWORD Size) override
 	{
 		void* Ptr = PlatAlignedMalloc(Size, MALLOC_ALIGNMENT);
-		checkAt(Ptr, "Core/Inc/FMallocAnsi", 32);
+		checkAt(Ptr, CHECK_MallocResult);
 		return Ptr;
 	}
 	void* Realloc(void* Ptr, DWORD NewSize) override
@@ -41,7 +42,7 @@ public:
 		// The containers rely on growth succeeding: a heap that cannot grow
 		// the block fails the same check as Malloc instead of handing back null.
 		void* Result = PlatAlignedRealloc(Ptr, NewSize, MALLOC_ALIGNMENT);
-		checkTextAt(Result, TEXT("Ptr"), "Core/Inc/FMallocAnsi", 32);
+		checkTextAt(Result, TEXT("Ptr"), CHECK_MallocResult);
 		return Result;
 	}
 	void Free(void* Ptr) override
@@ -55,11 +56,11 @@ public:
 	void HeapCheck() override
 	{
 		const INT Result = PlatHeapCheck();
-		checkTextAt(Result != HEAP_CHECK_BADBEGIN, TEXT("Result!=_HEAPBADBEGIN"), "Core/Inc/FMallocAnsi", 98);
-		checkTextAt(Result != HEAP_CHECK_BADNODE, TEXT("Result!=_HEAPBADNODE"), "Core/Inc/FMallocAnsi", 99);
-		checkTextAt(Result != HEAP_CHECK_BADPTR, TEXT("Result!=_HEAPBADPTR"), "Core/Inc/FMallocAnsi", 100);
-		checkTextAt(Result != HEAP_CHECK_EMPTY, TEXT("Result!=_HEAPEMPTY"), "Core/Inc/FMallocAnsi", 101);
-		checkTextAt(Result == HEAP_CHECK_OK, TEXT("Result==_HEAPOK"), "Core/Inc/FMallocAnsi", 102);
+		checkTextAt(Result != HEAP_CHECK_BADBEGIN, TEXT("Result!=_HEAPBADBEGIN"), CHECK_HeapBadBegin);
+		checkTextAt(Result != HEAP_CHECK_BADNODE, TEXT("Result!=_HEAPBADNODE"), CHECK_HeapBadNode);
+		checkTextAt(Result != HEAP_CHECK_BADPTR, TEXT("Result!=_HEAPBADPTR"), CHECK_HeapBadPtr);
+		checkTextAt(Result != HEAP_CHECK_EMPTY, TEXT("Result!=_HEAPEMPTY"), CHECK_HeapEmpty);
+		checkTextAt(Result == HEAP_CHECK_OK, TEXT("Result==_HEAPOK"), CHECK_HeapOk);
 	}
 	void Init(INT) override {}
 	void Exit() override {}

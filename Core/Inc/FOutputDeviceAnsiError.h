@@ -1,4 +1,5 @@
 // The fatal-error device.
+// Despite the "Ansi" in its name, the code is portable and serves every platform.
 #pragma once
 
 #include "FOutputDevice.h"

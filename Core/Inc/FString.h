@@ -5,6 +5,9 @@
 
 #include "TArray.h"
 
+// The direction argument of FString::Find.
+enum { FIND_FROM_START = 0, FIND_FROM_END = 1 };
+
 class FString : public TArray<TCHAR>
 {
 public:
@@ -28,8 +31,9 @@ public:
 
 	FString Left(INT N) const;
 	FString Mid(INT Start, INT N = MAXINT) const;
-	// Case-sensitive search; FromEnd searches from the last character back.
-	INT Find(const TCHAR* Sub, BOOL FromEnd = 0) const;
+	// Case-sensitive search; FromEnd (FIND_FROM_END) searches from the last
+	// character back.
+	INT Find(const TCHAR* Sub, BOOL FromEnd = FIND_FROM_START) const;
 
 	static FString Format(const TCHAR* Format, ...);
 

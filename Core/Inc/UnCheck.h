@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "UnCheckSites.h"
 
 // Formats into the thrown-message buffer (4096 characters, cut there) and
 // throws a pointer to it.
@@ -15,9 +16,9 @@
 // Throws the assertion message for a failed check.
 [[noreturn]] void appFailAssert(const TCHAR* Expression, const ANSICHAR* Source, INT Line);
 
-// Checks Expr; the source name and line are the ones the message shows.
-#define checkAt(Expr, Source, Line) \
-	do { if (!(Expr)) appFailAssert(TEXT("") #Expr, Source, Line); } while (0)
+// Checks Expr; the message names the site (UnCheckSites.h).
+#define checkAt(Expr, Site) \
+	do { if (!(Expr)) appFailAssert(TEXT("") #Expr, (Site).Source, (Site).Line); } while (0)
 // The same with a message text that differs from the expression.
-#define checkTextAt(Expr, Text, Source, Line) \
-	do { if (!(Expr)) appFailAssert(Text, Source, Line); } while (0)
+#define checkTextAt(Expr, Text, Site) \
+	do { if (!(Expr)) appFailAssert(Text, (Site).Source, (Site).Line); } while (0)

@@ -12,12 +12,11 @@ extern INT GPageSize;
 extern DOUBLE GCycleSeconds;
 extern FPlatPureCallHandler GPrevPureCallHandler;
 // Set by the console control handler; nothing reads it.
-extern BOOL GExitRequested;
 
 // Installs every service of the framework; ArgTail is the command line
 // without the program name.
 void appStartup(const TCHAR* ArgTail);
-// Releases the framework's scratch memory before the final shut-down.
+// The run sequence's step before the final shut-down (nothing to release today).
 void appPrepareExit();
 const TCHAR* appCommandLine();
 // Copies the words of ArgTail after the first into GCommandLine.

@@ -96,7 +96,8 @@ FPlatFile PlatOpenRead(const char16_t* Path)
 	return PosixFileHandle(Fd);
 }
 
-FPlatFile PlatOpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRead)
+// POSIX files are never locked against readers, so AllowRead has nothing to do.
+FPlatFile PlatOpenWrite(const char16_t* Path, EPlatCreate Mode, int /*AllowRead*/)
 {
 	const FPosixPath Native(Path);
 	if (!Native.Ok())

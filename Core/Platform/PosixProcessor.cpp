@@ -25,12 +25,12 @@ uint32_t PlatTimeMilliseconds()
 	return static_cast<uint32_t>(Milliseconds);
 }
 
-void PlatTimerBeginPeriod(uint32_t Milliseconds)
+void PlatTimerBeginPeriod(uint32_t /*Milliseconds*/)
 {
 	// The monotonic clock needs no resolution request.
 }
 
-void PlatTimerEndPeriod(uint32_t Milliseconds)
+void PlatTimerEndPeriod(uint32_t /*Milliseconds*/)
 {
 }
 

@@ -15,7 +15,7 @@ const char* PlatCommandLine()
 	return Line ? Line : "";
 }
 
-void PlatSetArguments(int ArgCount, char** Args)
+void PlatSetArguments(int /*ArgCount*/, char** /*Args*/)
 {
 	// The system keeps the command line itself.
 }

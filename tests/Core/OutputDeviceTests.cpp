@@ -19,7 +19,7 @@ namespace
 	{
 	public:
 		FTraceDevice(std::string& InTrace, const char* InTag) : Trace(InTrace), Tag(InTag) {}
-		void Serialize(const TCHAR* Text, EHardcodedName Event) override { Trace += Tag + ":" + Narrow(Text) + ";"; }
+		void Serialize(const TCHAR* Text, EHardcodedName /*Event*/) override { Trace += Tag + ":" + Narrow(Text) + ";"; }
 		void Flush() override { Trace += Tag + ":flush;"; }
 		void TearDown() override { Trace += Tag + ":teardown;"; }
 

@@ -145,27 +145,6 @@ TEST(PlatformServices, FastSqrt)
 	EXPECT_EQ(appFastSqrt(0.f), 0.f);
 }
 
-TEST(ScratchStack, PrepareExitReleasesSpareChunksAndChecksTheTopChunk)
-{
-	GScratchStack.Init(65536);
-	EXPECT_EQ(GScratchStack.ChunkSize, 65536);
-	EXPECT_EQ(GScratchStack.TopChunk, nullptr);
-
-	for (INT i = 0; i < 2; i++)
-	{
-		auto* Chunk = (FScratchStack::FChunk*)GMalloc->Malloc(64);
-		Chunk->Next = FScratchStack::SpareChunks;
-		FScratchStack::SpareChunks = Chunk;
-	}
-	EXPECT_EQ(ThrownMessage([] { appPrepareExit(); }), "");
-	EXPECT_EQ(FScratchStack::SpareChunks, nullptr);
-
-	FScratchStack::FChunk InUse = { nullptr };
-	GScratchStack.TopChunk = &InUse;
-	EXPECT_EQ(ThrownMessage([] { appPrepareExit(); }), "Assertion failed: TopChunk==NULL [Core/UnMem line=37]");
-	GScratchStack.TopChunk = nullptr;
-}
-
 namespace
 {
 INT GPreviousHandlerCalls = 0;

@@ -37,9 +37,9 @@ TEST(String, EmptyStringHasTextButNoStorage)
 	EXPECT_EQ(Empty.Data, nullptr);
 	ASSERT_NE(*Empty, nullptr);
 	EXPECT_EQ(**Empty, 0);
-	EXPECT_EQ(Empty.Find(TEXT("x"), 1), -1);
-	EXPECT_EQ(Empty.Find(TEXT(""), 1), -1);
-	EXPECT_EQ(Empty.Find(TEXT(""), 0), 0);
+	EXPECT_EQ(Empty.Find(TEXT("x"), FIND_FROM_END), -1);
+	EXPECT_EQ(Empty.Find(TEXT(""), FIND_FROM_END), -1);
+	EXPECT_EQ(Empty.Find(TEXT(""), FIND_FROM_START), 0);
 
 	const FString FromEmptyText(TEXT(""));
 	EXPECT_EQ(FromEmptyText.Count, 0);
@@ -352,9 +352,9 @@ TEST(String, ThrowFormattedCutsLongMessages)
 
 TEST(String, FailedCheckMessage)
 {
-	EXPECT_EQ(ThrownMessage([] { checkAt(1 == 2, "Core/UnName", 65); }), "Assertion failed: 1 == 2 [Core/UnName line=65]");
-	EXPECT_EQ(ThrownMessage([] { checkTextAt(false, TEXT("Ptr"), "Core/Inc/FMallocAnsi", 32); }), "Assertion failed: Ptr [Core/Inc/FMallocAnsi line=32]");
-	EXPECT_EQ(ThrownMessage([] { checkAt(2 > 1, "Core/UnName", 65); }), "");
+	EXPECT_EQ(ThrownMessage([] { checkAt(1 == 2, CHECK_NameText); }), "Assertion failed: 1 == 2 [Core/UnName line=65]");
+	EXPECT_EQ(ThrownMessage([] { checkTextAt(false, TEXT("Ptr"), CHECK_MallocResult); }), "Assertion failed: Ptr [Core/Inc/FMallocAnsi line=32]");
+	EXPECT_EQ(ThrownMessage([] { checkAt(2 > 1, CHECK_NameText); }), "");
 	// The expression is text, not a format.
 	EXPECT_EQ(ThrownMessage([] { appFailAssert(TEXT("A%sB"), "Src", 1); }), "Assertion failed: A%sB [Src line=1]");
 }

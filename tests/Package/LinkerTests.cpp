@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "PackageBuilders.h"
 #include "PackageTestSupport.h"
+#include "UnObjectData.h"
 
 using namespace PackageWriter;
 
@@ -17,7 +18,7 @@ protected:
 	FPackageFiles Files;
 
 	// A package of 3 exports and 2 imports whose first export holds Data.
-	FPackageDesc WithData(const FBytes& Data, FPackageLayout* Layout = nullptr)
+	FPackageDesc WithData(const FBytes& Data)
 	{
 		FPackageDesc Desc = NewPackage();
 		const int32_t Class = Desc.ImportClass("Engine", "Texture"); // 2 imports
@@ -63,19 +64,11 @@ TEST_F(LinkerTest, ConstructedEmpty)
 	EXPECT_EQ(Linker.Summary.NameCount, 0);
 	EXPECT_EQ(Linker.Summary.Revisions.Num(), 0);
 	EXPECT_EQ(Linker.Names.Num() + Linker.Imports.Num() + Linker.Exports.Num(), 0);
-	EXPECT_EQ(Linker.Kind, PK_Generic);
-	EXPECT_EQ(Linker.bHasNameHint, 0);
-	EXPECT_EQ(Linker.FirstForeignPackage, -1);
-	EXPECT_EQ(Linker.Extension, HN_None);
-	EXPECT_EQ(Linker.Candidates.SlotCount, 8);
-	EXPECT_EQ(Linker.ExportNameMap.SlotCount, 8);
 }
 
-TEST_F(LinkerTest, DestructorFreesCandidatesAndOpenReader)
+TEST_F(LinkerTest, DestructorFreesAnOpenReader)
 {
 	auto Linker = Files.Open(Build(MakeObjectPackage("Engine", "Sound", {"Boom"})));
-	Linker->Candidates.Insert(FName(TEXT("Alpha")), new FNameCandidate());
-	Linker->Candidates.Insert(FName(TEXT("Beta")), new FNameCandidate());
 	ASSERT_NE(Linker->Reader, nullptr);
 	Linker.reset(); // leak and double-free checkers watch this
 }
@@ -104,8 +97,6 @@ TEST_F(LinkerTest, ReadsTablesOfAPackage)
 		EXPECT_EQ(Import.ClassName, Linker->Names(Desc.Imports[i].ClassName));
 		EXPECT_EQ(Import.PackageIndex, Desc.Imports[i].PackageIndex);
 		EXPECT_EQ(Import.ObjectName, Linker->Names(Desc.Imports[i].ObjectName));
-		EXPECT_EQ(Import.NextForeignPackage, 0);
-		EXPECT_EQ(Import.MemberLink, 0);
 	}
 	ASSERT_EQ(Linker->Exports.Num(), 2);
 	const FExportRecord& Brick = Linker->Exports(1);
@@ -115,7 +106,6 @@ TEST_F(LinkerTest, ReadsTablesOfAPackage)
 	EXPECT_EQ(Brick.ObjectFlags, GResourceFlags);
 	EXPECT_EQ(Brick.DataSize, (INT)Desc.ExportAt(Texture).Data.size());
 	EXPECT_EQ(Brick.DataOffset, (INT)Layout.DataOffsets[1]);
-	EXPECT_EQ(Brick.NextSameName, -1);
 	// Left after the export table, which is the last section here.
 	EXPECT_EQ(Linker->Tell(), (INT)Layout.FileSize);
 }
@@ -626,8 +616,8 @@ TEST_F(LinkerTest, GuidReader)
 TEST_F(LinkerTest, TablesStayUsableAfterTheFileIsClosed)
 {
 	auto Linker = Files.Open(Build(MakeObjectPackage("Engine", "Music", {"Theme", "Credits"})));
-	delete Linker->Reader;
-	Linker->Reader = nullptr;
+	Linker->CloseReader();
+	EXPECT_EQ(Linker->Reader, nullptr);
 	EXPECT_EQ(Linker->Summary.ExportCount, 2);
 	EXPECT_EQ(Linker->Summary.Revisions.Num(), 1);
 	ASSERT_EQ(Linker->Exports.Num(), 2);
@@ -650,4 +640,68 @@ TEST_F(LinkerTest, TableLookupsTreatBadIndicesAsNoEntry)
 	EXPECT_EQ(Linker->GetImport(-3), nullptr);
 	EXPECT_EQ(Linker->GetImport(1), nullptr);
 	EXPECT_EQ(Linker->GetImport(INT_MIN), nullptr);
+}
+
+TEST_F(LinkerTest, ObjectDataStartsAfterTheStateFrameOfFlaggedObjects)
+{
+	// Node set: the frame ends with an offset; Node 0: it does not.
+	for (int32_t Node : {0, 1})
+	{
+		FByteWriter Data;
+		FStateFrame Frame;
+		Frame.Node = Node;
+		Frame.Offset = 300;
+		WriteStateFrame(Data, Frame);
+		Data.Int(0x12345678);
+		FPackageDesc Desc = WithData(Data.Bytes);
+		Desc.Exports[0].ObjectFlags |= GStateFrameFlag;
+		auto Linker = Files.Open(Build(Desc));
+		Linker->SeekToObjectData(Linker->Exports(0));
+		INT After = 0;
+		*Linker << After;
+		EXPECT_EQ(After, 0x12345678) << Node;
+
+		// Unflagged, the same bytes are the object's own data.
+		Linker->Exports(0).ObjectFlags &= ~RF_HasStack;
+		Linker->SeekToObjectData(Linker->Exports(0));
+		FStateFrameRecord Read;
+		*Linker << Read;
+		EXPECT_EQ(Read.Node.IsNull(), Node == 0);
+		EXPECT_EQ(Read.ProbeMask, ~0ull);
+		EXPECT_EQ(Read.Offset, Node ? 300 : -1);
+	}
+}
+
+TEST_F(LinkerTest, ClassHeaderRowsDependOnTheVersion)
+{
+	for (uint32_t Version : {61u, 62u, 69u})
+	{
+		FPackageDesc Desc = NewPackage();
+		Desc.Version = Version;
+		FClassData Class = NewClassData(Desc, "OwnPack");
+		Class.Script = SampleScript(Desc);
+		Class.Dependencies = {{0, 1, 2}};
+		Class.PackageImports.push_back(Desc.Name("Second"));
+		Class.DefaultProperties = FPropertyWriter(Desc).Int("Count", 7).End().Bytes();
+		AddClass(Desc, "Thing", Desc.ImportClass("Core", "Object"), Class);
+		auto Linker = Files.Open(Build(Desc));
+		const FExportRecord& Export = Linker->Exports(Linker->Exports.Num() - 1);
+		Linker->SeekToObjectData(Export);
+		FStructHeaderRecord Code;
+		*Linker << Code;
+		EXPECT_EQ(appWalkScript(*Linker, Code.ScriptSize), Code.ScriptSize) << Version;
+		FClassHeaderRecord Header;
+		*Linker << Header;
+		ASSERT_EQ(Header.PackageImports.Num(), 3) << Version;
+		EXPECT_EQ(Text(Header.PackageImports(0)), "OwnPack");
+		EXPECT_EQ(Text(Header.PackageImports(2)), "Second");
+		EXPECT_EQ(Header.Dependencies.Num(), 1);
+		FPropertyTagRecord Tag;
+		*Linker << Tag;
+		EXPECT_EQ(Text(Tag.Name), "Count") << Version;
+		appSkipPropertyValue(*Linker, Tag, Linker->Tell());
+		*Linker << Tag;
+		EXPECT_EQ(Tag.Name, HN_None) << Version;
+		EXPECT_EQ(Linker->Tell(), Export.DataOffset + Export.DataSize) << Version;
+	}
 }

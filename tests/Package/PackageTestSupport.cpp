@@ -1,7 +1,7 @@
 #include "PackageTestSupport.h"
 
 #include <gtest/gtest.h>
-#include "ScriptSerializer.h"
+#include "UnObjectData.h"
 
 using namespace PackageWriter;
 
@@ -35,16 +35,6 @@ std::unique_ptr<FLinkerLoad> OpenPackage(const std::string& Path)
 	return Linker;
 }
 
-void ReadStateFrame(FLinkerLoad& Linker)
-{
-	FObjectRef Node, StateNode;
-	QWORD ProbeMask = 0;
-	INT LatentAction = 0;
-	Linker << Node << StateNode << ProbeMask << LatentAction;
-	if (!Node.IsNull())
-		appReadCompactIndex(Linker);
-}
-
 INT ReadPropertyList(FLinkerLoad& Linker)
 {
 	INT Tags = 0;
@@ -54,74 +44,34 @@ INT ReadPropertyList(FLinkerLoad& Linker)
 		Linker << Tag;
 		if (Tag.Name == HN_None)
 			return Tags;
-		Linker.Seek(Linker.Tell() + Tag.Size);
+		appSkipPropertyValue(Linker, Tag, Linker.Tell());
 		Tags++;
 	}
 }
 
 void ReadObjectHead(FLinkerLoad& Linker, const FExportRecord& Export)
 {
-	Linker.Seek(Export.DataOffset);
-	if (Export.ObjectFlags & RF_HasStack)
-		ReadStateFrame(Linker);
+	Linker.SeekToObjectData(Export);
 	ReadPropertyList(Linker);
 }
 
 INT ReadCodeHeader(FLinkerLoad& Linker)
 {
-	FObjectRef Refs[4];
-	for (FObjectRef& Ref : Refs)
-		Linker << Ref;
-	FName FriendlyName;
-	INT Line = 0, TextPos = 0, ScriptSize = 0;
-	Linker << FriendlyName << Line << TextPos << ScriptSize;
-	return ScriptSize;
+	FStructHeaderRecord Header;
+	Linker << Header;
+	return Header.ScriptSize;
 }
-
-INT WalkScript(FLinkerLoad& Linker, INT Size)
-{
-	INT iCode = 0;
-	while (iCode < Size)
-		ScriptSerializer(iCode, Linker);
-	return iCode;
-}
-
-namespace
-{
-
-void ReadStateAndClassFields(FLinkerLoad& Linker)
-{
-	QWORD Masks[2] = {0, 0};
-	WORD LabelTableOffset = 0;
-	DWORD StateFlags = 0, OldFlags = 0, ClassFlags = 0;
-	FPackageGuid Guid;
-	Linker << Masks[0] << Masks[1] << LabelTableOffset << StateFlags;
-	if (Linker.Version <= 61)
-		Linker << OldFlags;
-	Linker << ClassFlags << Guid;
-}
-
-} // namespace
 
 FClassObjectInfo ReadClassObject(FLinkerLoad& Linker, const FExportRecord& Export)
 {
 	FClassObjectInfo Info;
-	Linker.Seek(Export.DataOffset);
-	if (Export.ObjectFlags & RF_HasStack)
-		ReadStateFrame(Linker);
+	Linker.SeekToObjectData(Export);
 	Info.ScriptSize = ReadCodeHeader(Linker);
-	Info.ScriptWalked = WalkScript(Linker, Info.ScriptSize);
-	ReadStateAndClassFields(Linker);
-	TArray<FDependencyRecord> Dependencies;
-	Linker << Dependencies;
-	Info.Dependencies = Dependencies.Num();
-	Linker << Info.PackageImports;
-	if (Linker.Version >= 62)
-	{
-		FObjectRef Within;
-		FName ConfigName;
-		Linker << Within << ConfigName;
-	}
+	Info.ScriptWalked = appWalkScript(Linker, Info.ScriptSize);
+	FClassHeaderRecord Class;
+	Linker << Class;
+	Info.Dependencies = Class.Dependencies.Num();
+	Info.PackageImports = Class.PackageImports;
 	Info.DefaultProperties = ReadPropertyList(Linker);
 	Info.End = Linker.Tell();
 	return Info;

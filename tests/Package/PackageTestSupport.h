@@ -1,6 +1,6 @@
 // Shared by the package reader tests: package files in a temporary folder
-// opened with the linker, and a reader of class objects and property lists
-// laid out the way the analysis reads them.
+// opened with the linker, and readers of class objects, compiled code and
+// property lists made of the package layer's named readers.
 #pragma once
 
 #include <memory>
@@ -27,10 +27,6 @@ private:
 // Opens Path with LoadTables, throwing the reader's messages.
 std::unique_ptr<FLinkerLoad> OpenPackage(const std::string& Path);
 
-// Reads the script state frame that opens the data of an object flagged
-// RF_HasStack.
-void ReadStateFrame(FLinkerLoad& Linker);
-
 // Reads property tags up to the None tag, seeking past each value; returns
 // the number of tags before None.
 INT ReadPropertyList(FLinkerLoad& Linker);
@@ -42,9 +38,6 @@ void ReadObjectHead(FLinkerLoad& Linker, const FExportRecord& Export);
 // Reads the fields that open compiled code (in classes, functions and
 // states) up to the script size, and returns that size.
 INT ReadCodeHeader(FLinkerLoad& Linker);
-
-// Walks script expressions until iCode reaches Size; returns iCode.
-INT WalkScript(FLinkerLoad& Linker, INT Size);
 
 struct FClassObjectInfo
 {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include "PackageTestSupport.h"
+#include "UnObjectData.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ void CheckCode(FLinkerLoad& Linker, const FExportRecord& Export, const std::stri
 	{
 		ReadObjectHead(Linker, Export);
 		Size = ReadCodeHeader(Linker);
-		Walked = WalkScript(Linker, Size);
+		Walked = appWalkScript(Linker, Size);
 	});
 	EXPECT_EQ(Message, "") << Where;
 	EXPECT_EQ(Walked, Size) << Where;

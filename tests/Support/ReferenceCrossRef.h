@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "FLinkerLoad.h"
+#include "FCacheRecord.h"
 
 // For i from 1 to the number of records minus 1, for j from 0 to i - 1:
-// record i checks record j, then record j checks record i, all with Scratch.
-void ReferenceCrossReference(TArray<FLinkerLoad*>& Records, FName& Scratch);
+// record i checks record j, then record j checks record i.
+void ReferenceCrossReference(TArray<FCacheRecord*>& Records);
 
 // Each record's hint flag and candidates in map order, one line per record:
 // "<index> hint=<0|1> <name>:<hits>/<misses> ...".
-std::string DescribeCandidates(TArray<FLinkerLoad*>& Records);
+std::string DescribeCandidates(const TArray<FCacheRecord*>& Records);

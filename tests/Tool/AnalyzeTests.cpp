@@ -2,9 +2,11 @@
 // the indexes that the cross references use.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
-#include "FLinkerLoad.h"
+#include "FCacheRecord.h"
+#include "FConfigCacheIni.h"
 #include "PackageBuilders.h"
 #include "TestEnvironment.h"
 
@@ -22,15 +24,23 @@ namespace
 		void SetUp() override { GLog->AddDevice(&Log); }
 		void TearDown() override { GLog->RemoveDevice(&Log); }
 
-		std::unique_ptr<FLinkerLoad> Analyze(const FBytes& Bytes)
+		std::unique_ptr<FCacheRecord> Analyze(const FBytes& Bytes)
 		{
 			const std::string Path = Temp / ("file" + std::to_string(Files++) + ".uxx");
 			WriteFile(Path, Bytes);
-			auto Record = std::make_unique<FLinkerLoad>();
-			Record->Analyze(Widen(Path).c_str());
+			auto Record = std::make_unique<FCacheRecord>();
+			Record->Analyze(Widen(Path).c_str(), nullptr);
 			return Record;
 		}
-		std::unique_ptr<FLinkerLoad> Analyze(const FPackageDesc& Desc) { return Analyze(Build(Desc)); }
+		std::unique_ptr<FCacheRecord> Analyze(const FPackageDesc& Desc) { return Analyze(Build(Desc)); }
+		std::unique_ptr<FCacheRecord> AnalyzeWithIni(const FPackageDesc& Desc, const std::u16string& IniPath)
+		{
+			const std::string Path = Temp / ("file" + std::to_string(Files++) + ".uxx");
+			WriteFile(Path, Build(Desc));
+			auto Record = std::make_unique<FCacheRecord>();
+			Record->Analyze(Widen(Path).c_str(), IniPath.c_str());
+			return Record;
+		}
 	};
 
 	std::string Text(FName Name) { return Narrow(Name.GetText()); }
@@ -42,12 +52,37 @@ namespace
 	}
 }
 
+TEST_F(AnalyzeTest, ConstructedEmpty)
+{
+	FCacheRecord Record;
+	EXPECT_EQ(Record.Linker.Reader, nullptr);
+	EXPECT_EQ(Record.Kind, PK_Generic);
+	EXPECT_EQ(Record.NameSource, NS_None);
+	EXPECT_EQ(Record.bHasNameHint, 0);
+	EXPECT_EQ(Record.FirstForeignPackage, -1);
+	EXPECT_EQ(Record.Extension, HN_None);
+	EXPECT_EQ(Record.Candidates.SlotCount, 8);
+	EXPECT_EQ(Record.ExportNameMap.SlotCount, 8);
+}
+
+TEST_F(AnalyzeTest, DestructorFreesCandidatesAndOpenReader)
+{
+	auto Record = std::make_unique<FCacheRecord>();
+	const std::string Path = Temp / "open.u";
+	WriteFile(Path, Build(MakeObjectPackage("Engine", "Sound", {"Boom"})));
+	Record->Linker.LoadTables(Widen(Path).c_str());
+	Record->Candidates.Insert(FName(TEXT("Alpha")), new FNameCandidate());
+	Record->Candidates.Insert(FName(TEXT("Beta")), new FNameCandidate());
+	ASSERT_NE(Record->Linker.Reader, nullptr);
+	Record.reset(); // leak and double-free checkers watch this
+}
+
 TEST_F(AnalyzeTest, KindFollowsTheStrongestClass)
 {
 	struct FCase
 	{
 		std::vector<std::pair<std::string, std::string>> Objects; // class, object
-		BYTE Kind;
+		EPackageKind Kind;
 		const char* Extension;
 	};
 	const FCase Cases[] = {
@@ -71,7 +106,7 @@ TEST_F(AnalyzeTest, KindFollowsTheStrongestClass)
 		auto Record = Analyze(Desc);
 		EXPECT_EQ(Record->Kind, Case.Kind) << Case.Objects[0].first;
 		EXPECT_EQ(Text(Record->Extension), Case.Extension) << Case.Objects[0].first;
-		EXPECT_EQ(Record->Reader, nullptr);
+		EXPECT_EQ(Record->Linker.Reader, nullptr);
 	}
 }
 
@@ -106,7 +141,8 @@ TEST_F(AnalyzeTest, NullExportsAreNoObjects)
 		if (Export.SuperIndex > 0)
 			Export.SuperIndex++;
 	Record = Analyze(Code);
-	EXPECT_EQ(Record->Kind, PK_ScriptSelfRef);
+	EXPECT_EQ(Record->Kind, PK_Code);
+	EXPECT_EQ(Record->NameSource, NS_ScriptSelfRef);
 	EXPECT_EQ(Narrow(Record->RealName), "MyMod");
 	EXPECT_EQ(Narrow(Record->ExtraInfo), " Thing");
 	EXPECT_EQ(Log.Lines, "Log: Depends 2 = MyMod\n");
@@ -170,7 +206,8 @@ TEST_F(AnalyzeTest, CodePackageDescription)
 
 	auto Record = Analyze(Desc);
 	EXPECT_EQ(Narrow(Record->ExtraInfo), " MyGame<GameName=X MenuName=Y> Other");
-	EXPECT_EQ(Record->Kind, PK_ScriptSelfRef);
+	EXPECT_EQ(Record->Kind, PK_Code);
+	EXPECT_EQ(Record->NameSource, NS_ScriptSelfRef);
 	EXPECT_EQ(Narrow(Record->RealName), "FirstPack");
 	EXPECT_EQ(Log.Lines, "Log: Depends 2 = FirstPack\nLog: Depends 2 = SecondPack\n");
 }
@@ -186,6 +223,7 @@ TEST_F(AnalyzeTest, FailureInTheThirdClassKeepsTheNamesSoFar)
 	auto Record = Analyze(Desc);
 	EXPECT_EQ(Narrow(Record->ExtraInfo), " One Two Three");
 	EXPECT_EQ(Record->Kind, PK_Code);
+	EXPECT_EQ(Record->NameSource, NS_None);
 	EXPECT_EQ(Narrow(Record->RealName), "");
 	EXPECT_NE(Log.Lines.find("Error on getting extra data from " + Narrow(Record->Filename) + ": Script serialization mismatch: Got "), std::string::npos) << Log.Lines;
 }
@@ -195,7 +233,9 @@ TEST_F(AnalyzeTest, LevelWithClassesIsNamedByItsScriptButStaysAMap)
 	FPackageDesc Desc = MakeLevelPackage(std::string("T"), std::string("A"));
 	AddClass(Desc, "Trigger2", Desc.ImportClass("Engine", "Trigger"), NewClassData(Desc, "MapPack"));
 	auto Record = Analyze(Desc);
-	EXPECT_EQ(Record->Kind, PK_ScriptSelfRef);
+	EXPECT_EQ(Record->Kind, PK_Level);
+	EXPECT_EQ(Record->NameSource, NS_ScriptSelfRef);
+	EXPECT_EQ(Narrow(Record->RealName), "MapPack");
 	EXPECT_EQ(Text(Record->Extension), "unr");
 	EXPECT_EQ(Narrow(Record->ExtraInfo), " title: T (by A) Trigger2");
 }
@@ -238,7 +278,7 @@ TEST_F(AnalyzeTest, ExportNameChainsAndForeignPackages)
 	// reverse table order.
 	ASSERT_NE(Record->ExportNameMap.Find(FName(TEXT("Same"))), nullptr);
 	INT Chain[3], Length = 0;
-	for (INT E = *Record->ExportNameMap.Find(FName(TEXT("Same"))); E != -1 && Length < 3; E = Record->Exports(E).NextSameName)
+	for (INT E = *Record->ExportNameMap.Find(FName(TEXT("Same"))); E != -1 && Length < 3; E = Record->NextSameName(E))
 		Chain[Length++] = E;
 	ASSERT_EQ(Length, 3);
 	EXPECT_EQ(Chain[0], 0);
@@ -248,12 +288,12 @@ TEST_F(AnalyzeTest, ExportNameChainsAndForeignPackages)
 	// Foreign packages in reverse table order, members without palettes
 	// and groups, stock packages left out.
 	std::vector<std::string> Packages;
-	for (INT P = Record->FirstForeignPackage; P != -1; P = Record->Imports(P).NextForeignPackage)
+	for (INT P = Record->FirstForeignPackage; P != -1; P = Record->ImportLinks(P).NextForeignPackage)
 	{
 		std::string Members;
-		for (INT M = Record->Imports(P).MemberLink; M != -1; M = Record->Imports(M).MemberLink)
-			Members += Text(Record->Imports(M).ObjectName);
-		Packages.push_back(Text(Record->Imports(P).ObjectName) + ":" + Members);
+		for (INT M = Record->ImportLinks(P).MemberLink; M != -1; M = Record->ImportLinks(M).MemberLink)
+			Members += Text(Record->Linker.Imports(M).ObjectName);
+		Packages.push_back(Text(Record->Linker.Imports(P).ObjectName) + ":" + Members);
 	}
 	EXPECT_EQ(Packages, (std::vector<std::string>{"Other:C", "Foreign:BA"}));
 }
@@ -265,8 +305,8 @@ TEST_F(AnalyzeTest, DamagedFilesThrow)
 	Desc.Override.Tag = 0;
 	EXPECT_EQ(ThrownMessage([&] { Analyze(Desc); }), "Package tag mismatch 0/-1641380927");
 	EXPECT_EQ(ThrownMessage([&] {
-		FLinkerLoad Record;
-		Record.Analyze(TEXT("/nonexistent/file.uxx"));
+		FCacheRecord Record;
+		Record.Analyze(TEXT("/nonexistent/file.uxx"), nullptr);
 	}), "File couldn't be read.");
 }
 
@@ -294,9 +334,9 @@ TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
 
 	std::string Members;
 	INT Packages = 0;
-	for (INT P = Record->FirstForeignPackage; P != -1; P = Record->Imports(P).NextForeignPackage, Packages++)
-		for (INT M = Record->Imports(P).MemberLink; M != -1; M = Record->Imports(M).MemberLink)
-			Members += Text(Record->Imports(P).ObjectName) + ":" + Text(Record->Imports(M).ObjectName) + " ";
+	for (INT P = Record->FirstForeignPackage; P != -1; P = Record->ImportLinks(P).NextForeignPackage, Packages++)
+		for (INT M = Record->ImportLinks(P).MemberLink; M != -1; M = Record->ImportLinks(M).MemberLink)
+			Members += Text(Record->Linker.Imports(P).ObjectName) + ":" + Text(Record->Linker.Imports(M).ObjectName) + " ";
 	EXPECT_EQ(Packages, 8001);
 	EXPECT_EQ(Members, "Foreign:Near Foreign:Deep ");
 
@@ -332,4 +372,68 @@ TEST_F(AnalyzeTest, LevelInfosSharingDataAreReadInTableOrder)
 	Desc.Exports.back().DataSize = (int32_t)Desc.Exports[0].Data.size();
 	Desc.Exports.back().DataOffset = (int32_t)Layout.DataOffsets[0];
 	EXPECT_EQ(Narrow(Analyze(Desc)->ExtraInfo), " title: One (by B)");
+}
+
+TEST_F(AnalyzeTest, ACacheIniEntryReplacesTheScriptsNameAndKeepsTheKind)
+{
+	// The cache key is the file name up to its first dot: file<N>.
+	const std::string Ini = Temp / "cache.ini";
+	std::ofstream(Ini) << "[Cache]\nfile" << Files << "=Listed.u\nfile" << Files + 1 << "=Other\n";
+	FConfigCache* Saved = GConfig;
+	GConfig = FConfigCacheIni::Create();
+	const std::u16string IniPath = Widen(Ini);
+
+	auto Named = AnalyzeWithIni(MakeCodePackage("FromScript", {"Thing"}), IniPath);
+	EXPECT_EQ(Named->NameSource, NS_CacheIni);
+	EXPECT_EQ(Narrow(Named->RealName), "Listed");
+	EXPECT_EQ(Named->Kind, PK_Code);
+	EXPECT_EQ(Named->bHasNameHint, 1);
+
+	// Without a dot the value is the whole name and the extension stays.
+	auto Plain = AnalyzeWithIni(MakeObjectPackage("Engine", "Sound", {"Boom"}), IniPath);
+	EXPECT_EQ(Plain->NameSource, NS_CacheIni);
+	EXPECT_EQ(Narrow(Plain->RealName), "Other");
+	EXPECT_EQ(Text(Plain->Extension), "uax");
+
+	// A file without an entry keeps the script's name.
+	auto Unlisted = AnalyzeWithIni(MakeCodePackage("FromScript", {"Thing"}), IniPath);
+	EXPECT_EQ(Unlisted->NameSource, NS_ScriptSelfRef);
+	EXPECT_EQ(Narrow(Unlisted->RealName), "FromScript");
+	EXPECT_EQ(Unlisted->bHasNameHint, 0);
+
+	GConfig->Exit();
+	delete GConfig;
+	GConfig = Saved;
+}
+
+TEST(PackageKind, StrengthExtensionsAndFolders)
+{
+	EXPECT_EQ(StrongerObjectKind(PK_Textures, PK_Meshes), PK_Meshes);
+	EXPECT_EQ(StrongerObjectKind(PK_Music, PK_Sounds), PK_Music);
+	EXPECT_EQ(StrongerObjectKind(PK_Sounds, PK_Generic), PK_Sounds);
+	EXPECT_EQ(StrongerObjectKind(PK_Generic, PK_Generic), PK_Generic);
+	const struct { EPackageKind Kind; const char* Extension; } Cases[] = {
+		{PK_Generic, "u"}, {PK_Code, "u"}, {PK_Textures, "utx"}, {PK_Meshes, "usm"}, {PK_Sounds, "uax"}, {PK_Music, "umx"}, {PK_Level, "unr"},
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(Narrow(ExtensionOfKind(Case.Kind).GetText()), Case.Extension) << Case.Kind;
+	TArray<FString> Folders;
+	GetOutputFolders(Folders);
+	std::string Listed;
+	for (INT i = 0; i < Folders.Num(); i++)
+		Listed += Narrow(Folders(i)) + " ";
+	EXPECT_EQ(Listed, "u unr umx uax utx usm ");
+}
+
+TEST(NameSource, CacheIniOutranksTheScriptWhichOutranksTheCrossReference)
+{
+	EXPECT_TRUE(NameSourceReplaces(NS_CacheIni, NS_ScriptSelfRef));
+	EXPECT_FALSE(NameSourceReplaces(NS_ScriptSelfRef, NS_CacheIni));
+	EXPECT_TRUE(NameSourceReplaces(NS_ScriptSelfRef, NS_None));
+	EXPECT_TRUE(NameSourceReplaces(NS_ScriptSelfRef, NS_CrossReference));
+	EXPECT_FALSE(NameSourceReplaces(NS_CacheIni, NS_CacheIni));
+	EXPECT_TRUE(IsExactNameSource(NS_CacheIni));
+	EXPECT_TRUE(IsExactNameSource(NS_ScriptSelfRef));
+	EXPECT_FALSE(IsExactNameSource(NS_CrossReference));
+	EXPECT_FALSE(IsExactNameSource(NS_None));
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "FCrossRefIndex.h"
+#include "RipCache.h"
 #include "RandomCaches.h"
 #include "ReferenceCrossRef.h"
 #include "TestEnvironment.h"
@@ -15,7 +16,7 @@ namespace
 	class FRecords
 	{
 	public:
-		TArray<FLinkerLoad*> Records;
+		TArray<FCacheRecord*> Records;
 
 		// The files that can be read, in order; the others are left out
 		// as the scan leaves them out.
@@ -23,10 +24,10 @@ namespace
 		{
 			for (const std::string& Path : Paths)
 			{
-				FLinkerLoad* Record = new FLinkerLoad;
+				FCacheRecord* Record = new FCacheRecord;
 				try
 				{
-					Record->Analyze(Widen(Path).c_str());
+					Record->Analyze(Widen(Path).c_str(), nullptr);
 					Records.Append(Record);
 				}
 				catch (...)
@@ -50,7 +51,7 @@ namespace
 				const uint32_t Pick = Rng() % 10;
 				if (Pick < 2)
 				{
-					Records(i)->Kind = Pick == 0 ? PK_CacheIni : PK_ScriptSelfRef;
+					Records(i)->NameSource = Pick == 0 ? NS_CacheIni : NS_ScriptSelfRef;
 					Records(i)->RealName = TEXT("Exact");
 					Records(i)->bHasNameHint = 1;
 				}
@@ -64,28 +65,31 @@ namespace
 			GLog->AddDevice(&Log);
 			for (INT i = 0; i < Records.Num(); i++)
 				if (Records(i)->bHasNameHint)
-					Records(i)->ReportName();
+					ReportName(*Records(i));
 			for (INT i = 0; i < Records.Num(); i++)
 				if (!Records(i)->bHasNameHint)
-					Records(i)->ReportName();
+					ReportName(*Records(i));
 			GLog->RemoveDevice(&Log);
 			return Log.Lines;
 		}
 	};
 
-	void CountRow(INT Row, INT Count, void* Context)
+	class FRowListener : public FCacheScanListener
 	{
-		std::vector<INT>& Rows = *(std::vector<INT>*)Context;
-		Rows.push_back(Row);
-		EXPECT_EQ(Row, (INT)Rows.size());
-		(void)Count;
-	}
+	public:
+		std::vector<INT> Rows;
+		void CrossCheckingRow(INT Row, INT /*Count*/) override
+		{
+			Rows.push_back(Row);
+			EXPECT_EQ(Row, (INT)Rows.size());
+		}
+	};
 }
 
 TEST(CrossRefIndex, GivesWhatThePairLoopGivesOnRandomCaches)
 {
 	FTempFolder Temp;
-	int Candidates = 0, RecordsWithSeveral = 0, ScratchSet = 0, Hints = 0;
+	int Candidates = 0, RecordsWithSeveral = 0, Hints = 0;
 	for (uint32_t Seed = 1; Seed <= 500; Seed++)
 	{
 		const std::string Folder = Temp / std::to_string(Seed);
@@ -95,31 +99,26 @@ TEST(CrossRefIndex, GivesWhatThePairLoopGivesOnRandomCaches)
 		Indexed.NameSomeExactly(Seed);
 		ASSERT_EQ(Reference.Records.Num(), Indexed.Records.Num());
 
-		const FName Unset(TEXT("CrossRefIndexUnset"));
-		FName ReferenceScratch = Unset, IndexedScratch = Unset;
-		ReferenceCrossReference(Reference.Records, ReferenceScratch);
-		std::vector<INT> Rows;
-		FCrossRefIndex(Indexed.Records).Run(IndexedScratch, CountRow, &Rows);
+		ReferenceCrossReference(Reference.Records);
+		FRowListener Listener;
+		FCrossRefIndex(Indexed.Records).Run(Listener);
 
 		const std::string Expected = DescribeCandidates(Reference.Records);
 		ASSERT_EQ(DescribeCandidates(Indexed.Records), Expected) << "seed " << Seed;
-		ASSERT_EQ(Narrow(IndexedScratch.GetText()), Narrow(ReferenceScratch.GetText())) << "seed " << Seed;
 		ASSERT_EQ(Indexed.ReportLines(), Reference.ReportLines()) << "seed " << Seed;
-		EXPECT_EQ((INT)Rows.size(), Reference.Records.Num() > 0 ? Reference.Records.Num() - 1 : 0);
+		EXPECT_EQ((INT)Listener.Rows.size(), Reference.Records.Num() > 0 ? Reference.Records.Num() - 1 : 0);
 
 		for (INT i = 0; i < Reference.Records.Num(); i++)
 		{
-			const FLinkerLoad& Record = *Reference.Records(i);
+			const FCacheRecord& Record = *Reference.Records(i);
 			Candidates += Record.Candidates.Num();
 			RecordsWithSeveral += Record.Candidates.Num() > 1;
-			Hints += Record.bHasNameHint && Record.Kind != PK_CacheIni && Record.Kind != PK_ScriptSelfRef;
+			Hints += Record.bHasNameHint && !IsExactNameSource(Record.NameSource);
 		}
-		ScratchSet += ReferenceScratch != Unset;
 		std::filesystem::remove_all(Folder);
 	}
 	// The random caches reach the cases that matter.
 	EXPECT_GT(Candidates, 1000);
 	EXPECT_GT(RecordsWithSeveral, 200);
 	EXPECT_GT(Hints, 500);
-	EXPECT_GT(ScratchSet, 300);
 }

@@ -1,11 +1,249 @@
-// Rating, naming and dumping on records made by hand.
+// Rating, naming and moving on records made by hand: the cross reference
+// between small in-memory tables, the choice of a name, the result lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
-#include "FLinkerLoad.h"
+#include "FCacheRecord.h"
+#include "RipCache.h"
 #include "TestEnvironment.h"
+
+namespace
+{
+	// Fills a record's tables in memory, as a package file would.
+	class FTables
+	{
+	public:
+		std::unique_ptr<FCacheRecord> Record = std::make_unique<FCacheRecord>();
+
+		// A top-level package import (or a group inside Outer); returns its object index.
+		INT Package(const TCHAR* Name, INT Outer = 0) { return Import(TEXT("Package"), Outer, Name); }
+		INT Import(const TCHAR* ClassName, INT Outer, const TCHAR* Name)
+		{
+			FImportRecord Import;
+			Import.ClassPackageName = FName(ClassName == std::u16string(u"Texture") ? TEXT("Engine") : TEXT("Core"));
+			Import.ClassName = FName(ClassName);
+			Import.PackageIndex = Outer;
+			Import.ObjectName = FName(Name);
+			return -(Record->Linker.Imports.Append(Import) + 1);
+		}
+		// Textures A, B, ... inside Package.
+		void Members(INT Package, std::initializer_list<const TCHAR*> Names)
+		{
+			for (const TCHAR* Name : Names)
+				Import(TEXT("Texture"), Package, Name);
+		}
+		// An object export (class Texture) or, with ClassIndex 0, a class.
+		INT Export(const TCHAR* Name, INT Outer = 0, INT ClassIndex = -1)
+		{
+			FExportRecord Export;
+			Export.ClassIndex = ClassIndex;
+			Export.PackageIndex = Outer;
+			Export.ObjectName = FName(Name);
+			return Record->Linker.Exports.Append(Export) + 1;
+		}
+		void Objects(std::initializer_list<const TCHAR*> Names)
+		{
+			for (const TCHAR* Name : Names)
+				Export(Name);
+		}
+		FCacheRecord& Done()
+		{
+			Record->BuildIndexes();
+			return *Record;
+		}
+	};
+
+	// The candidates of a record as "Name hits/misses", in map order.
+	std::string CandidatesOf(const FCacheRecord& Record)
+	{
+		std::string Text;
+		for (INT i = 0; i < Record.Candidates.Pairs.Num(); i++)
+		{
+			const FNameCandidate& Candidate = *Record.Candidates.Pairs(i).Value;
+			Text += (Text.empty() ? "" : " ") + Narrow(Record.Candidates.Pairs(i).Key.GetText()) + " " + std::to_string(Candidate.Hits) + "/" + std::to_string(Candidate.Misses);
+		}
+		return Text;
+	}
+
+	void AddCandidate(FCacheRecord& Record, const TCHAR* Name, INT Hits, INT Misses)
+	{
+		FNameCandidate* Candidate = new FNameCandidate;
+		Candidate->Hits = Hits;
+		Candidate->Misses = Misses;
+		Record.Candidates.Insert(FName(Name), Candidate);
+	}
+}
+
+TEST(CrossCheck, RatesTheMembersFoundAndKeepsOnlyStrongCandidates)
+{
+	const struct
+	{
+		std::vector<const TCHAR*> Imported, Exported;
+		const char* Candidates;
+	} Cases[] = {
+		{{TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("E")}, {TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("E")}, "Pack 5/0"},
+		// 4 of 5 lies above 0.8 in single precision; 3 of 4 does not qualify.
+		{{TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("X")}, {TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D")}, "Pack 4/1"},
+		{{TEXT("A"), TEXT("B"), TEXT("C"), TEXT("X")}, {TEXT("A"), TEXT("B"), TEXT("C")}, ""},
+		{{TEXT("X"), TEXT("Y")}, {TEXT("A")}, ""},
+		// Exports the importer does not ask for do not count.
+		{{TEXT("A")}, {TEXT("A"), TEXT("B"), TEXT("C")}, "Pack 1/0"},
+	};
+	for (const auto& Case : Cases)
+	{
+		FTables Importer, Exporter;
+		const INT Pack = Importer.Package(TEXT("Pack"));
+		for (const TCHAR* Name : Case.Imported)
+			Importer.Import(TEXT("Texture"), Pack, Name);
+		for (const TCHAR* Name : Case.Exported)
+			Exporter.Export(Name);
+		FCacheRecord& To = Exporter.Done();
+		Importer.Done().CrossCheck(To);
+		EXPECT_EQ(CandidatesOf(To), Case.Candidates) << Case.Imported.size() << " imported";
+		EXPECT_EQ(To.bHasNameHint, *Case.Candidates ? 1 : 0);
+		EXPECT_EQ(Importer.Record->Candidates.Num(), 0);
+	}
+}
+
+TEST(CrossCheck, TheBestRatedPackageOfAnImporterIsTheCandidate)
+{
+	FTables Importer, Exporter;
+	// Met first in the foreign package list (reverse table order): Second.
+	Importer.Members(Importer.Package(TEXT("First")), {TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("E")});
+	Importer.Members(Importer.Package(TEXT("Second")), {TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("X")});
+	Importer.Members(Importer.Package(TEXT("Core")), {TEXT("A"), TEXT("B")});
+	Exporter.Objects({TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("E")});
+	FCacheRecord& To = Exporter.Done();
+	Importer.Done().CrossCheck(To);
+	EXPECT_EQ(CandidatesOf(To), "First 5/0");
+
+	// On a tie the package met first keeps its place.
+	FTables Tie, Other;
+	Tie.Members(Tie.Package(TEXT("Early")), {TEXT("A"), TEXT("B")});
+	Tie.Members(Tie.Package(TEXT("Late")), {TEXT("A"), TEXT("B")});
+	Other.Objects({TEXT("A"), TEXT("B")});
+	FCacheRecord& Tied = Other.Done();
+	Tie.Done().CrossCheck(Tied);
+	EXPECT_EQ(CandidatesOf(Tied), "Late 2/0");
+}
+
+TEST(CrossCheck, TwoImportersKeepTheLargerHitsAndTheLargerMisses)
+{
+	FTables Ten, FiveOfSix, Exporter;
+	std::vector<std::u16string> Names;
+	for (int i = 0; i < 10; i++)
+		Names.push_back(u"T" + std::u16string(1, char16_t(u'0' + i)));
+	const INT TenPack = Ten.Package(TEXT("Pack"));
+	const INT SixPack = FiveOfSix.Package(TEXT("Pack"));
+	for (int i = 0; i < 10; i++)
+	{
+		Ten.Import(TEXT("Texture"), TenPack, Names[i].c_str());
+		Exporter.Export(Names[i].c_str());
+		if (i < 5)
+			FiveOfSix.Import(TEXT("Texture"), SixPack, Names[i].c_str());
+	}
+	FiveOfSix.Import(TEXT("Texture"), SixPack, TEXT("Missing"));
+	FCacheRecord& To = Exporter.Done();
+	Ten.Done().CrossCheck(To);
+	FiveOfSix.Done().CrossCheck(To);
+	EXPECT_EQ(CandidatesOf(To), "Pack 10/1");
+	FName Best;
+	FLOAT Score = 0.f;
+	ASSERT_TRUE(To.GetBestCandidate(Best, Score));
+	EXPECT_FLOAT_EQ(Score, 10.f / 11.f * 0.95f);
+	EXPECT_EQ(To.GetNameSource(), NS_CrossReference);
+	EXPECT_EQ(Narrow(To.GetFinalName()), "Pack");
+}
+
+TEST(CrossCheck, AFileNamedExactlyCollectsNoCandidates)
+{
+	for (ENameSource Source : {NS_CacheIni, NS_ScriptSelfRef})
+	{
+		FTables Importer, Exporter;
+		Importer.Members(Importer.Package(TEXT("Pack")), {TEXT("A")});
+		Exporter.Export(TEXT("A"));
+		FCacheRecord& To = Exporter.Done();
+		To.NameSource = Source;
+		To.RealName = TEXT("Named");
+		Importer.Done().CrossCheck(To);
+		EXPECT_EQ(CandidatesOf(To), "");
+		EXPECT_EQ(To.bHasNameHint, 0);
+		EXPECT_EQ(To.GetNameSource(), Source);
+		EXPECT_EQ(Narrow(To.GetFinalName()), "Named");
+	}
+}
+
+TEST(MatchesImport, SameNameInTheSameGroupsAndClassesByName)
+{
+	FTables Importer, Exporter;
+	const INT Pack = Importer.Package(TEXT("Pack"));
+	const INT Group = Importer.Package(TEXT("Grp"), Pack);
+	const INT InGroup = Importer.Import(TEXT("Texture"), Group, TEXT("A"));
+	const INT TopLevel = Importer.Import(TEXT("Texture"), Pack, TEXT("A"));
+	const INT ClassImport = Importer.Import(TEXT("Class"), Pack, TEXT("Thing"));
+	const INT NotAClass = Importer.Import(TEXT("Texture"), Pack, TEXT("Thing"));
+	const INT Outside = Importer.Import(TEXT("Texture"), 0, TEXT("A")); // no package around it
+
+	const INT Grp = Exporter.Export(TEXT("Grp"));
+	const INT Other = Exporter.Export(TEXT("Other"));
+	const INT AInGrp = Exporter.Export(TEXT("A"), Grp);
+	const INT AInOther = Exporter.Export(TEXT("A"), Other);
+	const INT ATop = Exporter.Export(TEXT("A"));
+	const INT Class = Exporter.Export(TEXT("Thing"), Grp, 0);
+	const INT BadOuter = Exporter.Export(TEXT("A"), 1000);
+
+	const FCacheRecord& From = Importer.Done();
+	const FCacheRecord& To = Exporter.Done();
+	const struct { INT Export, Import; BOOL Matches; } Cases[] = {
+		{AInGrp, InGroup, 1}, {AInOther, InGroup, 0}, {ATop, InGroup, 0},
+		{ATop, TopLevel, 1}, {AInGrp, TopLevel, 0},
+		{Class, ClassImport, 1}, {Class, NotAClass, 0},
+		{ATop, Outside, 0}, {BadOuter, InGroup, 0}, {Grp, InGroup, 0},
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(From.MatchesImport(*To.Linker.GetExport(Case.Export), *From.Linker.GetImport(Case.Import), To), Case.Matches)
+			<< "export " << Case.Export << " import " << Case.Import;
+}
+
+TEST(CrossCheck, AnyExportOfTheSameNameMayAnswerAnImport)
+{
+	FTables Importer, Exporter;
+	const INT Pack = Importer.Package(TEXT("Pack"));
+	Importer.Import(TEXT("Texture"), Importer.Package(TEXT("Grp"), Pack), TEXT("A"));
+	Importer.Import(TEXT("Texture"), Pack, TEXT("B"));
+	const INT Grp = Exporter.Export(TEXT("Grp"));
+	Exporter.Export(TEXT("A"));      // first of the name, in the wrong place
+	Exporter.Export(TEXT("A"), 5);   // no such outer
+	Exporter.Export(TEXT("A"), Grp); // the one meant
+	Exporter.Export(TEXT("B"), Grp); // only in the wrong place: neither hit nor miss
+	FCacheRecord& To = Exporter.Done();
+	Importer.Done().CrossCheck(To);
+	// 1 of 1 counted.
+	EXPECT_EQ(CandidatesOf(To), "Pack 1/0");
+}
+
+TEST(Naming, EqualScoresKeepTheFirstCandidate)
+{
+	FCacheRecord Record;
+	AddCandidate(Record, TEXT("Few"), 1, 0);
+	AddCandidate(Record, TEXT("Many"), 4, 0);
+	AddCandidate(Record, TEXT("Equal"), 4, 0);
+	FName Best;
+	FLOAT Score = 0.f;
+	ASSERT_TRUE(Record.GetBestCandidate(Best, Score));
+	EXPECT_EQ(Narrow(Best.GetText()), "Many");
+	EXPECT_FLOAT_EQ(Score, 0.875f);
+	EXPECT_EQ(Narrow(Record.GetFinalName()), "Many");
+
+	FCacheRecord Unknown;
+	EXPECT_FALSE(Unknown.GetBestCandidate(Best, Score));
+	EXPECT_EQ(Unknown.GetNameSource(), NS_None);
+	EXPECT_EQ(Narrow(Unknown.GetFinalName()), "");
+}
 
 namespace
 {
@@ -13,7 +251,7 @@ namespace
 	{
 	protected:
 		FRecordingDevice Log;
-		FLinkerLoad Record;
+		FCacheRecord Record;
 
 		void SetUp() override
 		{
@@ -22,24 +260,17 @@ namespace
 			Record.Extension = FName(TEXT("utx"));
 		}
 		void TearDown() override { GLog->RemoveDevice(&Log); }
-		void AddCandidate(const TCHAR* Name, INT Hits, INT Misses)
-		{
-			FNameCandidate* Candidate = new FNameCandidate;
-			Candidate->Hits = Hits;
-			Candidate->Misses = Misses;
-			Record.Candidates.Insert(FName(Name), Candidate);
-		}
 	};
 }
 
 TEST_F(ReportTest, ExactMatches)
 {
-	Record.Kind = PK_CacheIni;
+	Record.NameSource = NS_CacheIni;
 	Record.RealName = TEXT("Walls");
-	Record.ReportName();
-	Record.Kind = PK_ScriptSelfRef;
+	ReportName(Record);
+	Record.NameSource = NS_ScriptSelfRef;
 	Record.ExtraInfo = TEXT(" A B");
-	Record.ReportName();
+	ReportName(Record);
 	EXPECT_EQ(Log.Lines,
 		"Log: EXACT MATCH C:\\Cache\\0123.uxx=Walls.utx <cache.ini> \n"
 		"Log: EXACT MATCH C:\\Cache\\0123.uxx=Walls.utx <ScriptSelfRef> ( A B)\n");
@@ -47,12 +278,12 @@ TEST_F(ReportTest, ExactMatches)
 
 TEST_F(ReportTest, UnknownAndRated)
 {
-	Record.ReportName();
+	ReportName(Record);
 	Record.ExtraInfo = TEXT(" Wall");
-	AddCandidate(TEXT("Few"), 1, 0);
-	AddCandidate(TEXT("Many"), 4, 0);
-	AddCandidate(TEXT("Equal"), 4, 0);
-	Record.ReportName();
+	AddCandidate(Record, TEXT("Few"), 1, 0);
+	AddCandidate(Record, TEXT("Many"), 4, 0);
+	AddCandidate(Record, TEXT("Equal"), 4, 0);
+	ReportName(Record);
 	EXPECT_EQ(Log.Lines,
 		"Log: C:\\Cache\\0123.uxx is unknown (ext: utx extrainfo:)\n"
 		"Log: 87.500000 rate of C:\\Cache\\0123.uxx=Many.utx ( Wall)\n");
@@ -69,21 +300,18 @@ TEST(Score, WeighsFewHitsDown)
 		FRecordingDevice Log;
 		GLog->AddDevice(&Log);
 		{
-			FLinkerLoad Record;
+			FCacheRecord Record;
 			Record.Filename = TEXT("f");
 			Record.Extension = FName(TEXT("u"));
-			FNameCandidate* Candidate = new FNameCandidate;
-			Candidate->Hits = Case.Hits;
-			Candidate->Misses = Case.Misses;
-			Record.Candidates.Insert(FName(TEXT("P")), Candidate);
-			Record.ReportName();
+			AddCandidate(Record, TEXT("P"), Case.Hits, Case.Misses);
+			ReportName(Record);
 		}
 		GLog->RemoveDevice(&Log);
 		EXPECT_EQ(Log.Lines, std::string("Log: ") + Case.Line + " rate of f=P.u\n") << Case.Hits << "/" << Case.Misses;
 	}
 }
 
-TEST(Dump, MovesIntoTheFolderOfItsExtension)
+TEST(MoveToExtensionFolder, MovesIntoTheFolderOfItsExtension)
 {
 	FTempFolder Temp;
 	const std::string Root = Temp.Path();
@@ -99,10 +327,10 @@ TEST(Dump, MovesIntoTheFolderOfItsExtension)
 	};
 	for (const auto& Case : Cases)
 	{
-		FLinkerLoad Record;
+		FCacheRecord Record;
 		Record.Filename = Widen(Case.Path).c_str();
 		Record.Extension = FName(Widen(Case.Extension).c_str());
-		Record.Dump();
+		Record.MoveToExtensionFolder();
 		EXPECT_TRUE(std::filesystem::exists(Case.After)) << Case.Path;
 	}
 }

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "FLinkerLoad.h"
+#include "FCacheRecord.h"
 #include "PackageBuilders.h"
 #include "TestEnvironment.h"
 
@@ -57,8 +57,8 @@ TEST(DamagedInput, AnalysisThrowsOrSucceeds)
 		for (int Round = 0; Round < 600; Round++)
 		{
 			WriteFile(Path, Damage(Good, Random));
-			FLinkerLoad Record;
-			const std::string Message = ThrownMessage([&] { Record.Analyze(Widen(Path).c_str()); });
+			FCacheRecord Record;
+			const std::string Message = ThrownMessage([&] { Record.Analyze(Widen(Path).c_str(), nullptr); });
 			ASSERT_NE(Message.rfind("<int", 0), 0u) << "a damaged file made a fatal error: " << Message;
 			(Message.empty() ? Read : Thrown)++;
 			Log.Lines.clear();

@@ -1,0 +1,125 @@
+// The record of one cache file: what the scan learns about it (kind,
+// extension, description, name and where the name came from, the names
+// under which other files import it) and the lookup indexes that the cross
+// reference needs. It holds the package reader of the file; the file itself
+// is open only while Analyze runs.
+#pragma once
+
+#include "FLinkerLoad.h"
+#include "UnPackageKind.h"
+
+// How well one package name fits a file, over all files that import it
+// under that name.
+struct FNameCandidate
+{
+	INT Hits = 0;
+	INT Misses = 0;
+};
+
+// The links of one import that the cross reference follows; -1 ends a list.
+struct FImportLinks
+{
+	// In a foreign top-level package: the next foreign package.
+	INT NextForeignPackage = -1;
+	// In a foreign top-level package its first member; in a member the next
+	// member of the same package.
+	INT MemberLink = -1;
+};
+
+class FCacheRecord
+{
+public:
+	// The package's summary and tables, kept after the file is closed.
+	FLinkerLoad Linker;
+
+	// Full path of the cache file.
+	FString Filename;
+	// The path as the scan found it, relative to the scanned folder.
+	FString RelativePath;
+	EPackageKind Kind;
+	// The extension without dot; decides the output folder.
+	FName Extension;
+	// Free text that helps a person tell the package: the level's title and
+	// author, class names and default properties, or leaf object names.
+	FString ExtraInfo;
+	// The package name without extension when a cache.ini entry or the
+	// script named it (NameSource says which); empty otherwise.
+	FString RealName;
+	ENameSource NameSource;
+	// Set by a cache.ini name or by a candidate rated above 0.8.
+	BYTE bHasNameHint;
+	// Names under which other files import this one, in the order first
+	// found; the record owns the values.
+	TMap<FName, FNameCandidate*> Candidates;
+
+	// Lookup indexes, built by BuildIndexes.
+	// Object name -> index of the first export of that name.
+	TMap<FName, INT> ExportNameMap;
+	// Per export: the next export of the same name, -1 at the end of a chain.
+	TArray<INT> NextSameName;
+	// Per import.
+	TArray<FImportLinks> ImportLinks;
+	// The first foreign top-level package import, -1 when there is none.
+	INT FirstForeignPackage;
+
+	FCacheRecord();
+	~FCacheRecord();
+	FCacheRecord(const FCacheRecord&) = delete;
+	FCacheRecord& operator=(const FCacheRecord&) = delete;
+
+	// Reads the file, classifies it, gathers its description, closes it,
+	// builds the lookup indexes and looks its name up in the cache.ini at
+	// CacheIniPath (no lookup when null). Throws the reader's messages.
+	void Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath);
+	// The lookup indexes, from the tables in Linker.
+	void BuildIndexes();
+
+	// The cross reference, called on the importing record: rates how well
+	// Other's exports answer each foreign package this file imports, and
+	// gives the best one, when rated above 0.8, to Other as a candidate.
+	void CrossCheck(FCacheRecord& Other) const;
+	// Takes Name as a candidate that one importer rated Hits and Misses.
+	void AddCandidate(FName Name, INT Hits, INT Misses);
+	// Whether Export, one of Other's, is the object that Import, one of
+	// this record's, means.
+	BOOL MatchesImport(const FExportRecord& Export, const FImportRecord& Import, const FCacheRecord& Other) const;
+
+	// The naming, valid once the cross references are done.
+	// NS_CacheIni or NS_ScriptSelfRef when the name is certain,
+	// NS_CrossReference when candidates rated it, NS_None when unknown.
+	ENameSource GetNameSource() const;
+	// The package name without extension; empty when unknown.
+	FString GetFinalName() const;
+	// The best candidate and its score (its rate, weighed down when found
+	// with few hits); false when there is none. An entry replaces the best
+	// so far only when it scores higher, so the first of equals wins.
+	BOOL GetBestCandidate(FName& Name, FLOAT& Score) const;
+
+	// Moves the file into the folder of its extension next to where it lies,
+	// keeping its name; leaves a file alone that already lies in such a folder.
+	void MoveToExtensionFolder() const;
+
+	static BOOL IsStockPackage(FName Name);
+	BOOL IsLevel() const;
+	// The kind of a package that is not a level.
+	EPackageKind DetectKind() const;
+	// The name of the import where the outer chain from PackageIndex ends.
+	FName GetOutermostImportName(INT PackageIndex) const;
+
+private:
+	struct FLevelInfoRead;
+	BOOL IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) const;
+	void ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Record);
+	void ReadLevelInfo(FString& Title, FString& Author);
+	void DescribeLevel();
+	void ReadExtraData();
+	void ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs);
+	void ReadDefaultProperties(FString& Props);
+	void DescribeCode();
+	void DescribeLeafObjects();
+	void SetName(ENameSource Source, const FString& Name);
+	void BuildExportNameMap();
+	void FindChainEnds(TArray<INT>& Ends) const;
+	void BuildForeignPackages();
+	void LookUpCacheIni(const TCHAR* CacheIniPath);
+};

@@ -1,0 +1,76 @@
+// The cache scan, shared by the programs that work on a game's download
+// cache: it finds the cache files of a folder, reads each one into a record
+// (FCacheRecord.h) and cross-references the records, so that each record
+// can say its kind, extension, description and name. What is done with the
+// records (the sort program's log lines and moves) is the front end's.
+//
+//	FCacheScan Scan(*Folder, *(Folder * TEXT("cache.ini")));
+//	if (Scan.Discover() == 0) ...                    // nothing found: Scan.GetLastPattern()
+//	Scan.Read(&Listener);                            // records of the files that could be read
+//	Scan.CrossReference(&Listener);                  // candidates from the other files' imports
+//	for (INT i = 0; i < Scan.Num(); i++)
+//		Scan.GetRecord(i)->GetFinalName() ...        // GetNameSource, GetBestCandidate, Kind, Extension, ...
+//
+// The steps run once each, in this order; the cross reference needs every
+// record alive at once.
+#pragma once
+
+#include "FCacheRecord.h"
+
+// Hooks through which a front end follows the scan as it goes; each does
+// nothing unless overridden.
+class FCacheScanListener
+{
+public:
+	virtual ~FCacheScanListener() {}
+	// Before the file at Index (from 0) of Count is read.
+	virtual void ReadingFile(INT /*Index*/, INT /*Count*/, const FString& /*RelativePath*/) {}
+	// The file could not be read and gets no record. Message is the text
+	// that was thrown, null when something other than a text was thrown.
+	virtual void ReadFailed(const FString& /*RelativePath*/, const TCHAR* /*Message*/) {}
+	// Before the record at Row (from 1) of Count is checked against the
+	// records before it.
+	virtual void CrossCheckingRow(INT /*Row*/, INT /*Count*/) {}
+};
+
+class FCacheScan
+{
+public:
+	// Folder: the cache folder as given (may be empty: the current folder).
+	// CacheIniPath: the cache.ini whose [Cache] section names the files;
+	// null looks nothing up.
+	FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath);
+	~FCacheScan();
+	FCacheScan(const FCacheScan&) = delete;
+	FCacheScan& operator=(const FCacheScan&) = delete;
+
+	// Finds the cache files (*.uxx) of the folder and of its immediate
+	// sub-folders, in the order the file manager lists them, the folder's
+	// own first. Returns how many were found.
+	INT Discover();
+	// Relative to the folder: X.uxx, or Sub\X.uxx in the sub-folder Sub.
+	const TArray<FString>& GetFiles() const { return Files; }
+	// The search pattern used last (for saying where nothing was found).
+	const FString& GetLastPattern() const { return Pattern; }
+
+	// Reads every file found into a record, in the order of the files; a
+	// file that cannot be read is reported to the listener and dropped.
+	void Read(FCacheScanListener* Listener = nullptr);
+	// Checks every pair of records in both directions, once.
+	void CrossReference(FCacheScanListener* Listener = nullptr);
+
+	// The records, one per file read, in the order of the files.
+	INT Num() const { return Records.Num(); }
+	// Null once released.
+	FCacheRecord* GetRecord(INT Index) { return Records(Index); }
+	// Frees a record the front end is done with.
+	void ReleaseRecord(INT Index);
+
+private:
+	FString Folder;
+	FString CacheIniPath;
+	BYTE bHasCacheIni;
+	TArray<FString> Files;
+	FString Pattern;
+	TArray<FCacheRecord*> Records;
+};

@@ -1,0 +1,50 @@
+// What a cache file holds, and where its name came from: two separate
+// facts about a file. The numeric values of the kinds carry no order; which
+// kind wins when a package holds objects of several is written out by name
+// in UnPackageKind.cpp.
+#pragma once
+
+#include "Core.h"
+
+enum EPackageKind
+{
+	PK_Generic = 0,   // none of the classes below was seen
+	PK_Code = 1,      // the package defines at least one class
+	PK_Textures = 2,
+	PK_Meshes = 3,
+	PK_Sounds = 4,
+	PK_Music = 5,
+	PK_Level = 6,     // a map
+};
+
+// Where a file's package name comes from, the surest first: a cache.ini
+// entry replaces a name from the script, and either makes the cross
+// reference pass the file by.
+enum ENameSource
+{
+	NS_None = 0,
+	NS_CacheIni,
+	NS_ScriptSelfRef,
+	NS_CrossReference,
+};
+
+// Whether the name is known for certain: no cross reference is needed.
+inline BOOL IsExactNameSource(ENameSource Source)
+{
+	return Source == NS_CacheIni || Source == NS_ScriptSelfRef;
+}
+
+// Whether a name found from Found may replace one found from Current.
+BOOL NameSourceReplaces(ENameSource Found, ENameSource Current);
+
+// The kind that objects of a class stand for; PK_Generic for any other class.
+EPackageKind KindOfClass(FName ClassName);
+// Of two kinds met among a package's objects, the one that names it.
+EPackageKind StrongerObjectKind(EPackageKind A, EPackageKind B);
+// The extension, without dot, of a file of that kind, and so its output folder.
+FName ExtensionOfKind(EPackageKind Kind);
+// Whether the description of such a package lists its leaf objects (and
+// reads nothing more from the file), rather than its classes.
+BOOL DescribesLeafObjects(EPackageKind Kind);
+// The output folders, one per distinct extension, in the order they are made.
+void GetOutputFolders(TArray<FString>& Folders);

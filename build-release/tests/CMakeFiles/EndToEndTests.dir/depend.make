@@ -1,0 +1,2 @@
+# Empty dependencies file for EndToEndTests.
+# This may be replaced when dependencies are built.

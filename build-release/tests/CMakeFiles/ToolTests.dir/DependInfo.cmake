@@ -1,0 +1,27 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/wt-issue11/tests/Tool/AnalyzeTests.cpp" "tests/CMakeFiles/ToolTests.dir/Tool/AnalyzeTests.cpp.o" "gcc" "tests/CMakeFiles/ToolTests.dir/Tool/AnalyzeTests.cpp.o.d"
+  "/work/wt-issue11/tests/Tool/CrossRefTests.cpp" "tests/CMakeFiles/ToolTests.dir/Tool/CrossRefTests.cpp.o" "gcc" "tests/CMakeFiles/ToolTests.dir/Tool/CrossRefTests.cpp.o.d"
+  "/work/wt-issue11/tests/Tool/DamagedInputTests.cpp" "tests/CMakeFiles/ToolTests.dir/Tool/DamagedInputTests.cpp.o" "gcc" "tests/CMakeFiles/ToolTests.dir/Tool/DamagedInputTests.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/wt-issue11/build-release/tests/CMakeFiles/vtestsupport.dir/DependInfo.cmake"
+  "/work/wt-issue11/build-release/tests/CMakeFiles/vpackagewriter.dir/DependInfo.cmake"
+  "/work/wt-issue11/build-release/CMakeFiles/vtool.dir/DependInfo.cmake"
+  "/work/wt-issue11/build-release/CMakeFiles/vpackage.dir/DependInfo.cmake"
+  "/work/wt-issue11/build-release/CMakeFiles/vcore.dir/DependInfo.cmake"
+  "/work/wt-issue11/build-release/CMakeFiles/vplatform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")
