@@ -13,6 +13,14 @@
 // records that check any one record come in increasing order in the pair
 // loop; the importers are taken in that order here, so every record gets the
 // same candidates, in the same order, with the same counts and hint.
+//
+// The cost: one pass over every record's exports and imports; then for each
+// importing record one look-up per distinct member (members of a package
+// with one name and outer path count together) and one step per record in
+// which that member matches; and for each package with hits in a record,
+// one look-up of each of its distinct member names there for the misses.
+// No member walks a chain of same-named exports, so pairs that share names
+// but never match cost nothing.
 #pragma once
 
 #include "FCacheScan.h"
