@@ -118,7 +118,10 @@ FToolRun RunTool(const std::string& Tool, const std::string& Folder)
 	};
 	std::string Tail;
 	char Buffer[1 << 16];
-	for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
+	// Read every 2 ms rather than as each line comes: a reader that waits in
+	// the pipe would be woken for every progress line the tool flushes, and
+	// the tool would pay for those wake-ups as no console or file makes it pay.
+	for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) > 0; usleep(2000))
 	{
 		const double Now = SecondsSince(Began);
 		Tail.append(Buffer, (size_t)Got);
