@@ -482,6 +482,26 @@ TEST(ArchiveString, FailedReadLeavesATerminatedString)
 	EXPECT_EQ(Narrow(Str), "ab");
 }
 
+// Long texts come in several reads; one that runs past the end keeps every
+// character that was there.
+TEST(ArchiveString, LongTextsReadWholeOrUpToTheEnd)
+{
+	FBytes Text(600);
+	for (size_t i = 0; i < Text.size(); i++)
+		Text[i] = (BYTE)('a' + i % 26);
+	FBytes Whole = Text;
+	Whole.back() = 0;
+	FString Str;
+	FMemoryReader Ar(Join({ Index(600), Whole }));
+	Ar << Str;
+	EXPECT_EQ(Str.Count, 600);
+	EXPECT_EQ(Narrow(Str), std::string(Text.begin(), Text.end() - 1));
+
+	FMemoryReader Short(Join({ Index(600), FBytes(Text.begin(), Text.begin() + 300) }));
+	EXPECT_EQ(ThrownMessage([&] { Short << Str; }), "memory end");
+	EXPECT_EQ(Narrow(Str), std::string(Text.begin(), Text.begin() + 300));
+}
+
 TEST(ArchiveString, DummySaveDiscards)
 {
 	EXPECT_TRUE(GArchiveDummySave.IsSaving);
