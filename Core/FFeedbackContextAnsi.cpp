@@ -52,6 +52,9 @@ void FFeedbackContextAnsi::Serialize(const TCHAR* Text, EHardcodedName Event)
 	}
 	else if (Event == HN_Progress)
 	{
+		// Never in the log, so the pending control events are delivered
+		// here: a phase of progress lines alone still ends on request.
+		appDispatchCtrlEvents();
 		// Transient: the next line overwrites it from the line's start.
 		appStrncpy(Line, Text, LINE_SIZE);
 		PlatConsoleWrite(Line);

@@ -308,20 +308,6 @@ DWORD FFileManagerWindows::Copy(const TCHAR* Dest, const TCHAR* Src, BOOL Replac
 	return CR_Ok;
 }
 
-// The destination is always replaced, and a moved file keeps its attributes.
-BOOL FFileManagerWindows::Move(const TCHAR* Dest, const TCHAR* Src, BOOL /*Replace*/, BOOL EvenIfReadOnly, BOOL /*Attributes*/)
-{
-	// The destination makes room for the source, but only for a source
-	// that is there: a move that cannot happen must not cost the
-	// destination.
-	if (PlatGetAttributes(Src) != PLAT_ATTR_INVALID)
-		Delete(Dest, 0, EvenIfReadOnly);
-	if (PlatMoveFile(Src, Dest))
-		return 1;
-	GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d)"), Src, Dest, PlatGetLastError());
-	return 0;
-}
-
 BOOL FFileManagerWindows::MakeDirectory(const TCHAR* Path, BOOL Tree)
 {
 	if (Tree)

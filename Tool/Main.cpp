@@ -28,9 +28,10 @@ void ConsoleCtrlHandler(DWORD Event)
 }
 
 // The command line after the program name and the blanks after it. The
-// program name ends at the first blank: quotes are not interpreted. A
-// longer tail is cut to the buffer.
-void BuildArgumentTail(TCHAR* Buffer, uint32_t Size)
+// program name ends at the first blank: quotes are not interpreted.
+// Returns the tail's length in characters; a tail that does not fit is
+// only good for the start-up's switches, never as a folder path.
+uint32_t BuildArgumentTail(TCHAR* Buffer, uint32_t Size)
 {
 	const char* Tail = PlatCommandLine();
 	while (*Tail && *Tail != ' ')
@@ -38,6 +39,17 @@ void BuildArgumentTail(TCHAR* Buffer, uint32_t Size)
 	while (*Tail == ' ')
 		Tail++;
 	PlatAnsiToWide(Tail, Buffer, Size);
+	return PlatAnsiToWideSize(Tail) - 1;
+}
+
+// A cut path could name another folder (a parent of the one meant), so a
+// path that does not fit is refused.
+BOOL FolderPathFits(uint32_t Length)
+{
+	if (Length < ARG_BUFFER_SIZE)
+		return 1;
+	GFeedback->Logf(TEXT("ERROR: The folder path is too long (%i characters, at most %i): nothing was sorted"), (INT)Length, ARG_BUFFER_SIZE - 1);
+	return 0;
 }
 
 void FlushLogFile()
@@ -52,6 +64,17 @@ void RecordThrownMessage(const TCHAR* Message)
 {
 	if (!GCriticalError && Message)
 		appStrncat(GErrorHistory, Message, ERROR_HISTORY_SIZE);
+}
+
+// The closing pause of one second, in slices, so that an ending request
+// that comes meanwhile is still acted on at once.
+void PauseBeforeExit()
+{
+	for (INT Slice = 0; Slice < 20; Slice++)
+	{
+		appDispatchCtrlEvents();
+		PlatSleep(50);
+	}
 }
 
 void ReportFailure()
@@ -74,12 +97,15 @@ int main(int ArgCount, char** Args)
 	try
 	{
 		GCatchFatalErrors = 1;
-		BuildArgumentTail(ArgBuffer, ARG_BUFFER_SIZE);
+		const uint32_t TailLength = BuildArgumentTail(ArgBuffer, ARG_BUFFER_SIZE);
 		appStartup(ArgBuffer);
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
 		GFeedback->Logf(HN_Init, TEXT("Vellimor tool v1.0"));
 		FlushLogFile();
-		RipCache(ArgBuffer);
+		if (FolderPathFits(TailLength))
+			RipCache(ArgBuffer);
+		else
+			ExitCode = 1;
 		GLog->Logf(HN_Exit, TEXT("Preparing to exit."));
 		appPrepareExit();
 		FlushLogFile();
@@ -108,6 +134,6 @@ int main(int ArgCount, char** Args)
 	GLog->TearDown();
 	// Nothing logs from here on.
 	GLog = nullptr;
-	PlatSleep(1000);
+	PauseBeforeExit();
 	return ExitCode;
 }

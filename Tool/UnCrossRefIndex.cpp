@@ -126,6 +126,7 @@ void FCrossRefIndex::BuildHitIndex()
 	TArray<INT> Memo;
 	for (INT R = 0; R < Records.Num(); R++)
 	{
+		appDispatchCtrlEvents();
 		FCacheRecord& Record = *Records(R);
 		if (IsExactNameSource(Record.NameSource))
 			continue; // never given candidates
@@ -248,7 +249,10 @@ void FCrossRefIndex::CollectHits(INT Importer)
 		const FPackageKeys& Package = Packages(P);
 		Reuse(Touched);
 		for (INT K = Package.FirstKey; K < Package.FirstKey + Package.NumKeys; K++)
+		{
+			appDispatchCtrlEvents();
 			CountHits(Importer, Keys(K));
+		}
 		for (INT i = 0; i < Touched.Num(); i++)
 		{
 			const INT Other = Touched(i);
@@ -313,11 +317,14 @@ void FCrossRefIndex::Run(FCacheScanListener& Listener)
 	{
 		if (R > 0)
 			Listener.CrossCheckingRow(R, Num);
+		// Ending requests are looked for at every step that can take long.
+		appDispatchCtrlEvents();
 		GroupMembers(*Records(R));
 		CollectHits(R);
 		for (INT i = 0; i < HitRecordsOfImporter.Num(); i++)
 		{
 			const INT Other = HitRecordsOfImporter(i);
+			appDispatchCtrlEvents();
 			ApplyHits(R, Other);
 			FirstHit(Other) = LastHit(Other) = -1;
 		}

@@ -6,6 +6,19 @@ namespace
 {
 	// The flag arguments of the move, by name.
 	const BOOL MOVE_REPLACE = 1, MOVE_EVEN_IF_READ_ONLY = 0, MOVE_ATTRIBUTES = 0;
+
+	// Whether the folder component that ends at Sep in File is Name,
+	// compared without regard to case. An empty name has no folder and
+	// counts as sorted, so such a file stays where it is.
+	BOOL IsFolderNamed(const FString& File, INT Sep, const FString& Name)
+	{
+		if (Name.Length() == 0)
+			return 1;
+		const INT Start = Sep - Name.Length();
+		if (Start < 0 || appStricmp(*File.Mid(Start, Name.Length()), *Name) != 0)
+			return 0;
+		return Start == 0 || File[Start - 1] == '\\' || File[Start - 1] == '/';
+	}
 }
 
 void FCacheRecord::MoveToExtensionFolder() const
@@ -21,8 +34,9 @@ void FCacheRecord::MoveToExtensionFolder() const
 		Dest = Ext * File;
 	else
 	{
-		// Already in a folder whose name ends with the extension.
-		if (Sep >= Ext.Length() && appStricmp(*File.Mid(Sep - Ext.Length(), Ext.Length()), *Ext) == 0)
+		// Already in a folder named exactly the extension (a folder whose
+		// name only ends with it, such as "Menu" for "u", is not one).
+		if (IsFolderNamed(File, Sep, Ext))
 			return;
 		Dest = (File.Left(Sep) * Ext) + File.Mid(Sep);
 	}

@@ -4,6 +4,7 @@
 
 #include "FString.h"
 #include "FOutputDevice.h"
+#include "FOutputDeviceRedirector.h"
 
 class FWarningContext
 {
@@ -36,7 +37,8 @@ public:
 class FNullFeedBack : public FFeedbackContext
 {
 public:
-	void Serialize(const TCHAR*, EHardcodedName) override {}
+	// Silent, but an ending request still ends the run.
+	void Serialize(const TCHAR*, EHardcodedName) override { appDispatchCtrlEvents(); }
 	BOOL AskYesNo(const TCHAR*, ...) override { return 1; }
 	void BeginSlowTask(const TCHAR*, BOOL) override {}
 	void EndSlowTask() override {}

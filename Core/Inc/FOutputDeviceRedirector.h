@@ -44,6 +44,10 @@ extern FOutputDeviceRedirector GLogRedirector;
 // platform layer recorded; set by the program entry.
 typedef void (*FCtrlEventHandler)(DWORD Event);
 extern FCtrlEventHandler GCtrlEventHandler;
-// Delivers pending control events to GCtrlEventHandler. Every line that
-// passes the redirector does this first.
+// Delivers pending control events to GCtrlEventHandler, which ends the
+// process for an ending event (close, log-off, shut-down). Every line
+// through GLog or GFeedback, progress lines included, does this first.
+// It costs two atomic loads when nothing is pending, so a loop whose steps
+// can take long without a line calls it once per step (a step well under
+// a second), and an ending request is then acted on within that time.
 void appDispatchCtrlEvents();

@@ -61,6 +61,10 @@ int PlatSeek(FPlatFile File, int32_t Pos);
 int64_t PlatSeekEnd(FPlatFile File);
 // Size of an open file in bytes, -1 on failure.
 int64_t PlatFileSize(FPlatFile File);
+// Has the system write the file's data to the disk. 0 on failure.
+int PlatFlushFile(FPlatFile File);
+// Gives To the last-write time of From. 0 on failure.
+int PlatCopyFileTime(FPlatFile From, FPlatFile To);
 // Closes the file. 0 on failure.
 int PlatClose(FPlatFile File);
 
@@ -78,8 +82,12 @@ enum : uint32_t
 uint32_t PlatGetAttributes(const char16_t* Path); // PLAT_ATTR_INVALID on failure
 int PlatSetAttributesNormal(const char16_t* Path); // clears read-only
 int PlatDeleteFile(const char16_t* Path);
-// Moves a file; fails with 183 when Dest exists. Crosses file systems.
+// Moves a file in one step without ever replacing Dest: 183 when Dest
+// exists (file or folder), 17 when Dest lies on another volume.
 int PlatMoveFile(const char16_t* Src, const char16_t* Dest);
+// Moves a file onto an existing file Dest in one step, replacing it; 5 when
+// Dest is read-only or a folder, 17 when it lies on another volume.
+int PlatReplaceFile(const char16_t* Src, const char16_t* Dest);
 // Copies a file; with FailIfExists an existing Dest fails with 80.
 int PlatCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists);
 int PlatCreateDirectory(const char16_t* Path);  // 183 when it exists
@@ -92,7 +100,8 @@ uint32_t PlatGetCurrentDirectory(char16_t* Buffer, uint32_t Size);
 // ---------------------------------------------------------------------------
 // Find first / next over a wildcard pattern ('*' and '?', matched without
 // regard to case). Entries come back sorted case-insensitively; "." and
-// ".." are never returned.
+// "..", and names that hold a backslash (possible on POSIX only), are
+// never returned.
 
 struct FPlatFindData
 {
@@ -122,6 +131,8 @@ void PlatAnsiToWide(const char* Text, char16_t* Buffer, uint32_t Size);
 void PlatWideToAnsi(const char16_t* Text, char* Buffer, uint32_t Size);
 // Bytes needed for the 8-bit form of Text, NUL included.
 uint32_t PlatWideToAnsiSize(const char16_t* Text);
+// Units needed for the 16-bit form of Text, NUL included.
+uint32_t PlatAnsiToWideSize(const char* Text);
 
 // ---------------------------------------------------------------------------
 // Console and process.

@@ -46,15 +46,15 @@ namespace
 	// Copies the regular file In (described by Info) into Dest, created
 	// with O_EXCL when Exclusive. Read-only destinations are refused and a
 	// partly written one is removed. Sets the last error and returns 0 on
-	// failure; ExistsCode is the error for an existing Dest under Exclusive.
-	int CopyInto(int In, const struct stat& Info, const char* Dest, bool Exclusive, uint32_t ExistsCode)
+	// failure; an existing Dest under Exclusive is error 80.
+	int CopyInto(int In, const struct stat& Info, const char* Dest, bool Exclusive)
 	{
 		int Out;
 		do
 			Out = open(Dest, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (Exclusive ? O_EXCL : 0), 0600);
 		while (Out < 0 && errno == EINTR);
 		if (Out < 0)
-			return errno == EEXIST && Exclusive ? PosixFail(ExistsCode) : PosixFailErrno(errno, Dest);
+			return errno == EEXIST && Exclusive ? PosixFail(PLAT_ERROR_FILE_EXISTS) : PosixFailErrno(errno, Dest);
 		fcntl(Out, F_SETFL, fcntl(Out, F_GETFL) & ~O_NONBLOCK);
 
 		struct stat Target;
@@ -97,7 +97,22 @@ namespace
 		return 1;
 	}
 
-	// Renames without replacing. Returns 0 and sets errno on failure.
+	// Where the file system cannot rename without replacing, a second hard
+	// link gives the same guarantee: link() never replaces its target.
+	bool LinkNoReplace(const char* Src, const char* Dest)
+	{
+		if (link(Src, Dest) != 0)
+			return false;
+		if (unlink(Src) == 0)
+			return true;
+		const int Err = errno;
+		unlink(Dest);
+		errno = Err;
+		return false;
+	}
+
+	// Renames in one step without replacing. Returns false and sets errno
+	// on failure; ENOTSUP when the file system offers no such step.
 	bool RenameNoReplace(const char* Src, const char* Dest)
 	{
 #if defined(__linux__) && defined(SYS_renameat2)
@@ -106,38 +121,36 @@ namespace
 			return true;
 		if (errno != ENOSYS && errno != EINVAL)
 			return false;
-		// The file system lacks the flag: check, then rename.
-#endif
-		struct stat Info;
-		if (lstat(Dest, &Info) == 0)
-		{
-			errno = EEXIST;
+#elif defined(__APPLE__) && defined(RENAME_EXCL)
+		if (renamex_np(Src, Dest, RENAME_EXCL) == 0)
+			return true;
+		if (errno != ENOTSUP)
 			return false;
-		}
-		return rename(Src, Dest) == 0;
+#endif
+		if (LinkNoReplace(Src, Dest))
+			return true;
+		// No hard links here either (or a folder): refused rather than
+		// risk replacing.
+		if (errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP)
+			errno = ENOTSUP;
+		return false;
 	}
 
-	// The move of a file to another file system: copy, then delete the
-	// source. The copy is undone when the source cannot be deleted, so the
-	// content lives in exactly one place afterwards.
-	int MoveAcrossDevices(const char* Src, const char* Dest, const struct stat& Info)
+	// The Win32 number for a failed move of an existing source.
+	int FailMove(int Err, const char* Dest)
 	{
-		if (!S_ISREG(Info.st_mode))
-			return PosixFail(PLAT_ERROR_NOT_SAME_DEVICE);
-		const int In = OpenSource(Src);
-		if (In < 0)
-			return PosixFailErrno(errno, Src);
-		const int Copied = CopyInto(In, Info, Dest, true, PLAT_ERROR_ALREADY_EXISTS);
-		close(In);
-		if (!Copied)
-			return 0;
-		if (unlink(Src) != 0)
+		switch (Err)
 		{
-			const int Err = errno;
-			unlink(Dest);
-			return PosixFailErrno(Err, Src);
+		case EEXIST:
+		case ENOTEMPTY:
+			return PosixFail(PLAT_ERROR_ALREADY_EXISTS);
+		case ENOENT:
+		case ENOTDIR:
+			// The source was there, so the destination's folder is missing.
+			return PosixFail(PLAT_ERROR_PATH_NOT_FOUND);
+		default:
+			return PosixFailErrno(Err, Dest);
 		}
-		return 1;
 	}
 }
 
@@ -190,33 +203,41 @@ int PlatDeleteFile(const char16_t* Path)
 	return 1;
 }
 
+namespace
+{
+	// Converts both paths and runs Step once the source is known to exist.
+	template <typename F>
+	int WithExistingSource(const char16_t* Src, const char16_t* Dest, F Step)
+	{
+		const FPosixPath NativeSrc(Src);
+		if (!NativeSrc.Ok())
+			return 0;
+		const FPosixPath NativeDest(Dest);
+		if (!NativeDest.Ok())
+			return 0;
+		struct stat Info;
+		if (lstat(NativeSrc.Get(), &Info) != 0)
+			return PosixFailErrno(errno, NativeSrc.Get());
+		return Step(NativeSrc.Get(), NativeDest.Get(), Info);
+	}
+}
+
 int PlatMoveFile(const char16_t* Src, const char16_t* Dest)
 {
-	const FPosixPath NativeSrc(Src);
-	if (!NativeSrc.Ok())
-		return 0;
-	const FPosixPath NativeDest(Dest);
-	if (!NativeDest.Ok())
-		return 0;
-	struct stat Info;
-	if (lstat(NativeSrc.Get(), &Info) != 0)
-		return PosixFailErrno(errno, NativeSrc.Get());
-	if (RenameNoReplace(NativeSrc.Get(), NativeDest.Get()))
-		return 1;
-	switch (errno)
-	{
-	case EXDEV:
-		return MoveAcrossDevices(NativeSrc.Get(), NativeDest.Get(), Info);
-	case EEXIST:
-	case ENOTEMPTY:
-		return PosixFail(PLAT_ERROR_ALREADY_EXISTS);
-	case ENOENT:
-	case ENOTDIR:
-		// The source was there, so the destination's folder is missing.
-		return PosixFail(PLAT_ERROR_PATH_NOT_FOUND);
-	default:
-		return PosixFailErrno(errno, NativeDest.Get());
-	}
+	return WithExistingSource(Src, Dest, [](const char* From, const char* To, const struct stat&) {
+		return RenameNoReplace(From, To) ? 1 : FailMove(errno, To);
+	});
+}
+
+int PlatReplaceFile(const char16_t* Src, const char16_t* Dest)
+{
+	return WithExistingSource(Src, Dest, [](const char* From, const char* To, const struct stat& Info) {
+		// Windows replaces neither a read-only file nor a folder.
+		struct stat Target;
+		if (S_ISDIR(Info.st_mode) || (lstat(To, &Target) == 0 && (S_ISDIR(Target.st_mode) || IsReadOnlyMode(Target.st_mode))))
+			return PosixFail(PLAT_ERROR_ACCESS_DENIED);
+		return rename(From, To) == 0 ? 1 : FailMove(errno, To);
+	});
 }
 
 int PlatCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists)
@@ -237,7 +258,7 @@ int PlatCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists)
 	else if (S_ISDIR(Info.st_mode))
 		Result = PosixFail(PLAT_ERROR_ACCESS_DENIED);
 	else
-		Result = CopyInto(In, Info, NativeDest.Get(), FailIfExists != 0, PLAT_ERROR_FILE_EXISTS);
+		Result = CopyInto(In, Info, NativeDest.Get(), FailIfExists != 0);
 	close(In);
 	return Result;
 }

@@ -231,6 +231,39 @@ int64_t PlatFileSize(FPlatFile File)
 	return Info.st_size;
 }
 
+int PlatFlushFile(FPlatFile File)
+{
+	const int Fd = PosixFileDescriptor(File);
+	if (Fd < 0)
+		return PosixFail(PLAT_ERROR_INVALID_HANDLE);
+	int Result;
+	do
+		Result = fsync(Fd);
+	while (Result != 0 && errno == EINTR);
+	return Result == 0 ? 1 : PosixFailErrno(errno, nullptr);
+}
+
+int PlatCopyFileTime(FPlatFile From, FPlatFile To)
+{
+	const int In = PosixFileDescriptor(From);
+	const int Out = PosixFileDescriptor(To);
+	if (In < 0 || Out < 0)
+		return PosixFail(PLAT_ERROR_INVALID_HANDLE);
+	struct stat Info;
+	if (fstat(In, &Info) != 0)
+		return PosixFailErrno(errno, nullptr);
+	// The access time is left as the system keeps it.
+	struct timespec Times[2];
+	Times[0].tv_sec = 0;
+	Times[0].tv_nsec = UTIME_OMIT;
+#if defined(__APPLE__)
+	Times[1] = Info.st_mtimespec;
+#else
+	Times[1] = Info.st_mtim;
+#endif
+	return futimens(Out, Times) == 0 ? 1 : PosixFailErrno(errno, nullptr);
+}
+
 int PlatClose(FPlatFile File)
 {
 	const int Fd = PosixFileDescriptor(File);

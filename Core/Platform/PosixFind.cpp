@@ -1,7 +1,8 @@
 // Find first / next on POSIX. The folder part of the pattern is read in
 // full when the search starts; the last component is matched as a
 // Windows wildcard, ignoring ASCII case. The matches are sorted so that
-// runs do not depend on the order the file system keeps.
+// runs do not depend on the order the file system keeps. Names that hold
+// a backslash are never returned.
 #include "PosixInternal.h"
 #include "SharedPlatform.h"
 
@@ -109,6 +110,11 @@ namespace
 				return errno ? PosixFailErrno(errno, nullptr) : 1;
 			const char* Name = Item->d_name;
 			if (strcmp(Name, ".") == 0 || strcmp(Name, "..") == 0)
+				continue;
+			// Paths above this layer take a backslash for a separator, so
+			// such a name would come back as a path into other folders.
+			// Windows allows no backslash in a name; it is passed over.
+			if (strchr(Name, '\\'))
 				continue;
 			// Names are at most 255 bytes, which always fit; a longer one
 			// could not be handed back whole and is left out.

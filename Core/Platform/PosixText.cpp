@@ -20,6 +20,11 @@ uint32_t PlatWideToAnsiSize(const char16_t* Text)
 	return static_cast<uint32_t>(PlatWideUtf8Length(Text ? Text : u"", PlatWideLength(Text)) + 1);
 }
 
+uint32_t PlatAnsiToWideSize(const char* Text)
+{
+	return static_cast<uint32_t>(PlatUtf8WideLength(Text ? Text : "") + 1);
+}
+
 // ---------------------------------------------------------------------------
 
 FPosixPath::FPosixPath(const char16_t* Path)

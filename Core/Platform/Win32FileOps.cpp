@@ -36,14 +36,23 @@ int PlatDeleteFile(const char16_t* Path)
 		[](const char* Ansi) { return DeleteFileA(Ansi) ? 1 : 0; });
 }
 
-// Never replaces Dest (183 when it exists). To another volume the system
-// copies the file and deletes the source.
+// Without MOVEFILE_COPY_ALLOWED the system neither replaces Dest nor
+// copies to another volume (17): the file manager does that itself, so
+// that no half-written file ever stands under Dest's name.
 int PlatMoveFile(const char16_t* Src, const char16_t* Dest)
 {
 	return Win32PathCall2(
 		Src, Dest, 0,
-		[](const wchar_t* From, const wchar_t* To) { return MoveFileExW(From, To, MOVEFILE_COPY_ALLOWED) ? 1 : 0; },
-		[](const char* From, const char* To) { return MoveFileExA(From, To, MOVEFILE_COPY_ALLOWED) ? 1 : 0; });
+		[](const wchar_t* From, const wchar_t* To) { return MoveFileExW(From, To, 0) ? 1 : 0; },
+		[](const char* From, const char* To) { return MoveFileExA(From, To, 0) ? 1 : 0; });
+}
+
+int PlatReplaceFile(const char16_t* Src, const char16_t* Dest)
+{
+	return Win32PathCall2(
+		Src, Dest, 0,
+		[](const wchar_t* From, const wchar_t* To) { return MoveFileExW(From, To, MOVEFILE_REPLACE_EXISTING) ? 1 : 0; },
+		[](const char* From, const char* To) { return MoveFileExA(From, To, MOVEFILE_REPLACE_EXISTING) ? 1 : 0; });
 }
 
 int PlatCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists)

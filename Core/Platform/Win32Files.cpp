@@ -119,6 +119,23 @@ int64_t PlatFileSize(FPlatFile File)
 	return (static_cast<int64_t>(High) << 32) | Low;
 }
 
+int PlatFlushFile(FPlatFile File)
+{
+	if (!File)
+		return Win32Fail(ERROR_INVALID_HANDLE);
+	return FlushFileBuffers(HandleOf(File)) ? 1 : 0;
+}
+
+int PlatCopyFileTime(FPlatFile From, FPlatFile To)
+{
+	if (!From || !To)
+		return Win32Fail(ERROR_INVALID_HANDLE);
+	FILETIME Written;
+	if (!GetFileTime(HandleOf(From), nullptr, nullptr, &Written))
+		return 0;
+	return SetFileTime(HandleOf(To), nullptr, nullptr, &Written) ? 1 : 0;
+}
+
 int PlatClose(FPlatFile File)
 {
 	if (!File)

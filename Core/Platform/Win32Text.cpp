@@ -99,6 +99,12 @@ uint32_t PlatWideToAnsiSize(const char16_t* Text)
 	return Bytes > 0 ? static_cast<uint32_t>(Bytes) : 1;
 }
 
+uint32_t PlatAnsiToWideSize(const char* Text)
+{
+	const int Units = MultiByteToWideChar(CP_ACP, 0, Text ? Text : "", -1, nullptr, 0);
+	return Units > 0 ? static_cast<uint32_t>(Units) : 1;
+}
+
 // ---------------------------------------------------------------------------
 
 FWin32AnsiText::FWin32AnsiText(const char16_t* Path)

@@ -189,33 +189,73 @@ TEST_F(FileManagerTest, DeleteDirectoryTreeTakesReadOnlyFilesAndSubFolders)
 		"Assertion failed: Tree [Core/Inc/FFileManagerGeneric line=132]");
 }
 
-TEST_F(FileManagerTest, MoveReplacesTheDestination)
+// Move never loses a file: a taken name gives way only to the same bytes,
+// and a failed move leaves both files as they were.
+TEST_F(FileManagerTest, MoveCases)
 {
-	MakeFile(Folder / "src", "new");
-	MakeFile(Folder / "dest", "old");
-	EXPECT_TRUE(Files.Move(Path("dest").c_str(), Path("src").c_str(), 1, 0, 0));
-	EXPECT_EQ(FileText(Folder / "dest"), "new");
-	EXPECT_FALSE(fs::exists(Folder / "src"));
-	EXPECT_EQ(Log.Lines, "");
-}
+	enum EDest { DestMissing, DestSame, DestDifferent, DestSameReadOnly, DestFolder, DestNoFolder };
+	const struct
+	{
+		const char* Name;
+		EDest Dest;
+		BOOL Replace;
+		BOOL Moved;
+		int Code; // of the warning when not moved
+	} Cases[] = {
+		{ "missing destination", DestMissing, 1, 1, 0 },
+		{ "identical destination", DestSame, 1, 1, 0 },
+		{ "identical destination, no replace", DestSame, 0, 0, 183 },
+		{ "different destination", DestDifferent, 1, 0, 183 },
+		{ "read-only destination", DestSameReadOnly, 1, 0, 183 },
+		{ "destination a folder", DestFolder, 1, 0, 183 },
+		{ "missing destination folder", DestNoFolder, 1, 0, 3 },
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const fs::path Base = fs::path(Folder / "case");
+		fs::create_directories(Base);
+		const std::string Src = (Base / "src").string();
+		const std::string Dest = Case.Dest == DestNoFolder ? (Base / "nofolder" / "dest").string() : (Base / "dest").string();
+		MakeFile(Src, "payload");
+		if (Case.Dest == DestSame || Case.Dest == DestSameReadOnly)
+			MakeFile(Dest, "payload");
+		if (Case.Dest == DestDifferent)
+			MakeFile(Dest, "payloaD");
+		if (Case.Dest == DestSameReadOnly)
+			MakeReadOnly(Dest);
+		if (Case.Dest == DestFolder)
+			fs::create_directory(Dest);
+		Log.Lines.clear();
 
-TEST_F(FileManagerTest, FailedMoveWarns)
-{
-	MakeFile(Folder / "src", "data");
-	const std::string Dest = Folder / "nofolder/dest";
-	EXPECT_FALSE(Files.Move(Widen(Dest).c_str(), Path("src").c_str(), 1, 0, 0));
-	// The destination could not be deleted either, for the same reason.
-	EXPECT_EQ(Log.Lines, "Warning: Error deleting file '" + Dest + "' (0x3)\n"
-		"Warning: Error moving file '" + Folder / "src" + "' to '" + Dest + "' (3)\n");
-	EXPECT_TRUE(fs::exists(Folder / "src"));
-
-	// A read-only destination is not replaced.
-	Log.Lines.clear();
-	MakeFile(Folder / "ro", "old");
-	MakeReadOnly(Folder / "ro");
-	EXPECT_FALSE(Files.Move(Path("ro").c_str(), Path("src").c_str(), 1, 0, 0));
-	EXPECT_EQ(FileText(Folder / "ro"), "old");
-	EXPECT_TRUE(fs::exists(Folder / "src"));
+		EXPECT_EQ(Files.Move(Widen(Dest).c_str(), Widen(Src).c_str(), Case.Replace, 0, 0), Case.Moved);
+		if (Case.Moved)
+		{
+			EXPECT_EQ(Log.Lines, "");
+			EXPECT_FALSE(fs::exists(Src));
+			EXPECT_EQ(FileText(Dest), "payload");
+		}
+		else
+		{
+			EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Src + "' to '" + Dest + "' (" + std::to_string(Case.Code) + ")\n");
+			EXPECT_EQ(FileText(Src), "payload");
+			if (Case.Dest == DestFolder)
+			{
+				EXPECT_TRUE(fs::is_directory(Dest));
+			}
+			else if (Case.Dest != DestNoFolder)
+			{
+				EXPECT_EQ(FileText(Dest), Case.Dest == DestDifferent ? "payloaD" : "payload");
+			}
+		}
+		std::vector<std::string> Left;
+		for (const auto& Entry : fs::recursive_directory_iterator(Base))
+			Left.push_back(Entry.path().filename().string());
+		EXPECT_EQ(Left.size(), Case.Moved || Case.Dest == DestNoFolder ? 1u : 2u) << "no other file came or went";
+		std::error_code Error;
+		fs::permissions(Dest, fs::perms::owner_all, fs::perm_options::add, Error);
+		fs::remove_all(Base);
+	}
 }
 
 // A move whose source is missing cannot succeed, so it leaves the
@@ -226,6 +266,93 @@ TEST_F(FileManagerTest, MoveOfAMissingSourceKeepsTheDestination)
 	EXPECT_FALSE(Files.Move(Path("dest").c_str(), Path("missing").c_str(), 1, 0, 0));
 	EXPECT_EQ(FileText(Folder / "dest"), "old");
 	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Folder / "missing" + "' to '" + Folder / "dest" + "' (2)\n");
+}
+
+namespace
+{
+	// A folder on another volume than the temporary folder, or "" (with
+	// Why set) where the machine has none.
+	std::string OtherVolumeFolder(const std::string& Near, std::string& Why)
+	{
+#ifdef _WIN32
+		const std::string Shm = "Z:\\dev\\shm";
+#else
+		const std::string Shm = "/dev/shm";
+#endif
+		std::error_code Error;
+		if (!fs::is_directory(Shm, Error))
+		{
+			Why = "SKIPPED: no " + Shm;
+			return "";
+		}
+		const std::string Other = (fs::path(Shm) / fs::path(Near).filename()).string();
+		if (!fs::create_directory(Other, Error))
+		{
+			Why = "SKIPPED: cannot write " + Shm;
+			return "";
+		}
+		// Only the system can tell whether two folders share a volume.
+		MakeFile(Near + "/probe", "x");
+		const std::u16string Probe = Widen((fs::path(Other) / "probe").string());
+		if (PlatMoveFile(Widen(Near + "/probe").c_str(), Probe.c_str()) || PlatGetLastError() != PLAT_ERROR_NOT_SAME_DEVICE)
+		{
+			fs::remove_all(Other, Error);
+			Why = "SKIPPED: " + Shm + " lies on the same volume as the temporary folder";
+			return "";
+		}
+		fs::remove(Near + "/probe");
+		return Other;
+	}
+}
+
+// To another volume: a copy under a temporary name, renamed into place
+// without replacing, then the source deleted; no temporary file stays.
+TEST_F(FileManagerTest, MoveAcrossVolumes)
+{
+	std::string Why;
+	const std::string Other = OtherVolumeFolder(Folder.Path(), Why);
+	if (Other.empty())
+		GTEST_SKIP() << Why;
+	std::string Content(200000, '\0');
+	for (size_t i = 0; i < Content.size(); i++)
+		Content[i] = static_cast<char>(i * 7);
+	const auto Names = [&] {
+		std::vector<std::string> List;
+		for (const auto& Entry : fs::directory_iterator(Other))
+			List.push_back(Entry.path().filename().string());
+		std::sort(List.begin(), List.end());
+		return List;
+	};
+
+	MakeFile(Folder / "big", Content);
+	const std::string Away = (fs::path(Other) / "big").string();
+	EXPECT_TRUE(Files.Move(Widen(Away).c_str(), Path("big").c_str(), 1, 0, 0));
+	EXPECT_FALSE(fs::exists(Folder / "big"));
+	EXPECT_EQ(FileText(Away), Content);
+	EXPECT_EQ(Names(), std::vector<std::string>{"big"});
+
+	// Back onto other content: refused, both kept, nothing left over.
+	MakeFile(Folder / "big", "here");
+	EXPECT_FALSE(Files.Move(Path("big").c_str(), Widen(Away).c_str(), 1, 0, 0));
+	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Away + "' to '" + Folder / "big" + "' (183)\n");
+	EXPECT_EQ(FileText(Folder / "big"), "here");
+	EXPECT_EQ(FileText(Away), Content);
+
+	// Onto the same bytes: the source is the duplicate that goes.
+	MakeFile(Folder / "big", Content);
+	EXPECT_TRUE(Files.Move(Path("big").c_str(), Widen(Away).c_str(), 1, 0, 0));
+	EXPECT_EQ(FileText(Folder / "big"), Content);
+	EXPECT_FALSE(fs::exists(Away));
+
+	// A destination folder that is missing: the temporary copy goes too.
+	Log.Lines.clear();
+	const std::string Deep = (fs::path(Other) / "no" / "big").string();
+	EXPECT_FALSE(Files.Move(Widen(Deep).c_str(), Path("big").c_str(), 1, 0, 0));
+	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Folder / "big" + "' to '" + Deep + "' (3)\n");
+	EXPECT_EQ(FileText(Folder / "big"), Content);
+	EXPECT_TRUE(Names().empty());
+	std::error_code Error;
+	fs::remove_all(Other, Error);
 }
 
 TEST_F(FileManagerTest, WriterFlags)

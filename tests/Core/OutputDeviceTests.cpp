@@ -10,6 +10,7 @@
 #include <sstream>
 #include <gtest/gtest.h>
 #include "TestEnvironment.h"
+#include "FFeedbackContextAnsi.h"
 
 namespace
 {
@@ -139,6 +140,35 @@ TEST(OutputDeviceRedirectorDeathTest, ControlEventIsDeliveredAtTheNextLine)
 			const bool Ok = Events == "0;" && Recorder.Lines == "Log: appRequestExit(0)\nLog: next\nLog: after\n";
 			std::fprintf(stderr, "events=%s lines=%s", Events.c_str(), Recorder.Lines.c_str());
 			std::_Exit(Ok ? 0 : 2);
+		},
+		::testing::ExitedWithCode(0), "");
+}
+
+// Progress lines never reach GLog, yet they deliver the events too, as do
+// the silent feedback context and a loop that calls the dispatcher itself.
+TEST(OutputDeviceRedirectorDeathTest, ControlEventIsDeliveredByProgressLinesAndLoops)
+{
+#ifdef _WIN32
+	GTEST_SKIP() << "console control events come from signals only on POSIX";
+#endif
+	EXPECT_EXIT(
+		{
+			static std::string Events;
+			GCtrlEventHandler = [](DWORD Event) { Events += std::to_string(Event) + ";"; };
+			PlatInstallCtrlHandler();
+			std::raise(SIGINT);
+			GFeedbackAnsi.Logf(HN_Progress, TEXT("step"));
+			const bool Progress = Events == "0;";
+			std::raise(SIGINT);
+			FNullFeedBack Silent;
+			Silent.Logf(HN_Progress, TEXT("step"));
+			const bool Null = Events == "0;0;";
+			std::raise(SIGINT);
+			appDispatchCtrlEvents();
+			appDispatchCtrlEvents();
+			const bool Loop = Events == "0;0;0;";
+			std::fprintf(stderr, "events=%s", Events.c_str());
+			std::_Exit(Progress && Null && Loop ? 0 : 2);
 		},
 		::testing::ExitedWithCode(0), "");
 }

@@ -159,7 +159,6 @@ TEST_F(CacheTest, CacheIniValuesDecideNameAndExtension)
 		"Log: EXACT MATCH " + P("30") + "=Thing.xyz <cache.ini> ( C)",
 		"Log: EXACT MATCH " + P("40") + "=Quoted.uax <cache.ini> ( D)",
 		"Log: EXACT MATCH " + Dotted + "=Dotted.uax <cache.ini> ( E)",
-		"Warning: Error deleting file '" + Missing + "' (0x3)",
 		"Warning: Error moving file '" + P("30") + "' to '" + Missing + "' (3)",
 	}));
 
@@ -267,7 +266,6 @@ TEST_F(CacheTest, SubFoldersAndASecondRun)
 	EXPECT_EQ(Run(), Expected(3, {}, {
 		"Log: " + P("10") + " is unknown (ext: utx extrainfo: Top)",
 		"Log: " + P("30", "Other") + " is unknown (ext: umx extrainfo: Lonely)",
-		"Warning: Error deleting file 'cache\\Other\\umx\\" + CacheName("30") + "' (0x3)",
 		"Warning: Error moving file '" + P("30", "Other") + "' to 'cache\\Other\\umx\\" + CacheName("30") + "' (3)",
 		"Log: " + P("20", "Sub") + " is unknown (ext: uax extrainfo: Inner)",
 	}));
@@ -280,7 +278,6 @@ TEST_F(CacheTest, SubFoldersAndASecondRun)
 	const std::map<std::string, std::string> Sorted = FolderTree(Cache);
 	EXPECT_EQ(Run(), Expected(2, {}, {
 		"Log: " + P("30", "Other") + " is unknown (ext: umx extrainfo: Lonely)",
-		"Warning: Error deleting file 'cache\\Other\\umx\\" + CacheName("30") + "' (0x3)",
 		"Warning: Error moving file '" + P("30", "Other") + "' to 'cache\\Other\\umx\\" + CacheName("30") + "' (3)",
 		"Log: " + P("10", "utx") + " is unknown (ext: utx extrainfo: Top)",
 	}));

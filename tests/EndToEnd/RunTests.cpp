@@ -118,14 +118,20 @@ TEST_F(RunTest, SilentSwitchWritesNothing)
 	EXPECT_FALSE(std::filesystem::exists(LogPath));
 }
 
-TEST_F(RunTest, LongCommandLineIsCutToTheArgumentBuffer)
+TEST_F(RunTest, LongCommandLineIsRefusedAsAFolderPath)
 {
-	// The argument buffer holds 1023 characters: the path, a blank, and
-	// the start of the second word.
+	// The argument buffer holds 1023 characters. The start-up still sees
+	// what fits (the path, a blank, the start of the second word), but the
+	// run sorts nothing and fails.
 	const std::string Word(2000, 'x');
 	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache) + " " + Word);
-	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
-	ExpectLogShape(LogLines(), Word.substr(0, 1023 - Cache.size() - 1));
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
+	const std::string Error = "ERROR: The folder path is too long (" + std::to_string(Cache.size() + 1 + Word.size()) +
+		" characters, at most 1023): nothing was sorted";
+	EXPECT_EQ(Run.Stdout, "Vellimor tool v1.0\n" + Error + "\n");
+	const std::vector<std::string> Lines = LogLines();
+	ExpectLogShape(Lines, Word.substr(0, 1023 - Cache.size() - 1));
+	EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "Log: " + Error), 1);
 }
 
 TEST_F(RunTest, CtrlCIsLoggedAndTheRunGoesOn)

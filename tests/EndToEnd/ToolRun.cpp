@@ -35,7 +35,8 @@ std::string ShellQuote(const std::string& Text)
 	return Result + "'";
 }
 
-FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog)
+FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog,
+	const std::string& Launcher)
 {
 	// The script and the captured output live outside the work folder, so
 	// the tool sees only what the test put there.
@@ -46,6 +47,8 @@ FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, co
 	// front of a console has them as the system sets them.
 	if (!Signal.empty())
 		Script += "env --default-signal ";
+	if (!Launcher.empty())
+		Script += Launcher + " ";
 	Script += ShellQuote(ToolBinary()) + " " + Arguments + " >" + ShellQuote(Out) + " 2>" + ShellQuote(Err);
 	if (Signal.empty())
 		Script += "\necho $? >" + ShellQuote(Code) + "\n";

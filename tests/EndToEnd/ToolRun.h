@@ -21,9 +21,11 @@ std::string ShellQuote(const std::string& Text);
 // text put after the program name. With Signal (a kill(1) name such as
 // "INT"), the signal is sent once the log file has appeared, or, for a
 // run that writes none, 300 ms after the start (the clock measurement
-// keeps the tool busy for about 600 ms of its start-up).
+// keeps the tool busy for about 600 ms of its start-up). Launcher, when
+// given, is shell text put before the tool (such as a command that runs it
+// as another user).
 FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal = "",
-	bool WritesLog = true);
+	bool WritesLog = true, const std::string& Launcher = "");
 
 // The file's lines without their ends. AllCrLf tells whether every line
 // ended in CR LF (a last line without any end counts as not).

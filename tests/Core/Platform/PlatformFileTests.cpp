@@ -2,6 +2,7 @@
 // framework relies on, on real temporary folders.
 #include "PlatformTestFolder.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -215,48 +216,78 @@ namespace
 		EXPECT_EQ(ReadText("src.uxx"), "payload");
 	}
 
-	TEST_F(PlatformFiles, MoveAcrossFileSystems)
+	// The file manager moves to another volume itself; the system's move
+	// only says that it cannot.
+	TEST_F(PlatformFiles, MoveAcrossFileSystemsIsRefused)
 	{
+#ifdef _WIN32
+		const std::filesystem::path Shm = "Z:\\dev\\shm";
+#else
 		const std::filesystem::path Shm = "/dev/shm";
+#endif
 		std::error_code Error;
 		if (!std::filesystem::is_directory(Shm, Error))
-			GTEST_SKIP() << "no /dev/shm";
+			GTEST_SKIP() << "SKIPPED: no /dev/shm";
 		const std::filesystem::path Other = Shm / ("vellimor-plat-" + Root.filename().string());
 		if (!std::filesystem::create_directory(Other, Error))
-			GTEST_SKIP() << "cannot write /dev/shm";
-
-		std::string Content(200000, '\0');
-		for (size_t i = 0; i < Content.size(); i++)
-			Content[i] = static_cast<char>(i * 7);
-		WriteText("big.uxx", Content);
-#ifndef _WIN32
-		// Windows copies a read-only file to the other volume but cannot
-		// delete the source then.
-		MakeReadOnly("big.uxx");
-		const uint32_t Attributes = PLAT_ATTR_READONLY;
-#else
-		const uint32_t Attributes = PLAT_ATTR_NORMAL;
-#endif
+			GTEST_SKIP() << "SKIPPED: cannot write /dev/shm";
+		WriteText("big.uxx", "payload");
 		const std::u16string Away = Wide((Other / "big.uxx").string());
-		EXPECT_TRUE(PlatMoveFile(WPath("big.uxx").c_str(), Away.c_str()));
-		EXPECT_FALSE(Exists("big.uxx"));
-		{
-			// Closed again before the move below: Windows moves no open file.
-			std::ifstream In(Other / "big.uxx", std::ios::binary);
-			EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()), Content);
-		}
-		EXPECT_EQ(PlatGetAttributes(Away.c_str()), Attributes);
-
-		// Back again onto an existing file: refused, both kept.
-		WriteText("big.uxx", "here");
-		EXPECT_FALSE(PlatMoveFile(Away.c_str(), WPath("big.uxx").c_str()));
-		EXPECT_EQ(PlatGetLastError(), PLAT_ERROR_ALREADY_EXISTS);
-		EXPECT_EQ(ReadText("big.uxx"), "here");
-		EXPECT_TRUE(std::filesystem::exists(Other / "big.uxx"));
-
-		std::filesystem::permissions(Other / "big.uxx", std::filesystem::perms::owner_all,
-			std::filesystem::perm_options::add, Error);
+		const bool Moved = PlatMoveFile(WPath("big.uxx").c_str(), Away.c_str()) != 0;
+		const uint32_t Code = PlatGetLastError();
+		const bool Replaced = !Moved && PlatReplaceFile(WPath("big.uxx").c_str(), Away.c_str()) != 0;
+		const uint32_t ReplaceCode = PlatGetLastError();
 		std::filesystem::remove_all(Other, Error);
+		if (Moved)
+			GTEST_SKIP() << "SKIPPED: /dev/shm lies on the same volume as the temporary folder";
+		EXPECT_EQ(Code, static_cast<uint32_t>(PLAT_ERROR_NOT_SAME_DEVICE));
+		EXPECT_FALSE(Replaced);
+		EXPECT_EQ(ReplaceCode, static_cast<uint32_t>(PLAT_ERROR_NOT_SAME_DEVICE));
+		EXPECT_EQ(ReadText("big.uxx"), "payload");
+	}
+
+	TEST_F(PlatformFiles, ReplaceFile)
+	{
+		WriteText("src.uxx", "new");
+		WriteText("dest.uxx", "old");
+		ASSERT_TRUE(PlatReplaceFile(WPath("src.uxx").c_str(), WPath("dest.uxx").c_str()));
+		EXPECT_FALSE(Exists("src.uxx"));
+		EXPECT_EQ(ReadText("dest.uxx"), "new");
+
+		// Neither a read-only file nor a folder is replaced (Wine run by
+		// root replaces read-only files; the file manager checks itself).
+		WriteText("src.uxx", "new");
+		WriteText("ro.uxx", "old");
+		MakeReadOnly("ro.uxx");
+		std::filesystem::create_directory(Native("dir"));
+		for (const char* Dest : { "dir", "ro.uxx" })
+		{
+			if (RunsUnderWine() && std::string(Dest) == "ro.uxx")
+				continue;
+			PlatSetLastError(0);
+			EXPECT_FALSE(PlatReplaceFile(WPath("src.uxx").c_str(), WPath(Dest).c_str())) << Dest;
+			EXPECT_EQ(PlatGetLastError(), static_cast<uint32_t>(PLAT_ERROR_ACCESS_DENIED)) << Dest;
+		}
+		EXPECT_EQ(ReadText("src.uxx"), "new");
+		EXPECT_EQ(ReadText("ro.uxx"), "old");
+		EXPECT_TRUE(std::filesystem::is_directory(Native("dir")));
+	}
+
+	TEST_F(PlatformFiles, FlushAndCopyTime)
+	{
+		WriteText("old.uxx", "a");
+		std::filesystem::last_write_time(Native("old.uxx"), std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+		ASSERT_TRUE(WriteThrough("new.uxx", PLAT_CREATE_NEW, "b"));
+		FPlatFile From = PlatOpenRead(WPath("old.uxx").c_str());
+		FPlatFile To = PlatOpenWrite(WPath("new.uxx").c_str(), PLAT_OPEN_ALWAYS, 0);
+		ASSERT_TRUE(From && To);
+		EXPECT_TRUE(PlatFlushFile(To));
+		EXPECT_TRUE(PlatCopyFileTime(From, To));
+		EXPECT_TRUE(PlatClose(From));
+		EXPECT_TRUE(PlatClose(To));
+		EXPECT_EQ(std::filesystem::last_write_time(Native("new.uxx")), std::filesystem::last_write_time(Native("old.uxx")));
+		EXPECT_FALSE(PlatFlushFile(nullptr));
+		EXPECT_EQ(PlatGetLastError(), static_cast<uint32_t>(PLAT_ERROR_INVALID_HANDLE));
 	}
 
 	TEST_F(PlatformFiles, CopyFile)

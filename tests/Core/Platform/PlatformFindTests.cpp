@@ -149,3 +149,19 @@ namespace
 		PlatFindClose(nullptr);
 	}
 }
+
+#ifndef _WIN32
+namespace
+{
+	// A backslash in a POSIX name would read as a separator above this
+	// layer: such files and folders are never returned.
+	TEST_F(PlatformFind, NamesWithABackslashArePassedOver)
+	{
+		std::filesystem::create_directory(Root / "x");
+		std::ofstream(Root / "x\\..\\..\\victim.uxx") << "x";
+		std::filesystem::create_directory(Root / "up\\..");
+		EXPECT_EQ(Names(FindAll(WPath("*.uxx"))), (std::vector<std::string>{ "A.UXX", "a.uxx", "b.uxx", "c.UxX", "Dir.uxx" }));
+		EXPECT_EQ(Names(FindAll(WPath("*"))), (std::vector<std::string>{ "A.UXX", "a.uxx", "b.uxx", "c.UxX", "Dir.uxx", "noext", "readme.txt", "sub", "x", "x.uxxy" }));
+	}
+}
+#endif

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-issue11/build-release/tests/CoreTests[1]_tests.cmake")
-  include("/work/wt-issue11/build-release/tests/CoreTests[1]_tests.cmake")
-else()
-  add_test(CoreTests_NOT_BUILT CoreTests_NOT_BUILT)
-endif()

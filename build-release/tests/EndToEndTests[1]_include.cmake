@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-issue11/build-release/tests/EndToEndTests[1]_tests.cmake")
-  include("/work/wt-issue11/build-release/tests/EndToEndTests[1]_tests.cmake")
-else()
-  add_test(EndToEndTests_NOT_BUILT EndToEndTests_NOT_BUILT)
-endif()

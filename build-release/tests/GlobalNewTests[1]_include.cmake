@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-issue11/build-release/tests/GlobalNewTests[1]_tests.cmake")
-  include("/work/wt-issue11/build-release/tests/GlobalNewTests[1]_tests.cmake")
-else()
-  add_test(GlobalNewTests_NOT_BUILT GlobalNewTests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-issue11/build-release/tests/PackageTests[1]_tests.cmake")
-  include("/work/wt-issue11/build-release/tests/PackageTests[1]_tests.cmake")
-else()
-  add_test(PackageTests_NOT_BUILT PackageTests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-issue11/build-release/tests/PlatformTests[1]_tests.cmake")
-  include("/work/wt-issue11/build-release/tests/PlatformTests[1]_tests.cmake")
-else()
-  add_test(PlatformTests_NOT_BUILT PlatformTests_NOT_BUILT)
-endif()

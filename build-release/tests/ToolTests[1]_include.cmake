@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-issue11/build-release/tests/ToolTests[1]_tests.cmake")
-  include("/work/wt-issue11/build-release/tests/ToolTests[1]_tests.cmake")
-else()
-  add_test(ToolTests_NOT_BUILT ToolTests_NOT_BUILT)
-endif()
