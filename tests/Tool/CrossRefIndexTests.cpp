@@ -2,6 +2,7 @@
 // caches written by the package writer and read as the scan reads them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -90,7 +91,9 @@ TEST(CrossRefIndex, GivesWhatThePairLoopGivesOnRandomCaches)
 {
 	FTempFolder Temp;
 	int Candidates = 0, RecordsWithSeveral = 0, Hints = 0;
-	for (uint32_t Seed = 1; Seed <= 500; Seed++)
+	// Fewer under Wine, where every file costs more.
+	const uint32_t Seeds = std::getenv("VELLIMOR_WINE") ? 150 : 500;
+	for (uint32_t Seed = 1; Seed <= Seeds; Seed++)
 	{
 		const std::string Folder = Temp / std::to_string(Seed);
 		const std::vector<std::string> Paths = CacheFixtures::WriteRandomCache(Folder, Seed);
@@ -117,8 +120,8 @@ TEST(CrossRefIndex, GivesWhatThePairLoopGivesOnRandomCaches)
 		}
 		std::filesystem::remove_all(Folder);
 	}
-	// The random caches reach the cases that matter.
-	EXPECT_GT(Candidates, 1000);
-	EXPECT_GT(RecordsWithSeveral, 200);
-	EXPECT_GT(Hints, 500);
+	// The random caches reach the cases that matter (about 22, 6 and 10 per seed).
+	EXPECT_GT(Candidates, (int)Seeds * 10);
+	EXPECT_GT(RecordsWithSeveral, (int)Seeds * 2);
+	EXPECT_GT(Hints, (int)Seeds * 5);
 }
