@@ -4,10 +4,30 @@
 #include "FArchive.h"
 #include "FOutputDeviceFile.h"
 #include "RipCache.h"
+#include "ToolCommandLine.h"
 
 namespace
 {
 enum { ARG_BUFFER_SIZE = 1024 };
+
+const TCHAR* const UsageText = TEXT(
+	"Usage: vellimor [CACHE]\n"
+	"Sorts the download cache CACHE of a game built on the Unreal Engine: reads\n"
+	"every *.uxx file in CACHE and in its immediate sub-folders, names each one\n"
+	"(from cache.ini, from its script, or by the other files' references to it)\n"
+	"and moves it into the folder of its kind in CACHE: u, unr, umx, uax, utx or\n"
+	"usm. The names found are written to the log file Vellimor.log in the\n"
+	"current folder, one line per file; the console shows the progress.\n"
+	"\n"
+	"Everything after the program name is the folder, blanks included; one pair\n"
+	"of double quotes around it is dropped. Without CACHE the current folder is\n"
+	"sorted. Files are only moved, never changed or deleted.\n"
+	"\n"
+	"  vellimor --help (or -h, /?)   this text\n"
+	"  vellimor --version            the version\n"
+	"\n"
+	"To copy the named files to their real names in the game's folders, see\n"
+	"vellimor-restore --help.\n");
 
 BOOL IsEndingCtrlEvent(DWORD Event)
 {
@@ -98,9 +118,22 @@ int main(int ArgCount, char** Args)
 	{
 		GCatchFatalErrors = 1;
 		const uint32_t TailLength = BuildArgumentTail(ArgBuffer, ARG_BUFFER_SIZE);
+		// A cut tail is no quoted folder and no request.
+		if (TailLength < ARG_BUFFER_SIZE)
+			StripSurroundingQuotes(ArgBuffer);
+		const EToolRequest Request = TailLength < ARG_BUFFER_SIZE ? ToolRequestOf(ArgBuffer) : EToolRequest::Run;
+		if (Request != EToolRequest::Run)
+		{
+			// Nothing is started: no log file, no pause.
+			GCatchFatalErrors = 0;
+			ToolPrint(Request == EToolRequest::Help ? UsageText : GToolVersionText);
+			if (Request == EToolRequest::Version)
+				ToolPrint(TEXT("\n"));
+			return 0;
+		}
 		appStartup(ArgBuffer);
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
-		GFeedback->Logf(HN_Init, TEXT("Vellimor tool v1.0"));
+		GFeedback->Logf(HN_Init, TEXT("%s"), GToolVersionText);
 		FlushLogFile();
 		if (FolderPathFits(TailLength))
 			RipCache(ArgBuffer);

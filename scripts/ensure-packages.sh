@@ -8,6 +8,7 @@ ensure_packages() {
 	command -v g++ >/dev/null 2>&1 || missing+=(g++)
 	command -v make >/dev/null 2>&1 || missing+=(make)
 	[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+	[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 	if [ "${1:-}" = windows ]; then
 		command -v flock >/dev/null 2>&1 || missing+=(util-linux)
 		# The cross build compiles GoogleTest from Debian's sources.
@@ -22,7 +23,7 @@ ensure_packages() {
 		echo "missing packages: ${missing[*]}; run as root or install them with apt-get" >&2
 		exit 1
 	fi
-	echo "== installing ${missing[*]}"
+	echo "  installing ${missing[*]}"
 	apt-get update -qq
 	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }

@@ -17,6 +17,9 @@ public:
 	void Serialize(const TCHAR* Text, EHardcodedName Event) override;
 	void Flush() override;
 	void TearDown() override;
+	// Keeps the file from being made: the lines go nowhere. For a program
+	// that must not write where it runs; call before the first line.
+	void KeepClosed() { OpenFailed = 1; }
 
 private:
 	void Open();

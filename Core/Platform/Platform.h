@@ -152,6 +152,10 @@ void PlatDebugBreak();
 const char* PlatCommandLine();
 // POSIX back end: records argc/argv for PlatCommandLine. Windows ignores it.
 void PlatSetArguments(int ArgCount, char** Args);
+// The program's arguments one by one, program name first, in 16-bit text:
+// on POSIX the recorded argv, on Windows the command line split by the
+// system's own rules (quotes and backslashes). Null past the last one.
+const char16_t* PlatArgument(int32_t Index);
 
 // Console control events, as Windows numbers them.
 enum : uint32_t

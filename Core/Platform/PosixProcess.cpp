@@ -18,6 +18,36 @@
 namespace
 {
 	char* GPosixCommandLine = nullptr;
+	// The arguments in 16-bit form, null-terminated; null before
+	// PlatSetArguments.
+	char16_t** GPosixArguments = nullptr;
+
+	void RecordWideArguments(int ArgCount, char** Args)
+	{
+		char16_t** List = static_cast<char16_t**>(calloc(static_cast<size_t>(ArgCount) + 1, sizeof(char16_t*)));
+		if (!List)
+			return;
+		int Kept = 0;
+		for (int i = 0; i < ArgCount; i++)
+		{
+			if (!Args || !Args[i])
+				continue;
+			// A UTF-8 text never takes more 16-bit units than it has bytes.
+			const size_t Size = strlen(Args[i]) + 1;
+			char16_t* Wide = static_cast<char16_t*>(malloc(Size * sizeof(char16_t)));
+			if (!Wide)
+				break;
+			PlatAnsiToWide(Args[i], Wide, static_cast<uint32_t>(Size));
+			List[Kept++] = Wide;
+		}
+		if (GPosixArguments)
+		{
+			for (char16_t** Old = GPosixArguments; *Old; Old++)
+				free(*Old);
+			free(GPosixArguments);
+		}
+		GPosixArguments = List;
+	}
 }
 
 void PlatSetArguments(int ArgCount, char** Args)
@@ -43,6 +73,17 @@ void PlatSetArguments(int ArgCount, char** Args)
 	Line[Used] = 0;
 	free(GPosixCommandLine);
 	GPosixCommandLine = Line;
+	RecordWideArguments(ArgCount, Args);
+}
+
+const char16_t* PlatArgument(int32_t Index)
+{
+	if (!GPosixArguments || Index < 0)
+		return nullptr;
+	for (int32_t i = 0; i < Index; i++)
+		if (!GPosixArguments[i])
+			return nullptr;
+	return GPosixArguments[Index];
 }
 
 const char* PlatCommandLine()

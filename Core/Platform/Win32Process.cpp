@@ -3,6 +3,8 @@
 #include "Win32Internal.h"
 #include "SharedPlatform.h"
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +20,17 @@ const char* PlatCommandLine()
 void PlatSetArguments(int /*ArgCount*/, char** /*Args*/)
 {
 	// The system keeps the command line itself.
+}
+
+const char16_t* PlatArgument(int32_t Index)
+{
+	static LPWSTR* Arguments = nullptr;
+	static int Count = 0;
+	if (!Arguments)
+		Arguments = CommandLineToArgvW(GetCommandLineW(), &Count);
+	if (!Arguments || Index < 0 || Index >= Count)
+		return nullptr;
+	return reinterpret_cast<const char16_t*>(Arguments[Index]);
 }
 
 // ---------------------------------------------------------------------------

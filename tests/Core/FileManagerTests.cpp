@@ -355,6 +355,22 @@ TEST_F(FileManagerTest, MoveAcrossVolumes)
 	fs::remove_all(Other, Error);
 }
 
+// Without Replace an existing destination stays and the move fails; a
+// free destination is moved to as usual.
+TEST_F(FileManagerTest, MoveWithoutReplaceNeverTouchesTheDestination)
+{
+	MakeFile(Folder / "src", "new");
+	MakeFile(Folder / "dest", "old");
+	EXPECT_FALSE(Files.Move(Path("dest").c_str(), Path("src").c_str(), 0, 0, 0));
+	EXPECT_EQ(FileText(Folder / "dest"), "old");
+	EXPECT_EQ(FileText(Folder / "src"), "new");
+	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Folder / "src" + "' to '" + Folder / "dest" + "' (183)\n");
+
+	EXPECT_TRUE(Files.Move(Path("free").c_str(), Path("src").c_str(), 0, 0, 0));
+	EXPECT_EQ(FileText(Folder / "free"), "new");
+	EXPECT_FALSE(fs::exists(Folder / "src"));
+}
+
 TEST_F(FileManagerTest, WriterFlags)
 {
 	FArchive* Writer = Files.CreateFileWriter(Path("log").c_str(), FW_Append, &GNull);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "CacheFixtures.h"
 #include "TestEnvironment.h"
@@ -294,6 +295,14 @@ TEST_F(CacheTest, EmptyOrMissingFolderMakesNothing)
 TEST_F(CacheTest, DemoCache)
 {
 	WriteDemoCache(Cache);
+	int CacheFiles = 0;
+	for (const auto& Entry : std::filesystem::directory_iterator(Cache))
+		if (Entry.path().extension() == ".uxx")
+		{
+			CacheFiles++;
+			EXPECT_TRUE(std::regex_match(Entry.path().stem().string(), std::regex("[0-9A-F]{32}"))) << Entry.path();
+		}
+	EXPECT_EQ(CacheFiles, 8);
 	EXPECT_EQ(Run(), Expected(8, {
 		"Log: Depends 2 = DemoMod",
 		"Log: Depends 2 = DemoMod",

@@ -40,8 +40,10 @@ namespace
 
 TEST(RealCache, EveryFileIsReadNamedAndSorted)
 {
-	if (ToolBinary().empty() || !fs::is_directory(RealDataFolder()))
-		GTEST_SKIP() << "no real packages or no tool";
+	if (ToolBinary().empty())
+		GTEST_SKIP() << "VELLIMOR_BIN is not set";
+	if (!fs::is_directory(RealDataFolder()))
+		GTEST_SKIP() << RealDataSkipReason();
 
 	FTempFolder Work;
 	const std::string Cache = Work / "cache";

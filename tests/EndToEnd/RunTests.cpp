@@ -7,6 +7,8 @@
 #include <fstream>
 #include <regex>
 #include <gtest/gtest.h>
+#include "CacheFixtures.h"
+#include "PackageBuilders.h"
 #include "TestEnvironment.h"
 #include "ToolRun.h"
 
@@ -202,4 +204,64 @@ TEST_F(RunTest, FailureEndsInTheCatchAllWithExitCodeOne)
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
 	EXPECT_EQ(Run.Stdout, "Vellimor tool v1.0\nGeneral protection fault!\r\n\r\nHistory: Write to file failed\n\nExiting due to error\n");
 	EXPECT_EQ(Run.Stderr, "");
+}
+
+TEST_F(RunTest, HelpAndVersionAloneAreAnsweredWithoutARun)
+{
+	const struct
+	{
+		std::string Arguments;
+		std::string Starts;
+	} Cases[] = {
+		{"--help", "Usage: vellimor [CACHE]\n"},
+		{"-h", "Usage: vellimor [CACHE]\n"},
+		{"'/?'", "Usage: vellimor [CACHE]\n"},
+		{"--version", "Vellimor tool v1.0\n"},
+	};
+	for (const auto& Case : Cases)
+	{
+		const FToolRun Run = RunTool(Work.Path(), Case.Arguments);
+		EXPECT_EQ(Run.ExitCode, 0) << Case.Arguments;
+		EXPECT_EQ(Run.Stdout.rfind(Case.Starts, 0), 0u) << Case.Arguments << ": " << Run.Stdout;
+		EXPECT_EQ(Run.Stderr, "") << Case.Arguments;
+		EXPECT_FALSE(std::filesystem::exists(LogPath)) << Case.Arguments << " wrote a log file";
+	}
+	const FToolRun Help = RunTool(Work.Path(), "--help");
+	EXPECT_NE(Help.Stdout.find("--version"), std::string::npos) << Help.Stdout;
+}
+
+TEST_F(RunTest, HelpWithMoreWordsIsAFolderAsBefore)
+{
+	// Only the whole tail asks for help; with a switch after it the words
+	// are a folder path (that does not exist), as for any other text.
+	const FToolRun Run = RunTool(Work.Path(), "--help -CPUSPEED=1000");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	EXPECT_NE(Run.Stdout.find("ERROR: None Cache files found in path: --help -CPUSPEED=1000\\*"), std::string::npos)
+		<< Run.Stdout;
+	ExpectLogShape(LogLines(), "-CPUSPEED=1000", true);
+}
+
+TEST_F(RunTest, OnePairOfQuotesAroundTheFolderIsDropped)
+{
+	// A folder with blanks, quoted as Windows shells quote a completed
+	// path. Under Wine the program gets the quotes from Wine itself, which
+	// puts an argument with blanks in quotes on the Windows command line.
+	const std::string Folder = "My Cache";
+	std::filesystem::create_directory(Work / Folder);
+	CacheFixtures::WritePackage(Work / Folder + "/0123456789ABCDEF0123456789ABCDEF.uxx", PackageWriter::MakeObjectPackage("Engine", "Texture", {"Wall"}));
+	const std::string Argument = std::getenv("VELLIMOR_WINE") ? ShellQuote(Folder) : ShellQuote("\"" + Folder + "\"");
+	const FToolRun Run = RunTool(Work.Path(), Argument);
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	EXPECT_NE(Run.Stdout.find("Found 1 cache files to process..."), std::string::npos) << Run.Stdout;
+	EXPECT_TRUE(std::filesystem::exists(Work / Folder + "/utx/0123456789ABCDEF0123456789ABCDEF.uxx"));
+}
+
+TEST_F(RunTest, QuotesInsideTheTailStay)
+{
+	// Two quoted words are no single quoted folder: the tail stays as it is.
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "Wine escapes the quotes of an argument on the Windows command line";
+	const FToolRun Run = RunTool(Work.Path(), ShellQuote("\"a\" \"b\""));
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	EXPECT_NE(Run.Stdout.find("ERROR: None Cache files found in path: \"a\" \"b\"\\*"), std::string::npos) << Run.Stdout;
 }

@@ -27,6 +27,23 @@ std::string ToolBinary()
 	return Path ? Path : "";
 }
 
+std::string RestoreBinary()
+{
+	if (const char* Path = std::getenv("VELLIMOR_RESTORE_BIN"))
+		return Path;
+	// Beside the tool: vellimor-restore next to vellimor, and under Wine
+	// vellimor-restore-wine next to vellimor-wine.
+	const std::string Tool = ToolBinary();
+	const size_t Slash = Tool.rfind('/');
+	const std::string Folder = Slash == std::string::npos ? "" : Tool.substr(0, Slash + 1);
+	const std::string Name = Tool.substr(Folder.size());
+	if (Name.empty())
+		return "";
+	const std::string Wine = "-wine";
+	const bool UnderWine = Name.size() > Wine.size() && Name.compare(Name.size() - Wine.size(), Wine.size(), Wine) == 0;
+	return Folder + "vellimor-restore" + (UnderWine ? Wine : "");
+}
+
 std::string ShellQuote(const std::string& Text)
 {
 	std::string Result = "'";
@@ -35,7 +52,9 @@ std::string ShellQuote(const std::string& Text)
 	return Result + "'";
 }
 
-FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog,
+namespace
+{
+FToolRun RunBinary(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog,
 	const std::string& Launcher)
 {
 	// The script and the captured output live outside the work folder, so
@@ -49,7 +68,7 @@ FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, co
 		Script += "env --default-signal ";
 	if (!Launcher.empty())
 		Script += Launcher + " ";
-	Script += ShellQuote(ToolBinary()) + " " + Arguments + " >" + ShellQuote(Out) + " 2>" + ShellQuote(Err);
+	Script += ShellQuote(Binary) + " " + Arguments + " >" + ShellQuote(Out) + " 2>" + ShellQuote(Err);
 	if (Signal.empty())
 		Script += "\necho $? >" + ShellQuote(Code) + "\n";
 	else
@@ -70,6 +89,18 @@ FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, co
 	Run.Stdout = ReadFile(Out);
 	Run.Stderr = ReadFile(Err);
 	return Run;
+}
+} // namespace
+
+FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog,
+	const std::string& Launcher)
+{
+	return RunBinary(ToolBinary(), WorkFolder, Arguments, Signal, WritesLog, Launcher);
+}
+
+FToolRun RunProgram(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments)
+{
+	return RunBinary(Binary, WorkFolder, Arguments, "", true, "");
 }
 
 std::vector<std::string> ReadLines(const std::string& Path, bool* AllCrLf)

@@ -14,6 +14,8 @@ struct FToolRun
 
 // The path of the tool; empty when VELLIMOR_BIN is not set.
 std::string ToolBinary();
+// The path of the restore program; empty when VELLIMOR_RESTORE_BIN is not set.
+std::string RestoreBinary();
 // Quotes Text for the shell.
 std::string ShellQuote(const std::string& Text);
 
@@ -26,6 +28,8 @@ std::string ShellQuote(const std::string& Text);
 // as another user).
 FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal = "",
 	bool WritesLog = true, const std::string& Launcher = "");
+// Runs Binary the same way, without a signal or a launcher.
+FToolRun RunProgram(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments);
 
 // The file's lines without their ends. AllCrLf tells whether every line
 // ended in CR LF (a last line without any end counts as not).

@@ -86,7 +86,7 @@ TEST(RealPackageTest, ReadsEveryTableClassScriptAndPropertyList)
 {
 	const std::vector<fs::path> Packages = RealPackages();
 	if (Packages.empty())
-		GTEST_SKIP() << "no real packages in " << RealDataFolder();
+		GTEST_SKIP() << RealDataSkipReason();
 	INT Classes = 0, Code = 0, Objects = 0;
 	for (const fs::path& Path : Packages)
 	{

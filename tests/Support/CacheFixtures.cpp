@@ -1,6 +1,7 @@
 #include "CacheFixtures.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,7 +13,19 @@ namespace CacheFixtures
 
 std::string CacheKey(const std::string& Lead)
 {
-	return Lead + std::string("3F9A0C17E2B84D6A95C1F07B3E2D").substr(0, 30);
+	// The other 30 digits come from Lead, so that names differ all along
+	// as real GUIDs do.
+	uint64_t Hash = 1469598103934665603ull;
+	for (char C : Lead)
+		Hash = (Hash ^ static_cast<unsigned char>(C)) * 1099511628211ull;
+	static const char Digits[] = "0123456789ABCDEF";
+	std::string Key = Lead;
+	while (Key.size() < 32)
+	{
+		Hash = Hash * 6364136223846793005ull + 1442695040888963407ull;
+		Key += Digits[Hash >> 60];
+	}
+	return Key;
 }
 
 std::string CacheName(const std::string& Lead)

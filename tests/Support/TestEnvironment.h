@@ -23,6 +23,11 @@ inline std::string RealDataFolder()
 	const char* Path = std::getenv("VELLIMOR_REALDATA");
 	return Path && *Path ? Path : VELLIMOR_REALDATA_DEFAULT;
 }
+// The one-line reason the tests on real packages give when they skip.
+inline std::string RealDataSkipReason()
+{
+	return "no real packages: " + RealDataFolder() + " is absent";
+}
 
 // Runs Body and returns the message it threw as text ("" when it threw
 // nothing, "<int N>" for a fatal error thrown as an integer).

@@ -1,0 +1,121 @@
+#include "RestoreNames.h"
+
+namespace
+{
+	BOOL IsSeparator(TCHAR C)
+	{
+		return C == '\\' || C == '/';
+	}
+
+	BOOL IsControl(TCHAR C)
+	{
+		return C < 0x20 || C == 0x7F;
+	}
+
+	BOOL IsForbiddenOnWindows(TCHAR C)
+	{
+		return appStrchr(TEXT("<>:\"|?*"), C) != nullptr;
+	}
+
+	// CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 (and the superscript
+	// digits that newer Windows versions count too), with any extension:
+	// Windows opens the device for "con.utx" as well.
+	BOOL IsReservedDeviceName(const TCHAR* Name, INT Length)
+	{
+		INT Stem = 0;
+		while (Stem < Length && Name[Stem] != '.')
+			Stem++;
+		while (Stem > 0 && Name[Stem - 1] == ' ')
+			Stem--;
+		if (Stem == 3)
+		{
+			static const TCHAR* const Plain[] = { TEXT("CON"), TEXT("PRN"), TEXT("AUX"), TEXT("NUL") };
+			for (const TCHAR* Device : Plain)
+				if (appStrnicmp(Name, Device, 3) == 0)
+					return 1;
+			return 0;
+		}
+		if (Stem != 4 || (appStrnicmp(Name, TEXT("COM"), 3) != 0 && appStrnicmp(Name, TEXT("LPT"), 3) != 0))
+			return 0;
+		const TCHAR Digit = Name[3];
+		return (Digit >= '1' && Digit <= '9') || Digit == 0xB9 || Digit == 0xB2 || Digit == 0xB3;
+	}
+}
+
+namespace
+{
+	const TCHAR* RefusedNameReason(const TCHAR* Name, INT Length)
+	{
+		if (Length == 0)
+			return TEXT("the name is empty");
+		for (INT i = 0; i < Length; i++)
+			if (IsSeparator(Name[i]))
+				return TEXT("the name holds a path separator");
+		for (INT i = 0; i + 1 < Length; i++)
+			if (Name[i] == '.' && Name[i + 1] == '.')
+				return TEXT("the name holds \"..\"");
+		for (INT i = 0; i < Length; i++)
+			if (IsControl(Name[i]))
+				return TEXT("the name holds a control character");
+		for (INT i = 0; i < Length; i++)
+			if (IsForbiddenOnWindows(Name[i]))
+				return TEXT("the name holds a character that Windows forbids in file names");
+		if (Name[Length - 1] == '.' || Name[Length - 1] == ' ')
+			return TEXT("the name ends with a dot or a blank");
+		if (IsReservedDeviceName(Name, Length))
+			return TEXT("the name is a reserved device name");
+		return nullptr;
+	}
+}
+
+const TCHAR* RefusedFileNameReason(const FString& FileName)
+{
+	return RefusedNameReason(*FileName, FileName.Length());
+}
+
+const TCHAR* RefusedPackageNameReason(const FString& Name, const FString& Extension)
+{
+	if (const TCHAR* Reason = RefusedFileNameReason(Name))
+		return Reason;
+	if (const TCHAR* Reason = RefusedFileNameReason(Extension))
+		return Reason;
+	return RefusedFileNameReason(Name + TEXT(".") + Extension);
+}
+
+const TCHAR* RefusedFolderReason(const FString& Folder)
+{
+	const TCHAR* Text = *Folder;
+	const INT Length = Folder.Length();
+	if (Length == 0)
+		return TEXT("the folder is empty");
+	if (IsSeparator(Text[0]))
+		return TEXT("the folder must lie inside the game folder");
+	// Each part between separators on its own; a trailing separator is
+	// allowed.
+	for (INT Start = 0; Start < Length;)
+	{
+		INT End = Start;
+		while (End < Length && !IsSeparator(Text[End]))
+			End++;
+		if (const TCHAR* Reason = RefusedNameReason(Text + Start, End - Start))
+			return Reason;
+		Start = End + 1;
+	}
+	return nullptr;
+}
+
+const TCHAR* DefaultGameFolder(const FString& Extension)
+{
+	static const TCHAR* const Folders[][2] = {
+		{ TEXT("u"), TEXT("System") },
+		{ TEXT("unr"), TEXT("Maps") },
+		{ TEXT("utx"), TEXT("Textures") },
+		{ TEXT("uax"), TEXT("Sounds") },
+		{ TEXT("umx"), TEXT("Music") },
+		{ TEXT("usm"), TEXT("Meshes") },
+	};
+	for (const auto& Entry : Folders)
+		if (appStricmp(*Extension, Entry[0]) == 0)
+			return Entry[1];
+	return TEXT("System");
+}

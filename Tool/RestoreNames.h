@@ -1,0 +1,28 @@
+// The file names the restore program writes under: a name taken from
+// package data is used only when it is one plain file name on every
+// system, and each extension has its folder in the game.
+#pragma once
+
+#include "Core.h"
+
+// Why FileName (a bare name such as "Foo.utx") cannot be written as it
+// stands; null when it can. The reasons, in the order checked: empty, a
+// path separator, "..", a control character, a character that Windows
+// forbids, a trailing dot or blank, a reserved device name.
+const TCHAR* RefusedFileNameReason(const FString& FileName);
+
+// Why a package Name (without extension) and its Extension cannot make a
+// file name; null when they can. The name, the extension and the whole
+// "Name.Extension" each must pass RefusedFileNameReason, so that "Dot." is
+// refused for its trailing dot rather than for the ".." of "Dot..utx".
+const TCHAR* RefusedPackageNameReason(const FString& Name, const FString& Extension);
+
+// Why Folder (a folder below the game folder given with --folder, such as
+// "Textures" or "Help\Extra") cannot be used; null when it can. Every part
+// must pass RefusedFileNameReason.
+const TCHAR* RefusedFolderReason(const FString& Folder);
+
+// The game's folder for files with extension Extension (no dot, any
+// case): System for code and anything unknown, Maps, Textures, Sounds,
+// Music, Meshes.
+const TCHAR* DefaultGameFolder(const FString& Extension);

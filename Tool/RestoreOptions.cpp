@@ -1,0 +1,200 @@
+#include "RestoreOptions.h"
+#include "RestoreNames.h"
+#include "ToolCommandLine.h"
+
+const TCHAR* const GRestoreUsageText = TEXT(
+	"Usage: vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]... CACHE GAME\n"
+	"Copies the packages of the download cache CACHE of a game built on the Unreal\n"
+	"Engine back under their real names into the game folder GAME. The files are\n"
+	"found and named as vellimor does it (cache.ini, the script's own name, or the\n"
+	"other cache files' references); CACHE is only read, never changed.\n"
+	"\n"
+	"Each named file is copied to GAME/<folder>/<Name>.<ext>: u to System, unr to\n"
+	"Maps, utx to Textures, uax to Sounds, umx to Music, usm to Meshes, any other\n"
+	"extension to System. Nothing in GAME is replaced: a file that is there with the\n"
+	"same bytes counts as already there, one with other content (also under a name\n"
+	"that differs only in letter case) is a conflict and stays as it is.\n"
+	"\n"
+	"  --dry-run          say what would be copied; write nothing\n"
+	"  --min-rate R       copy a file named by cross reference only when its rate\n"
+	"                     is at least R (0 to 100, default 75: at least two hits\n"
+	"                     and no miss)\n"
+	"  --json FILE        write a report of every cache file to FILE (UTF-8 JSON)\n"
+	"  --folder EXT=DIR   put files with extension EXT into GAME/DIR\n"
+	"  --help, -h, /?     this text\n"
+	"  --version          the version\n"
+	"  --                 the words after it are CACHE and GAME, even when they\n"
+	"                     start with '-'\n"
+	"\n"
+	"Exit code: 0 done (conflicts and files without a name are reported, not\n"
+	"failures), 1 a failure (CACHE or GAME missing, a file that could not be\n"
+	"copied, a report that could not be written), 2 wrong usage.\n");
+
+FString FRestoreOptions::FolderFor(const FString& Extension) const
+{
+	for (INT i = FolderExtensions.Num() - 1; i >= 0; i--)
+		if (appStricmp(*FolderExtensions(i), *Extension) == 0)
+			return FolderNames(i);
+	return FString(DefaultGameFolder(Extension));
+}
+
+ERestoreCommand RestoreRequestOf(const TCHAR* const* Arguments, INT Count)
+{
+	for (INT i = 0; i < Count; i++)
+	{
+		if (!appStrcmp(Arguments[i], TEXT("--")))
+			break;
+		const EToolRequest Request = ToolRequestOf(Arguments[i]);
+		if (Request == EToolRequest::Help)
+			return ERestoreCommand::Help;
+		if (Request == EToolRequest::Version)
+			return ERestoreCommand::Version;
+	}
+	return ERestoreCommand::Run;
+}
+
+namespace
+{
+	// A rate from 0 to 100: digits with at most one decimal point.
+	BOOL ParseRate(const TCHAR* Text, FLOAT& Rate)
+	{
+		double Value = 0, Scale = 0;
+		INT Digits = 0;
+		for (const TCHAR* C = Text; *C; C++)
+		{
+			if (*C == '.' && Scale == 0)
+				Scale = 1;
+			else if (*C >= '0' && *C <= '9')
+			{
+				Digits++;
+				if (Scale != 0)
+					Value += (*C - '0') * (Scale /= 10);
+				else
+					Value = Value * 10 + (*C - '0');
+			}
+			else
+				return 0;
+		}
+		if (Digits == 0 || Value > 100)
+			return 0;
+		Rate = (FLOAT)Value;
+		return 1;
+	}
+
+	// "--name VALUE" or "--name=VALUE"; advances Index past what it took.
+	BOOL TakeValue(const TArray<FString>& Arguments, INT& Index, const TCHAR* Name, FString& Value, BOOL& Missing)
+	{
+		const FString& Word = Arguments(Index);
+		const INT Length = appStrlen(Name);
+		if (Word.Length() < Length || appStrcmp(*Word.Left(Length), Name) != 0)
+			return 0;
+		if (Word(Length) == '=')
+		{
+			Value = Word.Mid(Length + 1);
+			return 1;
+		}
+		if (Word(Length) != 0)
+			return 0;
+		if (Index + 1 >= Arguments.Num())
+		{
+			Missing = 1;
+			return 1;
+		}
+		Value = Arguments(++Index);
+		return 1;
+	}
+
+	BOOL ParseFolder(const FString& Value, FRestoreOptions& Options, FString& Error)
+	{
+		const INT Equals = Value.Find(TEXT("="));
+		if (Equals <= 0)
+		{
+			Error = FString::Format(TEXT("--folder wants EXT=DIR, not \"%s\""), *Value);
+			return 0;
+		}
+		FString Extension = Value.Left(Equals);
+		if (Extension.Length() > 1 && Extension(0) == '.')
+			Extension = Extension.Mid(1);
+		const FString Folder = Value.Mid(Equals + 1);
+		if (const TCHAR* Reason = RefusedFileNameReason(Extension + TEXT("x")))
+		{
+			Error = FString::Format(TEXT("--folder %s: the extension cannot be used (%s)"), *Value, Reason);
+			return 0;
+		}
+		if (const TCHAR* Reason = RefusedFolderReason(Folder))
+		{
+			Error = FString::Format(TEXT("--folder %s: the folder cannot be used (%s)"), *Value, Reason);
+			return 0;
+		}
+		Options.FolderExtensions.Append(Extension);
+		Options.FolderNames.Append(Folder);
+		return 1;
+	}
+}
+
+ERestoreCommand ParseRestoreArguments(const TArray<FString>& Arguments, FRestoreOptions& Options, FString& Error)
+{
+	TArray<FString> Folders;
+	BOOL OptionsEnd = 0;
+	for (INT i = 0; i < Arguments.Num(); i++)
+	{
+		const FString& Word = Arguments(i);
+		if (OptionsEnd || Word.Length() < 2 || Word(0) != '-')
+		{
+			Folders.Append(Word);
+			continue;
+		}
+		FString Value;
+		BOOL Missing = 0;
+		if (!appStrcmp(*Word, TEXT("--")))
+			OptionsEnd = 1;
+		else if (!appStrcmp(*Word, TEXT("--dry-run")))
+			Options.bDryRun = 1;
+		else if (TakeValue(Arguments, i, TEXT("--min-rate"), Value, Missing))
+		{
+			if (!Missing && !ParseRate(*Value, Options.MinRate))
+			{
+				Error = FString::Format(TEXT("--min-rate wants a number from 0 to 100, not \"%s\""), *Value);
+				return ERestoreCommand::Usage;
+			}
+		}
+		else if (TakeValue(Arguments, i, TEXT("--json"), Value, Missing))
+		{
+			if (!Missing && Value.Length() == 0)
+			{
+				Error = TEXT("--json wants a file name");
+				return ERestoreCommand::Usage;
+			}
+			Options.bJson = 1;
+			Options.JsonPath = Value;
+		}
+		else if (TakeValue(Arguments, i, TEXT("--folder"), Value, Missing))
+		{
+			if (!Missing && !ParseFolder(Value, Options, Error))
+				return ERestoreCommand::Usage;
+		}
+		else
+		{
+			Error = FString::Format(TEXT("unknown option \"%s\""), *Word);
+			return ERestoreCommand::Usage;
+		}
+		if (Missing)
+		{
+			Error = FString::Format(TEXT("%s wants a value"), *Word);
+			return ERestoreCommand::Usage;
+		}
+	}
+	if (Folders.Num() != 2)
+	{
+		Error = Folders.Num() < 2 ? FString(TEXT("CACHE and GAME are both needed")) : FString::Format(TEXT("one CACHE and one GAME, not %i folders"), Folders.Num());
+		return ERestoreCommand::Usage;
+	}
+	Options.Cache = Folders(0);
+	Options.Game = Folders(1);
+	if (Options.Cache.Length() == 0 || Options.Game.Length() == 0)
+	{
+		Error = TEXT("CACHE and GAME must not be empty");
+		return ERestoreCommand::Usage;
+	}
+	return ERestoreCommand::Run;
+}

@@ -1,0 +1,44 @@
+// The command line of the restore program:
+//   vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]... CACHE GAME
+#pragma once
+
+#include "Core.h"
+
+struct FRestoreOptions
+{
+	FString Cache;
+	FString Game;
+	BYTE bDryRun = 0;
+	// A file named by cross reference is copied when its printed rate
+	// (0 to 100) is at least this.
+	FLOAT MinRate = 75.f;
+	BYTE bJson = 0;
+	FString JsonPath;
+	// --folder: the game folders chosen for some extensions, in the order
+	// given; a later one for the same extension wins.
+	TArray<FString> FolderExtensions;
+	TArray<FString> FolderNames;
+
+	// The folder below the game folder for files with Extension.
+	FString FolderFor(const FString& Extension) const;
+};
+
+enum class ERestoreCommand
+{
+	Run,
+	Help,
+	Version,
+	Usage, // wrong usage; the error says what is wrong
+};
+
+// Whether the arguments (program name excluded) ask for the help or the
+// version: any "--help", "-h", "/?" or "--version" before a "--". Works
+// before the framework has started.
+ERestoreCommand RestoreRequestOf(const TCHAR* const* Arguments, INT Count);
+
+// Reads the arguments (program name excluded) into Options. On wrong
+// usage returns ERestoreCommand::Usage with Error set.
+ERestoreCommand ParseRestoreArguments(const TArray<FString>& Arguments, FRestoreOptions& Options, FString& Error);
+
+// The usage text, lines ending in "\n".
+extern const TCHAR* const GRestoreUsageText;

@@ -1,0 +1,124 @@
+#include "RestoreReport.h"
+#include "UnFormat.h"
+
+const TCHAR* NameSourceText(ENameSource Source)
+{
+	switch (Source)
+	{
+	case NS_CacheIni: return TEXT("cache.ini");
+	case NS_ScriptSelfRef: return TEXT("self reference");
+	case NS_CrossReference: return TEXT("cross reference");
+	default: return TEXT("none");
+	}
+}
+
+const TCHAR* KindText(EPackageKind Kind)
+{
+	switch (Kind)
+	{
+	case PK_Code: return TEXT("code");
+	case PK_Textures: return TEXT("textures");
+	case PK_Meshes: return TEXT("meshes");
+	case PK_Sounds: return TEXT("sounds");
+	case PK_Music: return TEXT("music");
+	case PK_Level: return TEXT("map");
+	default: return TEXT("other");
+	}
+}
+
+FString SummaryColumnOf(const FRestoreEntry& Entry)
+{
+	return Entry.bRead ? Entry.Extension : FString(TEXT("-"));
+}
+
+namespace
+{
+	// The columns: the usual extensions first, then any other met, then
+	// "-" for the files not read; only those with files.
+	void SummaryColumns(const FRestore& Restore, TArray<FString>& Columns)
+	{
+		static const TCHAR* const Usual[] = { TEXT("u"), TEXT("unr"), TEXT("utx"), TEXT("uax"), TEXT("umx"), TEXT("usm") };
+		const TArray<FRestoreEntry>& Entries = Restore.GetEntries();
+		TArray<FString> Met;
+		for (INT i = 0; i < Entries.Num(); i++)
+		{
+			const FString Column = SummaryColumnOf(Entries(i));
+			BOOL Known = 0;
+			for (INT j = 0; j < Met.Num() && !Known; j++)
+				Known = !appStrcmp(*Met(j), *Column);
+			if (!Known)
+				Met.Append(Column);
+		}
+		for (const TCHAR* Extension : Usual)
+			for (INT j = 0; j < Met.Num(); j++)
+				if (!appStrcmp(*Met(j), Extension))
+					Columns.Append(Met(j));
+		for (INT j = 0; j < Met.Num(); j++)
+		{
+			BOOL Usual_ = 0;
+			for (const TCHAR* Extension : Usual)
+				Usual_ |= !appStrcmp(*Met(j), Extension);
+			if (!Usual_ && appStrcmp(*Met(j), TEXT("-")))
+				Columns.Append(Met(j));
+		}
+		for (INT j = 0; j < Met.Num(); j++)
+			if (!appStrcmp(*Met(j), TEXT("-")))
+				Columns.Append(Met(j));
+	}
+
+	FString PadLeft(const FString& Text, INT Width)
+	{
+		FString Result;
+		for (INT i = Text.Length(); i < Width; i++)
+			Result += TEXT(" ");
+		return Result + Text;
+	}
+
+	FString PadRight(const FString& Text, INT Width)
+	{
+		FString Result = Text;
+		for (INT i = Text.Length(); i < Width; i++)
+			Result += TEXT(" ");
+		return Result;
+	}
+
+	INT CountOf(const FRestore& Restore, ERestoreOutcome Outcome, const FString* Column)
+	{
+		INT Count = 0;
+		const TArray<FRestoreEntry>& Entries = Restore.GetEntries();
+		for (INT i = 0; i < Entries.Num(); i++)
+			if ((Outcome == RO_Count || Entries(i).Outcome == Outcome) && (!Column || !appStrcmp(*SummaryColumnOf(Entries(i)), **Column)))
+				Count++;
+		return Count;
+	}
+
+	void PrintRow(const FString& Label, const TArray<FString>& Cells)
+	{
+		FString Line = PadRight(Label, 14);
+		for (INT i = 0; i < Cells.Num(); i++)
+			Line += FString(TEXT(" ")) + PadLeft(Cells(i), 5);
+		GFeedback->Logf(TEXT("%s"), *Line);
+	}
+}
+
+void PrintRestoreSummary(const FRestore& Restore, const FRestoreOptions& Options)
+{
+	TArray<FString> Columns;
+	SummaryColumns(Restore, Columns);
+	GFeedback->Logf(TEXT("Summary%s: %i cache files"), Options.bDryRun ? TEXT(" of the dry run (nothing was written)") : TEXT(""), Restore.GetEntries().Num());
+	TArray<FString> Header = Columns;
+	Header.Append(FString(TEXT("total")));
+	PrintRow(FString(TEXT("outcome")), Header);
+	for (INT Outcome = 0; Outcome <= RO_Count; Outcome++)
+	{
+		const ERestoreOutcome Row = (ERestoreOutcome)Outcome;
+		// A failed copy gets a row only when there is one.
+		if (Row == RO_CopyFailed && CountOf(Restore, Row, nullptr) == 0)
+			continue;
+		TArray<FString> Cells;
+		for (INT i = 0; i < Columns.Num(); i++)
+			Cells.Append(FString::Format(TEXT("%i"), CountOf(Restore, Row, &Columns(i))));
+		Cells.Append(FString::Format(TEXT("%i"), CountOf(Restore, Row, nullptr)));
+		PrintRow(FString(Row == RO_Count ? TEXT("total") : OutcomeName(Row)), Cells);
+	}
+}

@@ -1,0 +1,27 @@
+// What a program's command line asks for besides its work: help and the
+// version, and the one pair of quotes a Windows shell puts around a path.
+// All of it works before the framework has started (no allocation).
+#pragma once
+
+#include "CoreTypes.h"
+
+// The version line, also the sort program's banner.
+extern const TCHAR* const GToolVersionText;
+
+enum class EToolRequest
+{
+	Run,     // the words are the program's own
+	Help,    // "--help", "-h" or "/?" alone
+	Version, // "--version" alone
+};
+
+// What Word asks for when it is the whole command line.
+EToolRequest ToolRequestOf(const TCHAR* Word);
+
+// Drops one pair of double quotes around the whole of Text, when Text
+// holds no other quote: a Windows path cannot hold one, and cmd and
+// PowerShell quote a path with blanks when they complete it.
+void StripSurroundingQuotes(TCHAR* Text);
+
+// Writes Text to the console as it stands.
+void ToolPrint(const TCHAR* Text);

@@ -1,0 +1,197 @@
+// The names the restore program refuses to write under, its folders and
+// its command line.
+#include <gtest/gtest.h>
+
+#include "RestoreNames.h"
+#include "RestoreOptions.h"
+#include "TestEnvironment.h"
+
+namespace
+{
+std::string Reason(const TCHAR* Text)
+{
+	return Text ? Narrow(Text) : "";
+}
+} // namespace
+
+TEST(RestoreNames, NamesFromPackageDataAreCheckedBeforeUse)
+{
+	const struct
+	{
+		const char* Name;
+		const char* Reason; // "" when the name can be used
+	} Cases[] = {
+		{"Walls.utx", ""},
+		{"My Map.unr", ""},
+		{"CONSOLE.u", ""},
+		{"COM10.u", ""},
+		{"Con.tr.u", "the name is a reserved device name"},
+		{"", "the name is empty"},
+		{"..\\..\\x.u", "the name holds a path separator"},
+		{"a/b.u", "the name holds a path separator"},
+		{"..u", "the name holds \"..\""},
+		{"a..b.u", "the name holds \"..\""},
+		{"a\tb.u", "the name holds a control character"},
+		{"a\x7f.u", "the name holds a control character"},
+		{"a:b.u", "the name holds a character that Windows forbids in file names"},
+		{"a<b.u", "the name holds a character that Windows forbids in file names"},
+		{"a>b.u", "the name holds a character that Windows forbids in file names"},
+		{"a\"b.u", "the name holds a character that Windows forbids in file names"},
+		{"a|b.u", "the name holds a character that Windows forbids in file names"},
+		{"a?b.u", "the name holds a character that Windows forbids in file names"},
+		{"a*b.u", "the name holds a character that Windows forbids in file names"},
+		{"Walls.", "the name ends with a dot or a blank"},
+		{"Walls.utx ", "the name ends with a dot or a blank"},
+		{"CON.u", "the name is a reserved device name"},
+		{"con.utx", "the name is a reserved device name"},
+		{"NUL.u", "the name is a reserved device name"},
+		{"PRN.u", "the name is a reserved device name"},
+		{"AUX.u", "the name is a reserved device name"},
+		{"COM1.u", "the name is a reserved device name"},
+		{"lpt9.uax", "the name is a reserved device name"},
+		{"CON .u", "the name is a reserved device name"},
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(Reason(RefusedFileNameReason(FString(Widen(Case.Name).c_str()))), Case.Reason) << Case.Name;
+	const std::u16string Superscript = u"COM\u00b9.u";
+	EXPECT_EQ(Reason(RefusedFileNameReason(FString(Superscript.c_str()))), "the name is a reserved device name");
+}
+
+TEST(RestoreNames, NameAndExtensionAreCheckedApartAndTogether)
+{
+	auto Reason2 = [](const char* Name, const char* Extension) {
+		return Reason(RefusedPackageNameReason(FString(Widen(Name).c_str()), FString(Widen(Extension).c_str())));
+	};
+	EXPECT_EQ(Reason2("Walls", "utx"), "");
+	EXPECT_EQ(Reason2("Dot.", "utx"), "the name ends with a dot or a blank");
+	EXPECT_EQ(Reason2("CON", "utx"), "the name is a reserved device name");
+	EXPECT_EQ(Reason2("Walls", "u/x"), "the name holds a path separator");
+	EXPECT_EQ(Reason2("Walls", ""), "the name is empty");
+	EXPECT_EQ(Reason2("", "utx"), "the name is empty");
+	EXPECT_EQ(Reason2("a.", ".b"), "the name ends with a dot or a blank");
+}
+
+TEST(RestoreNames, FoldersLieInsideTheGame)
+{
+	const struct
+	{
+		const char* Folder;
+		const char* Reason;
+	} Cases[] = {
+		{"Textures", ""},
+		{"Help\\Extra", ""},
+		{"Help/Extra/", ""},
+		{"", "the folder is empty"},
+		{"/etc", "the folder must lie inside the game folder"},
+		{"\\Windows", "the folder must lie inside the game folder"},
+		{"C:\\Games", "the name holds a character that Windows forbids in file names"},
+		{"..", "the name holds \"..\""},
+		{"a\\..\\..\\b", "the name holds \"..\""},
+		{".", "the name ends with a dot or a blank"},
+		{"a//b", "the name is empty"},
+		{"NUL", "the name is a reserved device name"},
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(Reason(RefusedFolderReason(FString(Widen(Case.Folder).c_str()))), Case.Reason) << Case.Folder;
+}
+
+TEST(RestoreNames, EachExtensionHasItsGameFolder)
+{
+	const std::pair<const char*, const char*> Cases[] = {
+		{"u", "System"}, {"U", "System"}, {"unr", "Maps"}, {"utx", "Textures"}, {"uax", "Sounds"},
+		{"umx", "Music"}, {"usm", "Meshes"}, {"int", "System"}, {"", "System"},
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(Narrow(DefaultGameFolder(FString(Widen(Case.first).c_str()))), Case.second) << Case.first;
+}
+
+namespace
+{
+struct FParsed
+{
+	ERestoreCommand Command;
+	FRestoreOptions Options;
+	std::string Error;
+};
+
+FParsed Parse(const std::vector<std::string>& Words)
+{
+	TArray<FString> Arguments;
+	for (const std::string& Word : Words)
+		Arguments.Append(FString(Widen(Word).c_str()));
+	FParsed Result;
+	FString Error;
+	Result.Command = ParseRestoreArguments(Arguments, Result.Options, Error);
+	Result.Error = Narrow(Error);
+	return Result;
+}
+} // namespace
+
+TEST(RestoreOptions, ReadsEveryOption)
+{
+	const FParsed Parsed = Parse({"--dry-run", "--min-rate", "87.5", "--json", "out.json", "--folder", "utx=Tex", "--folder=.uax=Audio/Sfx", "--folder", "UTX=Tex2", "C", "G"});
+	ASSERT_EQ(Parsed.Command, ERestoreCommand::Run) << Parsed.Error;
+	EXPECT_TRUE(Parsed.Options.bDryRun);
+	EXPECT_FLOAT_EQ(Parsed.Options.MinRate, 87.5f);
+	EXPECT_TRUE(Parsed.Options.bJson);
+	EXPECT_EQ(Narrow(Parsed.Options.JsonPath), "out.json");
+	EXPECT_EQ(Narrow(Parsed.Options.Cache), "C");
+	EXPECT_EQ(Narrow(Parsed.Options.Game), "G");
+	EXPECT_EQ(Narrow(Parsed.Options.FolderFor(FString(TEXT("utx")))), "Tex2");
+	EXPECT_EQ(Narrow(Parsed.Options.FolderFor(FString(TEXT("uax")))), "Audio/Sfx");
+	EXPECT_EQ(Narrow(Parsed.Options.FolderFor(FString(TEXT("unr")))), "Maps");
+
+	const FParsed Defaults = Parse({"--min-rate=0", "--", "-C", "--dry-run"});
+	ASSERT_EQ(Defaults.Command, ERestoreCommand::Run) << Defaults.Error;
+	EXPECT_FALSE(Defaults.Options.bDryRun);
+	EXPECT_FALSE(Defaults.Options.bJson);
+	EXPECT_FLOAT_EQ(Defaults.Options.MinRate, 0.f);
+	EXPECT_EQ(Narrow(Defaults.Options.Cache), "-C");
+	EXPECT_EQ(Narrow(Defaults.Options.Game), "--dry-run");
+	EXPECT_FLOAT_EQ(Parse({"C", "G"}).Options.MinRate, 75.f);
+}
+
+TEST(RestoreOptions, WrongUsageSaysWhatIsWrong)
+{
+	const struct
+	{
+		std::vector<std::string> Words;
+		const char* Error;
+	} Cases[] = {
+		{{}, "CACHE and GAME are both needed"},
+		{{"C"}, "CACHE and GAME are both needed"},
+		{{"C", "G", "H"}, "one CACHE and one GAME, not 3 folders"},
+		{{"--dry", "C", "G"}, "unknown option \"--dry\""},
+		{{"-x", "C", "G"}, "unknown option \"-x\""},
+		{{"--min-rate", "abc", "C", "G"}, "--min-rate wants a number from 0 to 100, not \"abc\""},
+		{{"--min-rate", "101", "C", "G"}, "--min-rate wants a number from 0 to 100, not \"101\""},
+		{{"--min-rate", "-5", "C", "G"}, "--min-rate wants a number from 0 to 100, not \"-5\""},
+		{{"--min-rate=", "C", "G"}, "--min-rate wants a number from 0 to 100, not \"\""},
+		{{"C", "G", "--min-rate"}, "--min-rate wants a value"},
+		{{"--json=", "C", "G"}, "--json wants a file name"},
+		{{"--folder", "utx", "C", "G"}, "--folder wants EXT=DIR, not \"utx\""},
+		{{"--folder", "=Tex", "C", "G"}, "--folder wants EXT=DIR, not \"=Tex\""},
+		{{"--folder", "utx=../x", "C", "G"}, "--folder utx=../x: the folder cannot be used (the name holds \"..\")"},
+		{{"--folder", "utx=..", "C", "G"}, "--folder utx=..: the folder cannot be used (the name holds \"..\")"},
+		{{"--folder", "u/x=Tex", "C", "G"}, "--folder u/x=Tex: the extension cannot be used (the name holds a path separator)"},
+		{{"", "G"}, "CACHE and GAME must not be empty"},
+	};
+	for (const auto& Case : Cases)
+	{
+		const FParsed Parsed = Parse(Case.Words);
+		EXPECT_EQ(Parsed.Command, ERestoreCommand::Usage) << Case.Error;
+		EXPECT_EQ(Parsed.Error, Case.Error);
+	}
+}
+
+TEST(RestoreOptions, HelpAndVersionAnywhereBeforeTheEndOfOptions)
+{
+	auto Request = [](std::vector<const char16_t*> Words) { return RestoreRequestOf(Words.data(), (INT)Words.size()); };
+	EXPECT_EQ(Request({u"--help"}), ERestoreCommand::Help);
+	EXPECT_EQ(Request({u"C", u"-h", u"G"}), ERestoreCommand::Help);
+	EXPECT_EQ(Request({u"/?"}), ERestoreCommand::Help);
+	EXPECT_EQ(Request({u"--dry-run", u"--version"}), ERestoreCommand::Version);
+	EXPECT_EQ(Request({u"--", u"--help", u"G"}), ERestoreCommand::Run);
+	EXPECT_EQ(Request({u"C", u"G"}), ERestoreCommand::Run);
+	EXPECT_EQ(Request({}), ERestoreCommand::Run);
+}
