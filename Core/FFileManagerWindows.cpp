@@ -82,8 +82,10 @@ void FArchiveFileReader::Serialize(void* Data, INT Length)
 					PlatSeek(Handle, Pos);
 					appThrowFormatted(TEXT("ReadFile failed: Count=%i Length=%i Error=%s"), Done, Length, Text);
 				}
+				// The buffer stays empty at the new position.
 				Pos += Length;
-				BufferBase += Length;
+				BufferBase = Pos;
+				BufferCount = 0;
 				return;
 			}
 			Precache(MAXINT);
@@ -102,6 +104,14 @@ void FArchiveFileReader::Seek(INT InPos)
 {
 	checkAt(InPos >= 0, CHECK_SeekNotNegative);
 	checkAt(InPos <= Size, CHECK_SeekWithinFile);
+	// A position the buffer holds needs no system call: the file's pointer
+	// stays after the buffered bytes, where the next fill expects it. The
+	// package reader jumps between tables that a small file has in one fill.
+	if (InPos >= BufferBase && InPos <= BufferBase + BufferCount)
+	{
+		Pos = InPos;
+		return;
+	}
 	if (!PlatSeek(Handle, InPos))
 		appThrowFormatted(TEXT("SetFilePointer Failed %i/%i: %i %s"), InPos, Size, Pos, appSystemErrorText());
 	Pos = InPos;

@@ -32,6 +32,31 @@ namespace
 		Ar.Serialize(&B, 1);
 		return B;
 	}
+
+	// 8-bit text, widened. The bytes a loading archive still holds come in
+	// a few reads rather than one call per byte; any beyond its end are read
+	// one by one, so a read past the end fails at the same byte as before,
+	// with the same characters stored ahead of it.
+	void ReadNarrowText(FArchive& Ar, TCHAR* Text, INT Count)
+	{
+		const INT At = Ar.Tell(), Total = Ar.TotalSize();
+		INT Held = Ar.IsLoading && At >= 0 && Total > At ? Total - At : 0;
+		INT i = 0;
+		BYTE Bytes[256] = {};
+		while (i < Count && Held > 0)
+		{
+			INT Chunk = Count - i < Held ? Count - i : Held;
+			if (Chunk > (INT)sizeof(Bytes))
+				Chunk = (INT)sizeof(Bytes);
+			Ar.Serialize(Bytes, Chunk);
+			for (INT k = 0; k < Chunk; k++)
+				Text[i + k] = Bytes[k];
+			i += Chunk;
+			Held -= Chunk;
+		}
+		for (; i < Count; i++)
+			Text[i] = ReadByte(Ar);
+	}
 }
 
 INT appReadCompactIndex(FArchive& Ar)
@@ -84,10 +109,7 @@ FArchive& FArchive::operator<<(FString& Str)
 	if (Count)
 		std::memset(Str.Data, 0, Count * sizeof(TCHAR));
 	if (N >= 0)
-	{
-		for (INT i = 0; i < Count; i++)
-			Str.Data[i] = ReadByte(*this);
-	}
+		ReadNarrowText(*this, Str.Data, Count);
 	else
 	{
 		for (INT i = 0; i < Count; i++)

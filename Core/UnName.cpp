@@ -9,7 +9,8 @@
 #include "FOutputDeviceRedirector.h"
 
 TArray<FNameTableEntry*> FName::Entries;
-FNameTableEntry* FName::HashBuckets[NAME_HASH_BUCKETS];
+FNameTableEntry** FName::HashBuckets = nullptr;
+INT FName::HashBucketCount = 0;
 BOOL FName::Initialized = 0;
 
 DWORD GCrc32Table[256];
@@ -42,13 +43,20 @@ namespace
 
 	FNameTableEntry*& BucketOf(const TCHAR* Text)
 	{
-		return FName::HashBuckets[appStrHashNoCase(Text) & (NAME_HASH_BUCKETS - 1)];
+		return FName::HashBuckets[appStrHashNoCase(Text) & (FName::HashBucketCount - 1)];
+	}
+
+	void LinkIntoBucket(FNameTableEntry* Entry)
+	{
+		FNameTableEntry*& Bucket = BucketOf(Entry->Text);
+		Entry->HashNext = Bucket;
+		Bucket = Entry;
 	}
 
 	void CheckDuplicateTexts()
 	{
-		for (FNameTableEntry* Head : FName::HashBuckets)
-			for (FNameTableEntry* A = Head; A; A = A->HashNext)
+		for (INT i = 0; i < FName::HashBucketCount; i++)
+			for (FNameTableEntry* A = FName::HashBuckets[i]; A; A = A->HashNext)
 				for (FNameTableEntry* B = A->HashNext; B; B = B->HashNext)
 					if (NamesEqual(A->Text, B->Text))
 						appErrorf(TEXT("Name '%s' was duplicated"), A->Text);
@@ -115,6 +123,29 @@ FName::FName(const TCHAR* Name)
 	Entry->HashNext = Bucket;
 	Bucket = Entry;
 	Index = Entries.Append(Entry);
+	// Chains stay about one entry long however many names packages bring.
+	if (Entries.Count > HashBucketCount)
+		GrowBuckets();
+}
+
+void FName::AllocateBuckets(INT Count)
+{
+	HashBuckets = (FNameTableEntry**)GMalloc->Malloc((DWORD)(Count * sizeof(FNameTableEntry*)));
+	HashBucketCount = Count;
+	for (INT i = 0; i < Count; i++)
+		HashBuckets[i] = nullptr;
+}
+
+// Relinks every entry into twice the buckets. Indices and entries stay where
+// they are; only the chains change, and a lookup finds the same entry.
+void FName::GrowBuckets()
+{
+	FNameTableEntry** Old = HashBuckets;
+	AllocateBuckets(HashBucketCount * 2);
+	GMalloc->Free(Old);
+	for (INT i = 0; i < Entries.Count; i++)
+		if (Entries(i))
+			LinkIntoBucket(Entries(i));
 }
 
 const TCHAR* FName::GetText() const
@@ -129,9 +160,7 @@ FNameTableEntry* FName::GetEntry(INT Index)
 
 void FName::Hardcode(FNameTableEntry* Entry)
 {
-	FNameTableEntry*& Bucket = BucketOf(Entry->Text);
-	Entry->HashNext = Bucket;
-	Bucket = Entry;
+	LinkIntoBucket(Entry);
 	while (Entries.Count <= Entry->Index)
 		Entries.Append(nullptr);
 	if (Entries(Entry->Index))
@@ -143,8 +172,7 @@ void FName::StaticInit()
 {
 	checkAt(Initialized==0, CHECK_NameTableStart);
 	Initialized = 1;
-	for (FNameTableEntry*& Bucket : HashBuckets)
-		Bucket = nullptr;
+	AllocateBuckets(NAME_HASH_BUCKETS);
 	for (const FHardcodedName& Name : GHardcodedNames)
 		Hardcode(FNameTableEntry::Allocate(Name.Index, Name.Flags, Name.Text));
 	CheckDuplicateTexts();
@@ -159,8 +187,9 @@ void FName::StaticShutdown()
 			GMalloc->Free(Entries(i));
 	Entries.Clear();
 	// No chain may outlive the entries it points into.
-	for (FNameTableEntry*& Bucket : HashBuckets)
-		Bucket = nullptr;
+	GMalloc->Free(HashBuckets);
+	HashBuckets = nullptr;
+	HashBucketCount = 0;
 	Initialized = 0;
 	// Logged only now: the device must not look the event up in a freed table.
 	GLog->Logf(HN_Exit, TEXT("Name subsystem shut down"));

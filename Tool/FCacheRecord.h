@@ -78,6 +78,8 @@ public:
 	// Other's exports answer each foreign package this file imports, and
 	// gives the best one, when rated above 0.8, to Other as a candidate.
 	void CrossCheck(FCacheRecord& Other) const;
+	// Takes Name as a candidate that one importer rated Hits and Misses.
+	void AddCandidate(FName Name, INT Hits, INT Misses);
 	// Whether Export, one of Other's, is the object that Import, one of
 	// this record's, means.
 	BOOL MatchesImport(const FExportRecord& Export, const FImportRecord& Import, const FCacheRecord& Other) const;

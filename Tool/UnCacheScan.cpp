@@ -1,5 +1,6 @@
 // The cache scan: discovery, reading and cross references (FCacheScan.h).
 #include "FCacheScan.h"
+#include "FCrossRefIndex.h"
 #include "FFileManager.h"
 
 namespace
@@ -74,20 +75,7 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 void FCacheScan::CrossReference(FCacheScanListener* Listener)
 {
 	FCacheScanListener Silent;
-	if (!Listener)
-		Listener = &Silent;
-	for (INT i = 1; i < Records.Num(); i++)
-	{
-		Listener->CrossCheckingRow(i, Records.Num());
-		for (INT j = 0; j < i; j++)
-		{
-			// One row can take long: ending requests are looked for
-			// between pairs.
-			appDispatchCtrlEvents();
-			Records(i)->CrossCheck(*Records(j));
-			Records(j)->CrossCheck(*Records(i));
-		}
-	}
+	FCrossRefIndex(Records).Run(Listener ? *Listener : Silent);
 }
 
 void FCacheScan::ReleaseRecord(INT Index)

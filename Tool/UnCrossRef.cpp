@@ -68,23 +68,27 @@ void FCacheRecord::CrossCheck(FCacheRecord& Other) const
 
 	// 0.8 in single precision lies above the double 0.8, so 4 of 5 qualifies.
 	if ((DOUBLE)Best > 0.8)
+		Other.AddCandidate(Name, BestHits, BestMisses);
+}
+
+// Each count keeps its own maximum over the importers that name the file so.
+void FCacheRecord::AddCandidate(FName Name, INT Hits, INT Misses)
+{
+	if (FNameCandidate** Found = Candidates.Find(Name))
 	{
-		if (FNameCandidate** Found = Other.Candidates.Find(Name))
-		{
-			if (BestHits > (*Found)->Hits)
-				(*Found)->Hits = BestHits;
-			if (BestMisses > (*Found)->Misses)
-				(*Found)->Misses = BestMisses;
-		}
-		else
-		{
-			FNameCandidate* Candidate = new FNameCandidate;
-			Candidate->Hits = BestHits;
-			Candidate->Misses = BestMisses;
-			Other.Candidates.Insert(Name, Candidate);
-		}
-		Other.bHasNameHint = 1;
+		if (Hits > (*Found)->Hits)
+			(*Found)->Hits = Hits;
+		if (Misses > (*Found)->Misses)
+			(*Found)->Misses = Misses;
 	}
+	else
+	{
+		FNameCandidate* Candidate = new FNameCandidate;
+		Candidate->Hits = Hits;
+		Candidate->Misses = Misses;
+		Candidates.Insert(Name, Candidate);
+	}
+	bHasNameHint = 1;
 }
 
 // A rate found with few hits weighs less.

@@ -11,6 +11,7 @@ enum EHardcodedName
 #undef NAME
 };
 
+// The bucket count at start-up; the table doubles it as names are added.
 enum { NAME_HASH_BUCKETS = 4096 };
 
 struct FNameTableEntry
@@ -44,13 +45,17 @@ public:
 	static BOOL IsInitialized() { return Initialized; }
 
 	static TArray<FNameTableEntry*> Entries;
-	static FNameTableEntry* HashBuckets[NAME_HASH_BUCKETS];
+	// HashBucketCount heads (a power of two); null outside StaticInit..StaticShutdown.
+	static FNameTableEntry** HashBuckets;
+	static INT HashBucketCount;
 	static BOOL Initialized;
 
 private:
 	INT Index;
 
 	static void Hardcode(FNameTableEntry* Entry);
+	static void AllocateBuckets(INT Count);
+	static void GrowBuckets();
 };
 
 // The case-insensitive text hash of the name table and string-keyed maps.

@@ -176,6 +176,40 @@ TEST_F(ArchiveFileTest, FailedDirectReadKeepsTheReaderUsable)
 	delete Reader;
 }
 
+// A seek inside the buffered bytes serves them again without a new fill; a
+// seek elsewhere, and every seek after a direct read, reads the file anew.
+TEST_F(ArchiveFileTest, SeekInsideTheBufferReusesIt)
+{
+	FCountingReader* Reader = OpenCounting();
+	FBytes Got(10);
+	Reader->Seek(100);
+	Reader->Serialize(Got.data(), 10);
+	Reader->Seek(1000);
+	Reader->Serialize(Got.data(), 10);
+	EXPECT_EQ(Got, Expected(1000, 10));
+	Reader->Seek(100);
+	Reader->Serialize(Got.data(), 10);
+	EXPECT_EQ(Got, Expected(100, 10));
+	Reader->Seek(1024);
+	Reader->Serialize(Got.data(), 10);
+	EXPECT_EQ(Got, Expected(1024, 10));
+	const std::vector<std::pair<INT, INT>> Fills = { { 100, 924 }, { 1024, 1024 } };
+	EXPECT_EQ(Reader->Fills, Fills);
+
+	FBytes Large(2000);
+	Reader->Seek(2044);
+	Reader->Serialize(Got.data(), 4);
+	Reader->Serialize(Large.data(), 2000);
+	EXPECT_EQ(Large, Expected(2048, 2000));
+	Reader->Seek(4046);
+	Reader->Serialize(Got.data(), 2);
+	EXPECT_EQ(FBytes(Got.begin(), Got.begin() + 2), Expected(4046, 2));
+	Reader->Seek(2044);
+	Reader->Serialize(Got.data(), 10);
+	EXPECT_EQ(Got, Expected(2044, 10));
+	delete Reader;
+}
+
 TEST_F(ArchiveFileTest, SeekChecksTheRange)
 {
 	FArchive* Reader = GFileManager->CreateFileReader(Widen(Path).c_str(), 0, &GNull);
@@ -446,6 +480,26 @@ TEST(ArchiveString, FailedReadLeavesATerminatedString)
 	EXPECT_EQ(ThrownMessage([&] { Ar << Str; }), "memory end");
 	EXPECT_EQ(Str.Count, 10);
 	EXPECT_EQ(Narrow(Str), "ab");
+}
+
+// Long texts come in several reads; one that runs past the end keeps every
+// character that was there.
+TEST(ArchiveString, LongTextsReadWholeOrUpToTheEnd)
+{
+	FBytes Text(600);
+	for (size_t i = 0; i < Text.size(); i++)
+		Text[i] = (BYTE)('a' + i % 26);
+	FBytes Whole = Text;
+	Whole.back() = 0;
+	FString Str;
+	FMemoryReader Ar(Join({ Index(600), Whole }));
+	Ar << Str;
+	EXPECT_EQ(Str.Count, 600);
+	EXPECT_EQ(Narrow(Str), std::string(Text.begin(), Text.end() - 1));
+
+	FMemoryReader Short(Join({ Index(600), FBytes(Text.begin(), Text.begin() + 300) }));
+	EXPECT_EQ(ThrownMessage([&] { Short << Str; }), "memory end");
+	EXPECT_EQ(Narrow(Str), std::string(Text.begin(), Text.begin() + 300));
 }
 
 TEST(ArchiveString, DummySaveDiscards)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
+#include <vector>
 #include "TestEnvironment.h"
 
 namespace
@@ -268,6 +270,36 @@ TEST(NameTable, NamesSharingABucketStayApart)
 	EXPECT_EQ(FName(First.c_str()), A);
 	EXPECT_EQ(FName(Second.c_str()), B);
 	EXPECT_EQ(Narrow(A.GetText()), Narrow(First.c_str()));
+}
+
+// Many names make the table relink its chains into more buckets; every name
+// keeps its index and entry, and lookups in any case still find it.
+TEST_F(FreshNameTable, GrowingTheBucketsKeepsEveryIndex)
+{
+	const INT StartBuckets = FName::HashBucketCount;
+	std::vector<INT> Indices;
+	std::vector<const FNameTableEntry*> Entries;
+	for (INT i = 0; i < 3 * StartBuckets; i++)
+	{
+		const FName Name(Widen("NameTestGrowth" + std::to_string(i)).c_str());
+		Indices.push_back(Name.GetIndex());
+		Entries.push_back(FName::GetEntry(Name.GetIndex()));
+	}
+	EXPECT_GE(FName::HashBucketCount, 2 * StartBuckets);
+	EXPECT_EQ(FName::HashBucketCount & (FName::HashBucketCount - 1), 0) << "a power of two";
+	for (INT i = 0; i < (INT)Indices.size(); i++)
+	{
+		ASSERT_EQ(Indices[i], 845 + i);
+		EXPECT_EQ(FName(Widen("NAMETESTGROWTH" + std::to_string(i)).c_str()).GetIndex(), Indices[i]);
+		EXPECT_EQ(FName::GetEntry(Indices[i]), Entries[i]);
+	}
+	for (const FHardcoded& Name : GExpectedNames)
+		EXPECT_EQ(FName(Widen(Name.Text).c_str()).GetIndex(), Name.Index) << Name.Text;
+	EXPECT_EQ(FName::Entries.Count, 845 + (INT)Indices.size());
+	// A fresh start begins again with the start-up buckets.
+	FName::StaticShutdown();
+	FName::StaticInit();
+	EXPECT_EQ(FName::HashBucketCount, StartBuckets);
 }
 
 TEST(NameTable, LongTextIsKeptWhole)

@@ -5,12 +5,8 @@
 
 #include <string>
 #include "Core.h"
+#include "TestText.h"
 
-// Narrows 16-bit text for test messages and comparisons (ASCII and
-// Latin-1 pass through; other characters become '?').
-std::string Narrow(const TCHAR* Text);
-inline std::string Narrow(const FString& Text) { return Narrow(*Text); }
-std::u16string Widen(const std::string& Text);
 
 // The folder of the real game packages: VELLIMOR_REALDATA, else the
 // project's default. Tests that use it skip themselves when it is absent.

@@ -65,18 +65,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 	Fuzz::Start();
 	GConfig = FConfigCacheIni::Create();
 	const std::string Folder = Fuzz::ScratchFolder();
-	GFile = Fuzz::Widen(Folder + "/" + CacheKey + ".uxx");
+	GFile = Widen(Folder + "/" + CacheKey + ".uxx");
 	const std::string Ini = std::string("[Cache]\r\n") + CacheKey + "=Named.utx\r\n";
 	Fuzz::WriteFile(Folder + "/cache.ini", (const uint8_t*)Ini.data(), Ini.size());
-	GNamingIni = Fuzz::Widen(Folder + "/cache.ini");
-	GEmptyIni = Fuzz::Widen(Folder + "/none.ini");
+	GNamingIni = Widen(Folder + "/cache.ini");
+	GEmptyIni = Widen(Folder + "/none.ini");
 	return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	Fuzz::FInput Input;
-	Fuzz::WriteFile(Fuzz::Narrow(GFile.c_str()), Data, Size);
+	Fuzz::WriteFile(Narrow(GFile.c_str()), Data, Size);
 	const bool Named = Size && (Data[Size - 1] & 1);
 	FCacheRecord Record;
 	if (!Fuzz::Guarded([&] { Record.Analyze(GFile.c_str(), (Named ? GNamingIni : GEmptyIni).c_str()); }))

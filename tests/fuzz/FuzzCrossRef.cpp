@@ -2,11 +2,12 @@
 // The input is cut into two to four cache files, each starting at a package
 // tag (the first at the input's start); a cache.ini may name one of them
 // (the input's last byte chooses which, or none). The scan reads the files
-// and cross-references the records it keeps; then the records are cleared
-// of what that gave them and cross-checked again by the literal pair loop
-// (every pair in both directions, once). Both must give every record the
-// same candidates and name hint, and the same result lines. Past the
-// reading, nothing may throw at all: the scan would end there.
+// and cross-references the records it keeps (through its index); then the
+// records are cleared of what that gave them and cross-checked again by the
+// reference, the literal pair loop (tests/Support/ReferenceCrossRef.h).
+// Both must give every record the same candidates and name hint, and the
+// same result lines. Past the reading, nothing may throw at all: the scan
+// would end there.
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "FConfigCacheIni.h"
 #include "FCacheScan.h"
 #include "FuzzSupport.h"
+#include "ReferenceCrossRef.h"
 #include "RipCache.h"
 
 namespace
@@ -62,7 +64,7 @@ namespace
 	{
 	public:
 		std::string Text;
-		void Serialize(const TCHAR* Line, EHardcodedName) override { Text += Fuzz::Narrow(Line) + "\n"; }
+		void Serialize(const TCHAR* Line, EHardcodedName) override { Text += Narrow(Line) + "\n"; }
 	};
 
 	void CheckCandidates(const FCacheRecord& Record)
@@ -79,22 +81,21 @@ namespace
 			Fuzz::Fail("a record named exactly got candidates");
 	}
 
+	TArray<FCacheRecord*> RecordsOf(FCacheScan& Scan)
+	{
+		TArray<FCacheRecord*> Records;
+		for (INT i = 0; i < Scan.Num(); i++)
+			Records.Append(Scan.GetRecord(i));
+		return Records;
+	}
+
 	// What the cross references gave the records: each one's candidates
 	// and name hint, and the result lines in the sort program's order
 	// (first the records with a name hint, then the others).
 	std::string Outcome(FCacheScan& Scan)
 	{
-		std::string Text;
 		for (INT i = 0; i < Scan.Num(); i++)
-		{
-			const FCacheRecord& Record = *Scan.GetRecord(i);
-			CheckCandidates(Record);
-			Text += "record " + std::to_string(i) + " hint " + std::to_string(Record.bHasNameHint) + ":";
-			for (INT j = 0; j < Record.Candidates.Pairs.Num(); j++)
-				Text += std::string(" ") + Fuzz::Narrow(Record.Candidates.Pairs(j).Key.GetText()) + " "
-					+ std::to_string(Record.Candidates.Pairs(j).Value->Hits) + "/" + std::to_string(Record.Candidates.Pairs(j).Value->Misses);
-			Text += "\n";
-		}
+			CheckCandidates(*Scan.GetRecord(i));
 		FLines Lines;
 		GLog->AddDevice(&Lines);
 		for (INT Pass = 0; Pass < 2; Pass++)
@@ -102,7 +103,7 @@ namespace
 				if (Scan.GetRecord(i)->bHasNameHint == (Pass == 0))
 					ReportName(*Scan.GetRecord(i));
 		GLog->RemoveDevice(&Lines);
-		return Text + Lines.Text;
+		return DescribeCandidates(RecordsOf(Scan)) + Lines.Text;
 	}
 
 	// Back to what the reading left: no candidates, the name hints of the
@@ -118,18 +119,6 @@ namespace
 			Record.bHasNameHint = Hints[i];
 		}
 	}
-
-	// The literal pair loop: for i from 1, for j below i, i against j, then
-	// j against i.
-	void CrossCheckPairs(FCacheScan& Scan)
-	{
-		for (INT i = 1; i < Scan.Num(); i++)
-			for (INT j = 0; j < i; j++)
-			{
-				Scan.GetRecord(i)->CrossCheck(*Scan.GetRecord(j));
-				Scan.GetRecord(j)->CrossCheck(*Scan.GetRecord(i));
-			}
-	}
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -143,7 +132,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 		const std::string Path = GFolder + "/cache" + std::to_string(i) + ".ini";
 		const std::string Ini = i < MAX_FILES ? "[Cache]\r\n" + CacheKey(i) + "=Named.u\r\n" : "";
 		Fuzz::WriteFile(Path, (const uint8_t*)Ini.data(), Ini.size());
-		GIniPaths[i] = new FString(Fuzz::Widen(Path).c_str());
+		GIniPaths[i] = new FString(Widen(Path).c_str());
 	}
 	return 0;
 }
@@ -163,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 			std::filesystem::remove(Path);
 	}
 	const size_t Named = Data[Size - 1] % 8;
-	FCacheScan Scan(Fuzz::Widen(GFolder).c_str(), **GIniPaths[Named < Parts.size() ? Named : (size_t)MAX_FILES]);
+	FCacheScan Scan(Widen(GFolder).c_str(), **GIniPaths[Named < Parts.size() ? Named : (size_t)MAX_FILES]);
 	std::string FromScan, FromPairs;
 	if (const TCHAR* Message = Fuzz::Guarded([&] {
 			if (Scan.Discover() != (INT)Parts.size())
@@ -175,11 +164,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 			Scan.CrossReference();
 			FromScan = Outcome(Scan);
 			ForgetCrossReferences(Scan, Hints);
-			CrossCheckPairs(Scan);
+			TArray<FCacheRecord*> Records = RecordsOf(Scan);
+			ReferenceCrossReference(Records);
 			FromPairs = Outcome(Scan);
 		}))
-		Fuzz::Fail("a message escaped the scan: " + Fuzz::Narrow(Message));
+		Fuzz::Fail("a message escaped the scan: " + Narrow(Message));
 	if (FromScan != FromPairs)
-		Fuzz::Fail("the scan's cross reference and the pair loop disagree:\n" + FromScan + "---\n" + FromPairs);
+		Fuzz::Fail("the scan's cross reference and the reference disagree:\n" + FromScan + "---\n" + FromPairs);
 	return 0;
 }

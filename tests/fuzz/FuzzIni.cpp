@@ -59,9 +59,9 @@ namespace
 
 	void CheckFile(FConfigCacheIni& Config)
 	{
-		const std::u16string Ini = Fuzz::Widen(GIniPath);
+		const std::u16string Ini = Widen(GIniPath);
 		// Loads the file.
-		Config.GetStr(TEXT("Cache"), Fuzz::Widen(CacheKey).c_str(), Ini.c_str());
+		Config.GetStr(TEXT("Cache"), Widen(CacheKey).c_str(), Ini.c_str());
 		const FConfigFile* File = Config.Find(FString(Ini.c_str()));
 		if (!File)
 			Fuzz::Fail("the cache.ini was not loaded");
@@ -73,10 +73,10 @@ namespace
 	void CheckLookUp(FConfigCache& Config)
 	{
 		FString Value;
-		const BOOL Named = Config.GetString(TEXT("Cache"), Fuzz::Widen(CacheKey).c_str(), Value, Fuzz::Widen(GIniPath).c_str());
+		const BOOL Named = Config.GetString(TEXT("Cache"), Widen(CacheKey).c_str(), Value, Widen(GIniPath).c_str());
 		FCacheRecord Record;
-		if (const TCHAR* Message = Fuzz::Guarded([&] { Record.Analyze(Fuzz::Widen(GPackagePath).c_str(), Fuzz::Widen(GIniPath).c_str()); }))
-			Fuzz::Fail("the fixed cache file failed: " + Fuzz::Narrow(Message));
+		if (const TCHAR* Message = Fuzz::Guarded([&] { Record.Analyze(Widen(GPackagePath).c_str(), Widen(GIniPath).c_str()); }))
+			Fuzz::Fail("the fixed cache file failed: " + Narrow(Message));
 		if (Named != (Record.NameSource == NS_CacheIni) || Named != (Record.bHasNameHint == 1))
 			Fuzz::Fail("the record's name does not follow the cache.ini entry");
 		if (Named && Value.Find(TEXT(".")) == -1 && appStrcmp(*Record.RealName, *Value) != 0)

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	FLinkerLoad Linker;
 	FillTables(Linker);
 	Linker.IsLoading = 1;
-	Linker.Reader = GFileManager->CreateFileReader(Fuzz::Widen(Path).c_str(), 0, &GNull);
+	Linker.Reader = GFileManager->CreateFileReader(Widen(Path).c_str(), 0, &GNull);
 	if (!Linker.Reader)
 		Fuzz::Fail("cannot open the scratch file");
 	Fuzz::Guarded([&] { WalkToEnd(Linker, Data[0] & 3); });

@@ -37,7 +37,7 @@ namespace
 		for (INT i = FName::Entries.Count - 1; i >= GStartNames; i--)
 		{
 			FNameTableEntry* Entry = FName::Entries(i);
-			FNameTableEntry** Link = &FName::HashBuckets[appStrHashNoCase(Entry->Text) & (NAME_HASH_BUCKETS - 1)];
+			FNameTableEntry** Link = &FName::HashBuckets[appStrHashNoCase(Entry->Text) & (FName::HashBucketCount - 1)];
 			while (*Link != Entry)
 				Link = &(*Link)->HashNext;
 			*Link = Entry->HashNext;
@@ -122,22 +122,6 @@ void WriteFile(const std::string& Path, const uint8_t* Data, size_t Size)
 	File.write(reinterpret_cast<const char*>(Data), (std::streamsize)Size);
 	if (!File)
 		Fail("cannot write the scratch file " + Path);
-}
-
-std::u16string Widen(const std::string& Text)
-{
-	std::u16string Result;
-	for (unsigned char C : Text)
-		Result += (char16_t)C;
-	return Result;
-}
-
-std::string Narrow(const TCHAR* Text)
-{
-	std::string Result;
-	for (; Text && *Text; Text++)
-		Result += *Text < 128 ? (char)*Text : '?';
-	return Result;
 }
 
 } // namespace Fuzz

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Core.h"
+#include "TestText.h"
 
 namespace Fuzz
 {
@@ -64,8 +65,5 @@ public:
 // /dev/shm when there is one), created on first use.
 const std::string& ScratchFolder();
 void WriteFile(const std::string& Path, const uint8_t* Data, size_t Size);
-// The path as the framework takes it: 8-bit text widened unit by unit.
-std::u16string Widen(const std::string& Text);
-std::string Narrow(const TCHAR* Text);
 
 } // namespace Fuzz

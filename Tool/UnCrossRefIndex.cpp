@@ -1,0 +1,332 @@
+// The indexed cross references (FCrossRefIndex.h).
+#include <type_traits>
+#include "FCrossRefIndex.h"
+
+namespace
+{
+	// Empties a work array of plain values and keeps its block for the next record.
+	template <typename T>
+	void Reuse(TArray<T>& Array)
+	{
+		static_assert(std::is_trivially_destructible<T>::value, "plain values only");
+		Array.Count = 0;
+	}
+
+	template <typename T>
+	void Fill(TArray<T>& Array, INT Count, const T& Value)
+	{
+		Array.Clear(Count);
+		Array.Grow(Count);
+		for (INT i = 0; i < Count; i++)
+			Array(i) = Value;
+	}
+
+	// The path id of the outers of Start, outermost first, memoised in Memo.
+	// Step(x, Outer) says whether x has an outer that belongs to the path (1,
+	// its index in Outer), has none (0: the empty path) or a broken one (-1);
+	// Extend(Path, Outer) is the id of Path followed by the name of Outer.
+	template <typename FStep, typename FExtend>
+	INT WalkPath(INT Start, TArray<INT>& Memo, TArray<INT>& Stack, INT Unknown, INT OnStack, INT NoPath, FStep Step, FExtend Extend)
+	{
+		Reuse(Stack);
+		INT Current = Start, Path = NoPath;
+		for (;;)
+		{
+			const INT Known = Memo(Current);
+			if (Known == OnStack)
+				break; // a circle: no path
+			if (Known != Unknown)
+			{
+				Path = Known;
+				break;
+			}
+			INT Outer = -1;
+			const INT Kind = Step(Current, Outer);
+			if (Kind <= 0)
+			{
+				Path = Memo(Current) = Kind == 0 ? 0 : NoPath;
+				break;
+			}
+			Memo(Current) = OnStack;
+			Stack.Append(Current);
+			Current = Outer;
+		}
+		// Each element's outer is the one pushed after it, or Current.
+		INT Outer = Current;
+		for (INT i = Stack.Num() - 1; i >= 0; i--)
+		{
+			if (Path != NoPath)
+				Path = Extend(Path, Outer);
+			Memo(Stack(i)) = Path;
+			Outer = Stack(i);
+		}
+		return Path;
+	}
+}
+
+FCrossRefIndex::FCrossRefIndex(TArray<FCacheRecord*>& InRecords)
+	: Records(InRecords)
+{
+}
+
+INT FCrossRefIndex::ExportPath(FCacheRecord& Record, INT Export, TArray<INT>& Memo)
+{
+	return WalkPath(Export, Memo, Stack, PATH_UNKNOWN, PATH_ON_STACK, NO_PATH,
+		[&Record](INT X, INT& Outer)
+		{
+			// The walk of the match stops at an outer that is no export.
+			const INT PackageIndex = Record.Linker.Exports(X).PackageIndex;
+			if (PackageIndex <= 0)
+				return 0;
+			if (PackageIndex > Record.Linker.Exports.Num())
+				return -1;
+			Outer = PackageIndex - 1;
+			return 1;
+		},
+		[this, &Record](INT Path, INT Outer)
+		{
+			const FIndexKey Key = { Path, Record.Linker.Exports(Outer).ObjectName.GetIndex() };
+			if (const INT* Found = PathIds.Find(Key))
+				return *Found;
+			const INT Id = PathIds.Num() + 1;
+			PathIds.Insert(Key, Id);
+			return Id;
+		});
+}
+
+// A member's outers up to its package. No export has a path that was never
+// interned, so such a member path is NO_PATH.
+INT FCrossRefIndex::MemberPath(FCacheRecord& Record, INT Import)
+{
+	return WalkPath(Import, ImportPaths, Stack, PATH_UNKNOWN, PATH_ON_STACK, NO_PATH,
+		[&Record](INT X, INT& Outer)
+		{
+			const INT PackageIndex = Record.Linker.Imports(X).PackageIndex;
+			const INT Index = -PackageIndex - 1;
+			if (PackageIndex >= 0 || Index >= Record.Linker.Imports.Num())
+				return -1;
+			if (Record.Linker.Imports(Index).PackageIndex >= 0)
+				return 0; // the outer is the package itself
+			Outer = Index;
+			return 1;
+		},
+		[this, &Record](INT Path, INT Outer)
+		{
+			const FIndexKey Key = { Path, Record.Linker.Imports(Outer).ObjectName.GetIndex() };
+			const INT* Found = PathIds.Find(Key);
+			return Found ? *Found : (INT)NO_PATH;
+		});
+}
+
+void FCrossRefIndex::BuildHitIndex()
+{
+	// (key id, record) in record order, each record once per key.
+	TArray<FIndexKey> Entries;
+	TArray<INT> LastRecordOfKey;
+	TArray<INT> Memo;
+	for (INT R = 0; R < Records.Num(); R++)
+	{
+		appDispatchCtrlEvents();
+		FCacheRecord& Record = *Records(R);
+		if (IsExactNameSource(Record.NameSource))
+			continue; // never given candidates
+		Fill(Memo, Record.Linker.Exports.Num(), (INT)PATH_UNKNOWN);
+		for (INT E = 0; E < Record.Linker.Exports.Num(); E++)
+		{
+			const FExportRecord& Export = Record.Linker.Exports(E);
+			const INT Path = Export.ClassIndex == 0 ? (INT)CLASS_KEY : ExportPath(Record, E, Memo);
+			if (Path == NO_PATH)
+				continue;
+			const FIndexKey Key = { Export.ObjectName.GetIndex(), Path };
+			INT Id;
+			if (const INT* Found = HitKeys.Find(Key))
+				Id = *Found;
+			else
+			{
+				Id = HitKeys.Num();
+				HitKeys.Insert(Key, Id);
+				LastRecordOfKey.Append(-1);
+			}
+			if (LastRecordOfKey(Id) == R)
+				continue;
+			LastRecordOfKey(Id) = R;
+			Entries.Append({ Id, R });
+		}
+	}
+
+	// Counting sort by key; entries of one key keep their record order.
+	Fill(HitStarts, HitKeys.Num() + 1, 0);
+	for (INT i = 0; i < Entries.Num(); i++)
+		HitStarts(Entries(i).A + 1)++;
+	for (INT i = 0; i < HitKeys.Num(); i++)
+		HitStarts(i + 1) += HitStarts(i);
+	TArray<INT> Next;
+	Fill(Next, HitKeys.Num(), 0);
+	for (INT i = 0; i < HitKeys.Num(); i++)
+		Next(i) = HitStarts(i);
+	Fill(HitRecords, Entries.Num(), 0);
+	for (INT i = 0; i < Entries.Num(); i++)
+		HitRecords(Next(Entries(i).A)++) = Entries(i).B;
+}
+
+// The importer's foreign packages in list order, each with its members
+// grouped by (name, path, class import) and by name, with their numbers.
+void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
+{
+	Reuse(Packages);
+	Reuse(Keys);
+	Reuse(NameCounts);
+	Fill(ImportPaths, Importer.Linker.Imports.Num(), (INT)PATH_UNKNOWN);
+	for (INT P = Importer.FirstForeignPackage; P != -1; P = Importer.ImportLinks(P).NextForeignPackage)
+	{
+		FPackageKeys Package = { P, Keys.Num(), 0, NameCounts.Num(), 0, 0 };
+		TMap<FIndexKey, INT> KeySlots;
+		TMap<FName, INT> NameSlots;
+		for (INT M = Importer.ImportLinks(P).MemberLink; M != -1; M = Importer.ImportLinks(M).MemberLink)
+		{
+			const FImportRecord& Member = Importer.Linker.Imports(M);
+			const BYTE bClass = Member.ClassName == HN_Class;
+			const INT Path = MemberPath(Importer, M);
+			const FIndexKey Key = { Member.ObjectName.GetIndex(), (Path - NO_PATH) * 2 + bClass };
+			if (INT* Slot = KeySlots.Find(Key))
+				Keys(*Slot).Count++;
+			else
+			{
+				KeySlots.Insert(Key, Keys.Num());
+				Keys.Append({ Member.ObjectName.GetIndex(), Path, bClass, 1 });
+			}
+			if (INT* Slot = NameSlots.Find(Member.ObjectName))
+				NameCounts(*Slot).Count++;
+			else
+			{
+				NameSlots.Insert(Member.ObjectName, NameCounts.Num());
+				NameCounts.Append({ Member.ObjectName, 1 });
+			}
+			Package.Members++;
+		}
+		Package.NumKeys = Keys.Num() - Package.FirstKey;
+		Package.NumNames = NameCounts.Num() - Package.FirstName;
+		Packages.Append(Package);
+	}
+}
+
+// Adds Key's members to the hits of every record in which they match: those
+// exporting the name at the same outer path, and for a class import those
+// exporting a class of that name. A record on both lists counts once.
+void FCrossRefIndex::CountHits(INT Importer, const FMemberKey& Key)
+{
+	INT A = 0, AEnd = 0, B = 0, BEnd = 0;
+	if (Key.Path >= 0)
+		if (const INT* Id = HitKeys.Find({ Key.Name, Key.Path }))
+			A = HitStarts(*Id), AEnd = HitStarts(*Id + 1);
+	if (Key.bClass)
+		if (const INT* Id = HitKeys.Find({ Key.Name, (INT)CLASS_KEY }))
+			B = HitStarts(*Id), BEnd = HitStarts(*Id + 1);
+	while (A < AEnd || B < BEnd)
+	{
+		INT Other;
+		if (B >= BEnd || (A < AEnd && HitRecords(A) < HitRecords(B)))
+			Other = HitRecords(A++);
+		else if (A >= AEnd || HitRecords(B) < HitRecords(A))
+			Other = HitRecords(B++);
+		else
+			Other = HitRecords(A++), B++;
+		if (Other == Importer)
+			continue;
+		if (HitCount(Other) == 0)
+			Touched.Append(Other);
+		HitCount(Other) += Key.Count;
+	}
+}
+
+// Per other record, the importer's packages with hits there, in package order.
+void FCrossRefIndex::CollectHits(INT Importer)
+{
+	Reuse(PackageHits);
+	Reuse(HitRecordsOfImporter);
+	for (INT P = 0; P < Packages.Num(); P++)
+	{
+		const FPackageKeys& Package = Packages(P);
+		Reuse(Touched);
+		for (INT K = Package.FirstKey; K < Package.FirstKey + Package.NumKeys; K++)
+		{
+			appDispatchCtrlEvents();
+			CountHits(Importer, Keys(K));
+		}
+		for (INT i = 0; i < Touched.Num(); i++)
+		{
+			const INT Other = Touched(i);
+			const INT Hit = PackageHits.Append({ P, HitCount(Other), -1 });
+			if (FirstHit(Other) == -1)
+			{
+				FirstHit(Other) = Hit;
+				HitRecordsOfImporter.Append(Other);
+			}
+			else
+				PackageHits(LastHit(Other)).Next = Hit;
+			LastHit(Other) = Hit;
+			HitCount(Other) = 0;
+		}
+	}
+}
+
+INT FCrossRefIndex::CountMisses(const FPackageKeys& Package, FCacheRecord& Other)
+{
+	INT Misses = 0;
+	for (INT N = Package.FirstName; N < Package.FirstName + Package.NumNames; N++)
+		if (!Other.ExportNameMap.Find(NameCounts(N).Name))
+			Misses += NameCounts(N).Count;
+	return Misses;
+}
+
+// What Importer's check of Other does, from the packages with hits there
+// (the others change nothing): the best rate, the first package on a tie.
+void FCrossRefIndex::ApplyHits(INT Importer, INT Other)
+{
+	FCacheRecord& Importing = *Records(Importer);
+	FCacheRecord& Target = *Records(Other);
+	FLOAT Best = 0.f;
+	INT BestHits = 0, BestMisses = 0;
+	FName Name;
+	for (INT Hit = FirstHit(Other); Hit != -1; Hit = PackageHits(Hit).Next)
+	{
+		const FPackageKeys& Package = Packages(PackageHits(Hit).Package);
+		const INT Hits = PackageHits(Hit).Hits;
+		const INT Misses = CountMisses(Package, Target);
+		const FLOAT Rate = (FLOAT)Hits / (FLOAT)(Hits + Misses);
+		if (Rate > Best)
+		{
+			Best = Rate;
+			Name = Importing.Linker.Imports(Package.Import).ObjectName;
+			BestHits = Hits;
+			BestMisses = Misses;
+		}
+	}
+	if ((DOUBLE)Best > 0.8)
+		Target.AddCandidate(Name, BestHits, BestMisses);
+}
+
+void FCrossRefIndex::Run(FCacheScanListener& Listener)
+{
+	BuildHitIndex();
+	const INT Num = Records.Num();
+	Fill(HitCount, Num, 0);
+	Fill(FirstHit, Num, -1);
+	Fill(LastHit, Num, -1);
+	for (INT R = 0; R < Num; R++)
+	{
+		if (R > 0)
+			Listener.CrossCheckingRow(R, Num);
+		// Ending requests are looked for at every step that can take long.
+		appDispatchCtrlEvents();
+		GroupMembers(*Records(R));
+		CollectHits(R);
+		for (INT i = 0; i < HitRecordsOfImporter.Num(); i++)
+		{
+			const INT Other = HitRecordsOfImporter(i);
+			appDispatchCtrlEvents();
+			ApplyHits(R, Other);
+			FirstHit(Other) = LastHit(Other) = -1;
+		}
+	}
+}

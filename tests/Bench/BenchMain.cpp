@@ -1,0 +1,353 @@
+// The benchmark: writes caches of the given sizes, runs the tool and the
+// floor program on copies of them, and prints the times, the memory and how
+// they grow. ./bench in the project folder builds and calls it.
+//
+//	vellimor-bench --tool PATH --floor PATH [--runs N] [--shape clean|hostile|both]
+//	               [--work FOLDER] SIZE...
+//
+// Each figure is the median of the runs. The tool's fixed run time (start-up,
+// the pause at its end) is measured on a one-file cache and subtracted.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchCaches.h"
+
+namespace fs = std::filesystem;
+using CacheFixtures::FCacheCounts;
+
+namespace
+{
+
+typedef std::chrono::steady_clock FClock;
+
+double SecondsSince(FClock::time_point Start)
+{
+	return std::chrono::duration<double>(FClock::now() - Start).count();
+}
+
+struct FOptions
+{
+	std::string Tool, Floor, Work;
+	int Runs = 3;
+	std::vector<std::string> Shapes = {"clean", "hostile"};
+	std::vector<int> Sizes;
+};
+
+// One run of the tool: the wall time, when each phase heading reached its
+// output, and the peak resident memory.
+struct FToolRun
+{
+	double Wall = 0, Read = -1, Check = -1, Dump = -1;
+	double PeakMB = 0;
+	int Status = 0;
+};
+
+// The figures of one cache size, each the median of the runs.
+struct FFigures
+{
+	double Wall = 0, Start = 0, Read = 0, CrossRef = 0, Dumping = 0, Floor = 0, PeakMB = 0;
+	FCacheCounts Counts;
+	double Work(const FFigures& Fixed) const { return Wall - Fixed.Wall; }
+};
+
+double Median(std::vector<double> Values)
+{
+	std::sort(Values.begin(), Values.end());
+	return Values.empty() ? 0 : Values[Values.size() / 2];
+}
+
+[[noreturn]] void Fail(const std::string& Message)
+{
+	throw std::runtime_error(Message);
+}
+
+// Starts Program with one argument in Folder, its output into OutFd; returns the pid.
+pid_t Start(const std::string& Program, const std::string& Argument, const std::string& Folder, int OutFd)
+{
+	const pid_t Pid = fork();
+	if (Pid < 0)
+		Fail("fork failed");
+	if (Pid == 0)
+	{
+		if (chdir(Folder.c_str()) != 0)
+			_exit(126);
+		dup2(OutFd, 1);
+		dup2(OutFd, 2);
+		execl(Program.c_str(), Program.c_str(), Argument.c_str(), (char*)nullptr);
+		_exit(127);
+	}
+	return Pid;
+}
+
+int WaitFor(pid_t Pid, rusage& Usage)
+{
+	int Status = 0;
+	if (wait4(Pid, &Status, 0, &Usage) != Pid)
+		Fail("wait4 failed");
+	return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+}
+
+FToolRun RunTool(const std::string& Tool, const std::string& Folder)
+{
+	int Pipe[2];
+	if (pipe(Pipe) != 0)
+		Fail("pipe failed");
+	FToolRun Run;
+	const FClock::time_point Began = FClock::now();
+	const pid_t Pid = Start(Tool, "Cache", Folder, Pipe[1]);
+	close(Pipe[1]);
+
+	static const struct { const char* Text; double FToolRun::*Time; } Headings[] = {
+		{"Reading cache files:", &FToolRun::Read},
+		{"Checking for cross references:", &FToolRun::Check},
+		{"Dumping output:", &FToolRun::Dump},
+	};
+	std::string Tail;
+	char Buffer[1 << 16];
+	// Read every 2 ms rather than as each line comes: a reader that waits in
+	// the pipe would be woken for every progress line the tool flushes, and
+	// the tool would pay for those wake-ups as no console or file makes it pay.
+	for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) > 0; usleep(2000))
+	{
+		const double Now = SecondsSince(Began);
+		Tail.append(Buffer, (size_t)Got);
+		for (const auto& Heading : Headings)
+			if (Run.*Heading.Time < 0 && Tail.find(Heading.Text) != std::string::npos)
+				Run.*Heading.Time = Now;
+		if (Tail.size() > 64)
+			Tail.erase(0, Tail.size() - 64);
+	}
+	close(Pipe[0]);
+	rusage Usage{};
+	Run.Status = WaitFor(Pid, Usage);
+	Run.Wall = SecondsSince(Began);
+	Run.PeakMB = (double)Usage.ru_maxrss / 1024.0;
+	if (Run.Read < 0 || Run.Check < 0 || Run.Dump < 0)
+		Fail("the tool did not print its phase headings in " + Folder);
+	return Run;
+}
+
+double RunFloor(const std::string& Floor, const std::string& Folder)
+{
+	const int Null = open("/dev/null", O_WRONLY);
+	const FClock::time_point Began = FClock::now();
+	const pid_t Pid = Start(Floor, Folder + "/Cache", Folder, Null);
+	close(Null);
+	rusage Usage{};
+	const int Status = WaitFor(Pid, Usage);
+	const double Wall = SecondsSince(Began);
+	if (Status != 0)
+		Fail("the floor program failed in " + Folder);
+	return Wall;
+}
+
+// A copy of Master's files in Folder/Cache, made of hard links, so that
+// runs start from the same files in the page cache.
+void LinkCopy(const std::string& Master, const std::string& Folder)
+{
+	fs::remove_all(Folder);
+	fs::create_directories(Folder + "/Cache");
+	for (const auto& Entry : fs::directory_iterator(Master))
+		fs::create_hard_link(Entry.path(), Folder + "/Cache/" + Entry.path().filename().string());
+}
+
+FCacheCounts WriteCache(const std::string& Shape, const std::string& Folder, int Size)
+{
+	fs::remove_all(Folder);
+	return Shape == "hostile" ? CacheFixtures::WriteHostileCache(Folder, Size) : CacheFixtures::WriteCleanCache(Folder, Size);
+}
+
+FFigures Measure(const FOptions& Options, const std::string& Shape, int Size, const FFigures* Fixed)
+{
+	const std::string Master = Options.Work + "/" + Shape + "-" + std::to_string(Size);
+	FFigures Figures;
+	Figures.Counts = WriteCache(Shape, Master, Size);
+	std::vector<double> Wall, Start, Read, CrossRef, Dumping, Floor, Peak;
+	const std::string RunFolder = Options.Work + "/run";
+	// One run of each first, to warm the page cache; it is not counted.
+	for (int i = -1; i < Options.Runs; i++)
+	{
+		LinkCopy(Master, RunFolder);
+		const double FloorWall = RunFloor(Options.Floor, RunFolder);
+		LinkCopy(Master, RunFolder);
+		const FToolRun Run = RunTool(Options.Tool, RunFolder);
+		if (Run.Status != 0)
+			Fail("the tool ended with " + std::to_string(Run.Status) + " on " + Master);
+		if (i < 0)
+			continue;
+		Floor.push_back(FloorWall);
+		Wall.push_back(Run.Wall);
+		Start.push_back(Run.Read);
+		Read.push_back(Run.Check - Run.Read);
+		CrossRef.push_back(Run.Dump - Run.Check);
+		Dumping.push_back(Run.Wall - Run.Dump);
+		Peak.push_back(Run.PeakMB);
+	}
+	fs::remove_all(RunFolder);
+	Figures.Wall = Median(Wall);
+	Figures.Start = Median(Start);
+	Figures.Read = Median(Read);
+	Figures.CrossRef = Median(CrossRef);
+	Figures.Dumping = Median(Dumping);
+	Figures.Floor = Median(Floor);
+	Figures.PeakMB = Median(Peak);
+	if (Fixed)
+	{
+		// Each phase less its one-file share, so that the phases add up to the work.
+		Figures.Start -= Fixed->Start;
+		Figures.Read -= Fixed->Read;
+		Figures.CrossRef -= Fixed->CrossRef;
+		Figures.Dumping -= Fixed->Dumping;
+	}
+	return Figures;
+}
+
+// What the records must hold: each file's name list, its import records
+// (class package, class, outer, name) and export records (class, parent,
+// outer, name, flags, data size and offset), and one name-table entry (index,
+// flags, chain link, 16-bit text) per distinct name.
+double TablesMB(const FCacheCounts& Counts)
+{
+	const double Bytes = Counts.Names * 4.0 + Counts.Imports * 16.0 + Counts.Exports * 28.0
+		+ Counts.DistinctNames * (16.0 + 2.0) + Counts.DistinctNameBytes * 2.0;
+	return Bytes / (1024.0 * 1024.0);
+}
+
+double Exponent(double SmallValue, double LargeValue, int SmallSize, int LargeSize)
+{
+	if (SmallValue <= 0 || LargeValue <= 0)
+		return NAN;
+	return std::log(LargeValue / SmallValue) / std::log((double)LargeSize / (double)SmallSize);
+}
+
+void PrintShape(const std::string& Shape, const std::vector<int>& Sizes, const std::vector<FFigures>& All, const FFigures& Fixed)
+{
+	std::printf("\n%s caches (seconds; phases and work less the one-file run; memory in MB)\n", Shape.c_str());
+	std::printf("%7s %8s %8s %7s %7s %7s %7s %8s %7s %10s %8s %8s\n", "files", "cache", "wall", "start", "read",
+		"xref", "dump", "work", "floor", "work/floor", "peak", "tables");
+	for (size_t i = 0; i < Sizes.size(); i++)
+	{
+		const FFigures& F = All[i];
+		const double Work = F.Work(Fixed);
+		std::printf("%7d %8.1f %8.3f %7.3f %7.3f %7.3f %7.3f %8.3f %7.3f %10.2f %8.1f %8.1f\n", Sizes[i],
+			F.Counts.Bytes / (1024.0 * 1024.0), F.Wall, F.Start, F.Read, F.CrossRef, F.Dumping, Work, F.Floor,
+			F.Floor > 0 ? Work / F.Floor : NAN, F.PeakMB, TablesMB(F.Counts));
+	}
+	for (size_t i = 1; i < Sizes.size(); i++)
+		std::printf("growth %d -> %d files: work exponent %.2f, peak memory exponent %.2f (above the one-file run's %.1f MB)\n",
+			Sizes[i - 1], Sizes[i], Exponent(All[i - 1].Work(Fixed), All[i].Work(Fixed), Sizes[i - 1], Sizes[i]),
+			Exponent(All[i - 1].PeakMB - Fixed.PeakMB, All[i].PeakMB - Fixed.PeakMB, Sizes[i - 1], Sizes[i]), Fixed.PeakMB);
+}
+
+FOptions ParseOptions(int argc, char** argv)
+{
+	FOptions Options;
+	for (int i = 1; i < argc; i++)
+	{
+		const std::string Arg = argv[i];
+		auto Value = [&]() -> std::string
+		{
+			if (i + 1 >= argc)
+				Fail(Arg + " needs a value");
+			return argv[++i];
+		};
+		if (Arg == "--tool")
+			Options.Tool = fs::absolute(Value()).string();
+		else if (Arg == "--floor")
+			Options.Floor = fs::absolute(Value()).string();
+		else if (Arg == "--work")
+			Options.Work = fs::absolute(Value()).string();
+		else if (Arg == "--runs")
+			Options.Runs = std::max(1, std::atoi(Value().c_str()));
+		else if (Arg == "--shape")
+		{
+			const std::string Shape = Value();
+			if (Shape == "both")
+				Options.Shapes = {"clean", "hostile"};
+			else if (Shape == "clean" || Shape == "hostile")
+				Options.Shapes = {Shape};
+			else
+				Fail("unknown shape " + Shape);
+		}
+		else if (!Arg.empty() && Arg.find_first_not_of("0123456789") == std::string::npos)
+			Options.Sizes.push_back(std::max(2, std::atoi(Arg.c_str())));
+		else
+			Fail("unknown argument " + Arg);
+	}
+	if (Options.Tool.empty() || Options.Floor.empty())
+		Fail("--tool and --floor are required");
+	if (Options.Sizes.empty())
+		Options.Sizes = {5000, 10000, 20000};
+	std::sort(Options.Sizes.begin(), Options.Sizes.end());
+	return Options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	std::setvbuf(stdout, nullptr, _IOLBF, 0);
+	try
+	{
+		FOptions Options = ParseOptions(argc, argv);
+		bool OwnWork = false;
+		if (Options.Work.empty())
+		{
+			char Template[] = "/tmp/vellimor-bench-XXXXXX";
+			if (!mkdtemp(Template))
+				Fail("cannot make a work folder");
+			Options.Work = Template;
+			OwnWork = true;
+		}
+		fs::create_directories(Options.Work);
+		std::printf("Vellimor benchmark: %d run(s) per figure after a warm-up run, medians; work folder %s\n",
+			Options.Runs, Options.Work.c_str());
+
+		const FFigures Fixed = Measure(Options, "clean", 1, nullptr);
+		std::printf("one-file run (subtracted): wall %.3f s (start %.3f, read %.3f, xref %.3f, dump and exit %.3f), peak %.1f MB\n",
+			Fixed.Wall, Fixed.Start, Fixed.Read, Fixed.CrossRef, Fixed.Dumping, Fixed.PeakMB);
+
+		std::map<std::string, std::vector<FFigures>> Results;
+		for (const std::string& Shape : Options.Shapes)
+		{
+			for (int Size : Options.Sizes)
+			{
+				std::fprintf(stderr, "bench: %s, %d files...\n", Shape.c_str(), Size);
+				Results[Shape].push_back(Measure(Options, Shape, Size, &Fixed));
+				fs::remove_all(Options.Work + "/" + Shape + "-" + std::to_string(Size));
+			}
+			PrintShape(Shape, Options.Sizes, Results[Shape], Fixed);
+		}
+		if (Results.count("clean") && Results.count("hostile"))
+		{
+			std::printf("\n");
+			for (size_t i = 0; i < Options.Sizes.size(); i++)
+			{
+				const double Clean = Results["clean"][i].Work(Fixed), Hostile = Results["hostile"][i].Work(Fixed);
+				std::printf("hostile / clean work at %d files: %.2f\n", Options.Sizes[i], Clean > 0 ? Hostile / Clean : NAN);
+			}
+		}
+		if (OwnWork)
+			fs::remove_all(Options.Work);
+	}
+	catch (const std::exception& Error)
+	{
+		std::fprintf(stderr, "vellimor-bench: %s\n", Error.what());
+		return 1;
+	}
+	return 0;
+}

@@ -1,0 +1,196 @@
+#include "BenchCaches.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unordered_set>
+#include <vector>
+
+#include "CacheFixtures.h"
+
+using namespace PackageWriter;
+
+namespace CacheFixtures
+{
+
+namespace
+{
+
+class FCacheWriter
+{
+public:
+	FCacheCounts Counts;
+
+	explicit FCacheWriter(const std::string& InFolder) : Folder(InFolder) { std::filesystem::create_directories(Folder); }
+
+	void Write(uint32_t Number, const FPackageDesc& Desc)
+	{
+		const FBytes Bytes = Build(Desc);
+		WriteFile(Folder + "/" + NumberedCacheName(Number), Bytes);
+		Counts.Files++;
+		Counts.Bytes += (int64_t)Bytes.size();
+		Counts.Names += (int64_t)Desc.Names.size();
+		Counts.Imports += (int64_t)Desc.Imports.size();
+		Counts.Exports += (int64_t)Desc.Exports.size();
+		for (const FNameDesc& Name : Desc.Names)
+		{
+			std::string Lower = Name.Text;
+			std::transform(Lower.begin(), Lower.end(), Lower.begin(), [](unsigned char C) { return (char)std::tolower(C); });
+			if (Distinct.insert(Lower).second)
+			{
+				Counts.DistinctNames++;
+				Counts.DistinctNameBytes += (int64_t)Lower.size();
+			}
+		}
+	}
+
+private:
+	std::string Folder;
+	std::unordered_set<std::string> Distinct;
+};
+
+enum { TEXTURES_PER_PACKAGE = 8, TEXTURES_IN_GROUP = 6, SOUNDS_PER_PACKAGE = 4 };
+
+std::string PackageName(int Number)
+{
+	return "BenchPkg" + std::to_string(Number);
+}
+
+std::string TextureName(int Package, int Index)
+{
+	return "Tex" + std::to_string(Package) + "_" + std::to_string(Index);
+}
+
+std::string TextureGroup(int Package)
+{
+	static const char* const Groups[] = {"Base", "Walls", "Floor", "Trim"};
+	return Groups[Package % 4];
+}
+
+// Kinds by number: 0 textures, 1 sounds, 2 maps.
+int KindOf(int Number)
+{
+	return Number % 3;
+}
+
+// A package of the kind Kind other than Self, spread over the cache by
+// Salt; -1 when there is none.
+int PickPackage(int Self, int Count, int Kind, uint32_t Salt)
+{
+	const uint32_t Start = ((uint32_t)Self * 2654435761u + Salt * 40503u) % (uint32_t)Count;
+	for (int Step = 0; Step < Count; Step++)
+	{
+		const int Candidate = (int)((Start + (uint32_t)Step) % (uint32_t)Count);
+		if (Candidate != Self && KindOf(Candidate) == Kind)
+			return Candidate;
+	}
+	return -1;
+}
+
+void ImportTexture(FPackageDesc& Desc, int Package, int Index)
+{
+	std::vector<std::string> Groups;
+	if (Index < TEXTURES_IN_GROUP)
+		Groups.push_back(TextureGroup(Package));
+	ImportObject(Desc, PackageName(Package), Groups, "Engine", "Texture", TextureName(Package, Index));
+}
+
+FPackageDesc CleanPackage(int Number, int Count)
+{
+	FPackageDesc Desc;
+	switch (KindOf(Number))
+	{
+	case 0:
+	{
+		Desc = NewPackage(69, (uint32_t)Number + 1);
+		const int32_t Group = AddGroup(Desc, TextureGroup(Number));
+		for (int i = 0; i < TEXTURES_PER_PACKAGE; i++)
+			AddObject(Desc, "Engine", "Texture", TextureName(Number, i), i < TEXTURES_IN_GROUP ? Group : 0);
+		AddObject(Desc, "Engine", "Palette", "Pal" + std::to_string(Number), Group);
+		break;
+	}
+	case 1:
+		Desc = NewPackage(69, (uint32_t)Number + 1);
+		for (int i = 0; i < SOUNDS_PER_PACKAGE; i++)
+			AddObject(Desc, "Engine", "Sound", "Snd" + std::to_string(Number) + "_" + std::to_string(i));
+		break;
+	default:
+		Desc = MakeLevelPackage("Map " + std::to_string(Number), "Author " + std::to_string(Number % 50), 69, (uint32_t)Number + 1);
+		break;
+	}
+
+	// Four textures that all match, three of which two match, two sounds.
+	if (const int Full = PickPackage(Number, Count, 0, 1); Full >= 0)
+		for (int Index : {0, 1, 2, 6})
+			ImportTexture(Desc, Full, Index);
+	if (const int Partial = PickPackage(Number, Count, 0, 2); Partial >= 0)
+	{
+		ImportTexture(Desc, Partial, 3);
+		ImportTexture(Desc, Partial, 4);
+		ImportObject(Desc, PackageName(Partial), {}, "Engine", "Texture", TextureName(Partial, 9));
+	}
+	if (const int Sounds = PickPackage(Number, Count, 1, 3); Sounds >= 0)
+		for (int i = 0; i < 2; i++)
+			ImportObject(Desc, PackageName(Sounds), {}, "Engine", "Sound", "Snd" + std::to_string(Sounds) + "_" + std::to_string(i));
+	return Desc;
+}
+
+const char* ExtensionOfKind(int Kind)
+{
+	static const char* const Extensions[] = {"utx", "uax", "unr"};
+	return Extensions[Kind];
+}
+
+} // namespace
+
+std::string NumberedCacheName(uint32_t Number)
+{
+	char Lead[9];
+	std::snprintf(Lead, sizeof Lead, "%08X", Number);
+	return std::string(Lead) + "3F9A0C17E2B84D6A95C1F07B.uxx";
+}
+
+FCacheCounts WriteCleanCache(const std::string& Folder, int Count)
+{
+	FCacheWriter Writer(Folder);
+	std::string Ini = "[Cache]\r\n";
+	for (int i = 0; i < Count; i++)
+	{
+		Writer.Write((uint32_t)i, CleanPackage(i, Count));
+		if (i % 10 == 9)
+		{
+			const std::string Name = NumberedCacheName((uint32_t)i);
+			Ini += Name.substr(0, Name.size() - 4) + "=" + PackageName(i) + "." + ExtensionOfKind(KindOf(i)) + "\r\n";
+		}
+	}
+	std::ofstream(Folder + "/cache.ini", std::ios::binary) << Ini;
+	return Writer.Counts;
+}
+
+FCacheCounts WriteHostileCache(const std::string& Folder, int Count)
+{
+	enum { SKINS = 1000 };
+	FCacheWriter Writer(Folder);
+	for (int i = 0; i < Count; i++)
+	{
+		FPackageDesc Desc = NewPackage(69, (uint32_t)i + 1);
+		if (i % 2 == 0)
+		{
+			for (int j = 0; j < SKINS; j++)
+				AddObject(Desc, "Engine", "Texture", "Skin");
+		}
+		else
+		{
+			AddObject(Desc, "Engine", "Font", "Holder" + std::to_string(i));
+			const int32_t Group = Desc.ImportPackage("Skins", Desc.ImportPackage("SkinPack" + std::to_string(i)));
+			for (int j = 0; j < SKINS; j++)
+				Desc.Import("Engine", "Texture", Group, "Skin");
+		}
+		Writer.Write((uint32_t)i, Desc);
+	}
+	return Writer.Counts;
+}
+
+} // namespace CacheFixtures

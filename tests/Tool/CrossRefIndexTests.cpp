@@ -1,0 +1,127 @@
+// The indexed cross references against the literal pair loop, on random
+// caches written by the package writer and read as the scan reads them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "FCrossRefIndex.h"
+#include "RipCache.h"
+#include "RandomCaches.h"
+#include "ReferenceCrossRef.h"
+#include "TestEnvironment.h"
+
+namespace
+{
+	class FRecords
+	{
+	public:
+		TArray<FCacheRecord*> Records;
+
+		// The files that can be read, in order; the others are left out
+		// as the scan leaves them out.
+		explicit FRecords(const std::vector<std::string>& Paths)
+		{
+			for (const std::string& Path : Paths)
+			{
+				FCacheRecord* Record = new FCacheRecord;
+				try
+				{
+					Record->Analyze(Widen(Path).c_str(), nullptr);
+					Records.Append(Record);
+				}
+				catch (...)
+				{
+					delete Record;
+				}
+			}
+		}
+		~FRecords()
+		{
+			for (INT i = 0; i < Records.Num(); i++)
+				delete Records(i);
+		}
+
+		// Some records named exactly, as by cache.ini or by their script.
+		void NameSomeExactly(uint32_t Seed)
+		{
+			std::mt19937 Rng(Seed * 7 + 1);
+			for (INT i = 0; i < Records.Num(); i++)
+			{
+				const uint32_t Pick = Rng() % 10;
+				if (Pick < 2)
+				{
+					Records(i)->NameSource = Pick == 0 ? NS_CacheIni : NS_ScriptSelfRef;
+					Records(i)->RealName = TEXT("Exact");
+					Records(i)->bHasNameHint = 1;
+				}
+			}
+		}
+
+		// The result lines in the order the dumping reports them.
+		std::string ReportLines()
+		{
+			FRecordingDevice Log;
+			GLog->AddDevice(&Log);
+			for (INT i = 0; i < Records.Num(); i++)
+				if (Records(i)->bHasNameHint)
+					ReportName(*Records(i));
+			for (INT i = 0; i < Records.Num(); i++)
+				if (!Records(i)->bHasNameHint)
+					ReportName(*Records(i));
+			GLog->RemoveDevice(&Log);
+			return Log.Lines;
+		}
+	};
+
+	class FRowListener : public FCacheScanListener
+	{
+	public:
+		std::vector<INT> Rows;
+		void CrossCheckingRow(INT Row, INT /*Count*/) override
+		{
+			Rows.push_back(Row);
+			EXPECT_EQ(Row, (INT)Rows.size());
+		}
+	};
+}
+
+TEST(CrossRefIndex, GivesWhatThePairLoopGivesOnRandomCaches)
+{
+	FTempFolder Temp;
+	int Candidates = 0, RecordsWithSeveral = 0, Hints = 0;
+	// Fewer under Wine, where every file costs more.
+	const uint32_t Seeds = std::getenv("VELLIMOR_WINE") ? 150 : 500;
+	for (uint32_t Seed = 1; Seed <= Seeds; Seed++)
+	{
+		const std::string Folder = Temp / std::to_string(Seed);
+		const std::vector<std::string> Paths = CacheFixtures::WriteRandomCache(Folder, Seed);
+		FRecords Reference(Paths), Indexed(Paths);
+		Reference.NameSomeExactly(Seed);
+		Indexed.NameSomeExactly(Seed);
+		ASSERT_EQ(Reference.Records.Num(), Indexed.Records.Num());
+
+		ReferenceCrossReference(Reference.Records);
+		FRowListener Listener;
+		FCrossRefIndex(Indexed.Records).Run(Listener);
+
+		const std::string Expected = DescribeCandidates(Reference.Records);
+		ASSERT_EQ(DescribeCandidates(Indexed.Records), Expected) << "seed " << Seed;
+		ASSERT_EQ(Indexed.ReportLines(), Reference.ReportLines()) << "seed " << Seed;
+		EXPECT_EQ((INT)Listener.Rows.size(), Reference.Records.Num() > 0 ? Reference.Records.Num() - 1 : 0);
+
+		for (INT i = 0; i < Reference.Records.Num(); i++)
+		{
+			const FCacheRecord& Record = *Reference.Records(i);
+			Candidates += Record.Candidates.Num();
+			RecordsWithSeveral += Record.Candidates.Num() > 1;
+			Hints += Record.bHasNameHint && !IsExactNameSource(Record.NameSource);
+		}
+		std::filesystem::remove_all(Folder);
+	}
+	// The random caches reach the cases that matter (about 22, 6 and 10 per seed).
+	EXPECT_GT(Candidates, (int)Seeds * 10);
+	EXPECT_GT(RecordsWithSeveral, (int)Seeds * 2);
+	EXPECT_GT(Hints, (int)Seeds * 5);
+}
