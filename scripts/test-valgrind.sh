@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The valgrind phase of ./test: the end-to-end suite of the plain build
-# (build/, or the folder given) once more, with every run of the tool under
-# valgrind memcheck. Any error memcheck reports (invalid reads and writes,
+# (build/, or the folder given) once more, with every run of the programs
+# (vellimor and vellimor-restore) under valgrind memcheck. Any error memcheck reports (invalid reads and writes,
 # uses of uninitialised values, bad frees, memory lost for good) fails the
 # run of the tool (--error-exitcode) and the phase. The suite runs in
 # shards side by side. Prints one summary line; on a failure, the failed
@@ -12,12 +12,11 @@ source scripts/ensure-packages.sh
 ensure_packages fuzz
 
 BUILD=${1:-build}
-TOOL=$PWD/$BUILD/vellimor
 SUITE=$PWD/$BUILD/tests/EndToEndTests
 OUT=$PWD/$BUILD/valgrind
 SHARDS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$SHARDS" -gt 8 ] && SHARDS=8
-if [ ! -x "$TOOL" ] || [ ! -x "$SUITE" ]; then
+if [ ! -x "$BUILD/vellimor" ] || [ ! -x "$BUILD/vellimor-restore" ] || [ ! -x "$SUITE" ]; then
 	echo "valgrind: build $BUILD first (./test does)" >&2
 	exit 1
 fi
@@ -26,17 +25,20 @@ mkdir -p "$OUT/memcheck"
 # Some tests run the tool as another user.
 chmod 1777 "$OUT/memcheck"
 
-# The tests run the tool through VELLIMOR_BIN; this one runs it under memcheck.
-cat >"$OUT/vellimor" <<WRAPPER
+# The tests run the programs through VELLIMOR_BIN and VELLIMOR_RESTORE_BIN;
+# these run them under memcheck.
+for PROGRAM in vellimor vellimor-restore; do
+	cat >"$OUT/$PROGRAM" <<WRAPPER
 #!/bin/sh
 exec valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect \\
-	--errors-for-leak-kinds=definite,indirect --log-file="$OUT/memcheck/%p.log" "$TOOL" "\$@"
+	--errors-for-leak-kinds=definite,indirect --log-file="$OUT/memcheck/%p.log" "$PWD/$BUILD/$PROGRAM" "\$@"
 WRAPPER
-chmod +x "$OUT/vellimor"
+	chmod +x "$OUT/$PROGRAM"
+done
 
 PIDS=()
 for ((i = 0; i < SHARDS; i++)); do
-	(cd "$BUILD/tests" && VELLIMOR_BIN="$OUT/vellimor" GTEST_TOTAL_SHARDS=$SHARDS GTEST_SHARD_INDEX=$i \
+	(cd "$BUILD/tests" && VELLIMOR_BIN="$OUT/vellimor" VELLIMOR_RESTORE_BIN="$OUT/vellimor-restore" GTEST_TOTAL_SHARDS=$SHARDS GTEST_SHARD_INDEX=$i \
 		"$SUITE" >"$OUT/shard-$i.txt" 2>&1) &
 	PIDS+=($!)
 done
@@ -54,4 +56,4 @@ if [ "$FAILED" -ne 0 ] || [ "$REPORTS" -ne 0 ]; then
 	exit 1
 fi
 TESTS=$(cat "$OUT"/shard-*.txt | grep -c '^\[       OK \]' || true)
-echo "  valgrind: $TESTS end-to-end tests, $RUNS runs of the tool under memcheck, 0 errors"
+echo "  valgrind: $TESTS end-to-end tests, $RUNS runs of the programs under memcheck, 0 errors"
