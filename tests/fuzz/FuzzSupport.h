@@ -62,7 +62,8 @@ public:
 };
 
 // This process's folder for the files that inputs are read from (under
-// /dev/shm when there is one), created on first use.
+// /dev/shm when there is one, named after the process), created on first
+// use and removed at exit.
 const std::string& ScratchFolder();
 void WriteFile(const std::string& Path, const uint8_t* Data, size_t Size);
 
