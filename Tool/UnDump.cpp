@@ -20,24 +20,11 @@ namespace
 		return Start == 0 || File[Start - 1] == '\\' || File[Start - 1] == '/';
 	}
 
-	// The output folder of the extension as it was made. A name keeps the
-	// spelling it was first met in, so the extension "u" may read "U" when a
-	// package named an object so before; a file system that tells case
-	// apart would not find that folder.
-	FString FolderOfExtension(const FString& Ext)
-	{
-		TArray<FString> Folders;
-		GetOutputFolders(Folders);
-		for (INT i = 0; i < Folders.Num(); i++)
-			if (appStricmp(*Folders(i), *Ext) == 0)
-				return Folders(i);
-		return Ext;
-	}
 }
 
 void FCacheRecord::MoveToExtensionFolder() const
 {
-	const FString Ext = FolderOfExtension(Extension.GetText());
+	const FString Ext = OutputFolderOf(Extension.GetText());
 	const FString& File = Filename;
 	INT Sep = File.Find(TEXT("\\"), FIND_FROM_END);
 	if (Sep == -1)
