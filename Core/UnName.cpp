@@ -90,11 +90,71 @@ DWORD appStrHashNoCase(const TCHAR* Text)
 	return Hash;
 }
 
+namespace
+{
+	// The entries live in large blocks from GMalloc, freed together at
+	// shut-down: no entry is ever freed alone, and a block of its own would
+	// cost each name more than its text (the table holds every name of every
+	// package read). A block begins with a link to the one opened before it.
+	enum { NAME_BLOCK_SIZE = 65536 };
+	struct FNameBlock
+	{
+		FNameBlock* Previous;
+	};
+	const size_t NameAlign = alignof(FNameTableEntry);
+	const size_t NameBlockHeader = (sizeof(FNameBlock) + NameAlign - 1) & ~(NameAlign - 1);
+	FNameBlock* GNameBlocks = nullptr; // the open block first
+	size_t GNameBlockUsed = NAME_BLOCK_SIZE; // full: the next entry opens a block
+
+	void* AllocateNameMemory(size_t Size)
+	{
+		Size = (Size + NameAlign - 1) & ~(NameAlign - 1);
+		if (NameBlockHeader + Size > NAME_BLOCK_SIZE)
+		{
+			// A very long text gets a block of its own behind the open one.
+			FNameBlock* Block = (FNameBlock*)GMalloc->Malloc((DWORD)(NameBlockHeader + Size));
+			if (GNameBlocks)
+			{
+				Block->Previous = GNameBlocks->Previous;
+				GNameBlocks->Previous = Block;
+			}
+			else
+			{
+				Block->Previous = nullptr;
+				GNameBlocks = Block;
+				GNameBlockUsed = NAME_BLOCK_SIZE;
+			}
+			return (char*)Block + NameBlockHeader;
+		}
+		if (GNameBlockUsed + Size > NAME_BLOCK_SIZE)
+		{
+			FNameBlock* Block = (FNameBlock*)GMalloc->Malloc(NAME_BLOCK_SIZE);
+			Block->Previous = GNameBlocks;
+			GNameBlocks = Block;
+			GNameBlockUsed = NameBlockHeader;
+		}
+		void* Result = (char*)GNameBlocks + GNameBlockUsed;
+		GNameBlockUsed += Size;
+		return Result;
+	}
+
+	void FreeNameMemory()
+	{
+		while (GNameBlocks)
+		{
+			FNameBlock* Previous = GNameBlocks->Previous;
+			GMalloc->Free(GNameBlocks);
+			GNameBlocks = Previous;
+		}
+		GNameBlockUsed = NAME_BLOCK_SIZE;
+	}
+}
+
 FNameTableEntry* FNameTableEntry::Allocate(INT Index, DWORD Flags, const TCHAR* Text)
 {
 	const size_t Length = std::char_traits<TCHAR>::length(Text);
 	const size_t Size = offsetof(FNameTableEntry, Text) + (Length + 1) * sizeof(TCHAR);
-	FNameTableEntry* Entry = (FNameTableEntry*)GMalloc->Malloc((DWORD)Size);
+	FNameTableEntry* Entry = (FNameTableEntry*)AllocateNameMemory(Size);
 	Entry->Index = Index;
 	Entry->Flags = Flags;
 	Entry->HashNext = nullptr;
@@ -182,10 +242,8 @@ void FName::StaticInit()
 void FName::StaticShutdown()
 {
 	checkAt(Initialized, CHECK_NameTableShutdown);
-	for (INT i = 0; i < Entries.Count; i++)
-		if (Entries(i))
-			GMalloc->Free(Entries(i));
 	Entries.Clear();
+	FreeNameMemory();
 	// No chain may outlive the entries it points into.
 	GMalloc->Free(HashBuckets);
 	HashBuckets = nullptr;

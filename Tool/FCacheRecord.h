@@ -70,6 +70,8 @@ public:
 	// Reads the file, classifies it, gathers its description, closes it,
 	// builds the lookup indexes and looks its name up in the cache.ini at
 	// CacheIniPath (no lookup when null). Throws the reader's messages.
+	// Afterwards Linker keeps only the summary's counts and the import and
+	// export tables: its name list, revisions and path are gone.
 	void Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath);
 	// The lookup indexes, from the tables in Linker.
 	void BuildIndexes();
@@ -122,4 +124,5 @@ private:
 	void FindChainEnds(TArray<INT>& Ends) const;
 	void BuildForeignPackages();
 	void LookUpCacheIni(const TCHAR* CacheIniPath);
+	void Compact();
 };

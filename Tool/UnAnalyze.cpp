@@ -348,4 +348,19 @@ void FCacheRecord::Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath)
 	Linker.CloseReader();
 	BuildIndexes();
 	LookUpCacheIni(CacheIniPath);
+	Compact();
+}
+
+// A scan holds every record at once, and in a cache of small files the
+// spare slots and the reading's own tables outweigh what the cross
+// references use: the names were needed only to decode the tables, the
+// reader's copy of the path only to open the file.
+void FCacheRecord::Compact()
+{
+	Linker.Names.Clear();
+	Linker.Summary.Revisions.Clear();
+	Linker.Filename.Clear();
+	ExtraInfo.Trim();
+	RealName.Trim();
+	ExportNameMap.Trim();
 }

@@ -87,6 +87,10 @@ void FCacheRecord::AddCandidate(FName Name, INT Hits, INT Misses)
 		Candidate->Hits = Hits;
 		Candidate->Misses = Misses;
 		Candidates.Insert(Name, Candidate);
+		// Most files are imported under one name only: that one gets no
+		// spare slots; a second name grows the pairs as usual.
+		if (Candidates.Num() == 1)
+			Candidates.Trim();
 	}
 	bHasNameHint = 1;
 }

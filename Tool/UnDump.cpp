@@ -19,11 +19,12 @@ namespace
 			return 0;
 		return Start == 0 || File[Start - 1] == '\\' || File[Start - 1] == '/';
 	}
+
 }
 
 void FCacheRecord::MoveToExtensionFolder() const
 {
-	const FString Ext = Extension.GetText();
+	const FString Ext = OutputFolderOf(Extension.GetText());
 	const FString& File = Filename;
 	INT Sep = File.Find(TEXT("\\"), FIND_FROM_END);
 	if (Sep == -1)

@@ -115,3 +115,11 @@ void GetOutputFolders(TArray<FString>& Folders)
 			Folders.Append(FString(Row.Extension));
 	}
 }
+
+FString OutputFolderOf(const FString& Extension)
+{
+	for (const FKindRow& Row : GKinds)
+		if (appStricmp(Row.Extension, *Extension) == 0)
+			return FString(Row.Extension);
+	return Extension;
+}

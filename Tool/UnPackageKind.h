@@ -48,3 +48,8 @@ FName ExtensionOfKind(EPackageKind Kind);
 BOOL DescribesLeafObjects(EPackageKind Kind);
 // The output folders, one per distinct extension, in the order they are made.
 void GetOutputFolders(TArray<FString>& Folders);
+// The output folder of an extension, spelt as it was made: a name keeps the
+// spelling it was first met in, so the extension "u" may read "U" when a
+// package named an object so before, and a file system that tells case
+// apart would not find that folder. Other extensions come back as they are.
+FString OutputFolderOf(const FString& Extension);

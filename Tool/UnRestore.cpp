@@ -340,7 +340,8 @@ void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record) const
 {
 	Entry.bRead = 1;
 	Entry.Kind = Record.Kind;
-	Entry.Extension = Record.Extension.GetText();
+	// The game looks for "X.u", not "X.U" on a system that tells case apart.
+	Entry.Extension = OutputFolderOf(Record.Extension.GetText());
 	Entry.ExtraInfo = Record.ExtraInfo;
 	Entry.NameSource = Record.GetNameSource();
 	FName Candidate;

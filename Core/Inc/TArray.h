@@ -2,7 +2,7 @@
 // from GMalloc and are moved by copying their bytes, so an element type must
 // not point into itself. Growth adds 32 slots and three eighths of the
 // count; storage is given back after removals only when the slack is large
-// both relatively and absolutely.
+// both relatively and absolutely, or when Trim asks for it.
 #pragma once
 
 #include <new>
@@ -111,6 +111,16 @@ public:
 		Count = 0;
 		SetCapacity(Slack);
 		Resize();
+	}
+	// Gives back every spare slot, for an array that is done growing; an
+	// empty array gives back its block.
+	void Trim()
+	{
+		if (Capacity != Count)
+		{
+			Capacity = Count;
+			Resize();
+		}
 	}
 
 protected:

@@ -111,6 +111,9 @@ public:
 		return Removed;
 	}
 	INT Num() const { return Pairs.Count; }
+	// Gives back the pairs' spare slots, for a map that is done growing; the
+	// hash slots stay as they are.
+	void Trim() { Pairs.Trim(); }
 	void Dump(FOutputDevice& Out)
 	{
 		Out.Logf(TEXT("TMapBase: %i items, %i hash slots"), Pairs.Count, SlotCount);

@@ -211,6 +211,34 @@ TEST(Array, ClearLeavesTheGivenSlack)
 	EXPECT_EQ(Array.Data, nullptr);
 }
 
+TEST(Array, TrimKeepsTheElementsInExactCapacity)
+{
+	TArray<FCounted> Array;
+	for (INT i = 0; i < 5; i++)
+		Array.Append(FCounted(i));
+	ASSERT_EQ(Array.Capacity, 33);
+	Array.Trim();
+	EXPECT_EQ(Array.Capacity, 5);
+	EXPECT_EQ(FCounted::Live, 5);
+	for (INT i = 0; i < 5; i++)
+		EXPECT_EQ(Array(i).Value, i);
+	// The growth after a trim is the usual one.
+	Array.Append(FCounted(5));
+	EXPECT_EQ(Array.Capacity, 6 + 32 + 2);
+	EXPECT_EQ(Array(5).Value, 5);
+
+	TArray<INT> Empty;
+	Empty.Trim();
+	EXPECT_EQ(Empty.Data, nullptr);
+	Empty.Append(1);
+	Empty.RemoveAt(0);
+	ASSERT_EQ(Empty.Capacity, 0);
+	Empty.Clear(10);
+	Empty.Trim();
+	EXPECT_EQ(Empty.Capacity, 0);
+	EXPECT_EQ(Empty.Data, nullptr);
+}
+
 TEST(Array, CopyHasExactCapacityAndOwnElements)
 {
 	TArray<FCounted> Source;

@@ -172,6 +172,27 @@ TEST(Map, SlotsHalveAfterRemovals)
 	EXPECT_EQ(Map.SlotCount, 8);
 }
 
+TEST(Map, TrimKeepsPairsChainsAndSlots)
+{
+	FNameMap Map;
+	Map.Insert(NameAt(3), 30);
+	Map.Insert(NameAt(11), 110);
+	Map.Insert(NameAt(5), 50);
+	const std::string Before = DumpOf(Map);
+	Map.Trim();
+	EXPECT_EQ(Map.Pairs.Capacity, 3);
+	EXPECT_EQ(DumpOf(Map), Before);
+	EXPECT_EQ(*Map.Find(NameAt(3)), 30);
+	EXPECT_EQ(*Map.Find(NameAt(11)), 110);
+	EXPECT_EQ(*Map.Find(NameAt(5)), 50);
+	EXPECT_EQ(Map.Find(NameAt(19)), nullptr);
+	// Inserting after a trim grows the pairs as usual and finds the new key.
+	Map.Insert(NameAt(19), 190);
+	EXPECT_EQ(Map.Pairs.Capacity, 4 + 32 + 1);
+	EXPECT_EQ(*Map.Find(NameAt(19)), 190);
+	EXPECT_EQ(*Map.Find(NameAt(3)), 30);
+}
+
 TEST(Map, NonAsciiCaseMakesDifferentKeys)
 {
 	// Case forms that land in one slot, so that the key comparison decides.

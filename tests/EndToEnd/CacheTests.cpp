@@ -2,6 +2,7 @@
 // scan's log lines and the folder tree it leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -168,6 +169,25 @@ TEST_F(CacheTest, CacheIniValuesDecideNameAndExtension)
 	EXPECT_TRUE(Exists(CacheName("30"))) << "a file without a folder for its extension stays";
 	EXPECT_TRUE(Exists("uax/" + CacheName("40")));
 	EXPECT_TRUE(Exists("uax/" + CacheKey("50") + ".part.uxx"));
+}
+
+TEST_F(CacheTest, ExtensionsSpelledOtherwiseGoToTheMadeFolders)
+{
+	// The texture "U", read first, gives the name "u" its spelling "U"; the
+	// cache.ini, with no music package read, gives "umx" the spelling "UMX".
+	Write("10", MakeObjectPackage("Engine", "Texture", {"U"}));
+	Write("20", MakeCodePackage("MyMod", {"MyWeapon"}));
+	Write("30", MakeObjectPackage("Engine", "Sound", {"Bang"}));
+	WriteCacheIni(Cache, {{CacheKey("30"), "Loud.UMX"}});
+
+	const FLines Lines = Run();
+	EXPECT_NE(std::find(Lines.begin(), Lines.end(), "Log: EXACT MATCH " + P("20") + "=MyMod.U <ScriptSelfRef> ( MyWeapon)"), Lines.end());
+	EXPECT_NE(std::find(Lines.begin(), Lines.end(), "Log: EXACT MATCH " + P("30") + "=Loud.UMX <cache.ini> ( Bang)"), Lines.end());
+	for (const std::string& Line : Lines)
+		EXPECT_EQ(Line.find("Error moving"), std::string::npos) << Line;
+	EXPECT_TRUE(Exists("utx/" + CacheName("10")));
+	EXPECT_TRUE(Exists("u/" + CacheName("20")));
+	EXPECT_TRUE(Exists("umx/" + CacheName("30")));
 }
 
 TEST_F(CacheTest, CrossReferencesRateCandidates)

@@ -435,6 +435,22 @@ TEST_F(RestoreTest, EmptyCacheIsDoneWithNothingToCopy)
 	EXPECT_TRUE(FolderTree(Game).empty());
 }
 
+TEST_F(RestoreTest, KnownExtensionsAreSpeltAsTheGameLooksForThem)
+{
+	// The texture "U", read first, gives the name "u" its spelling "U"; the
+	// copy still ends in ".u", and a cache.ini ".UMX" in ".umx".
+	Write("10", MakeObjectPackage("Engine", "Texture", {"U"}));
+	Write("20", MakeCodePackage("MyMod", {"MyWeapon"}));
+	Write("30", MakeObjectPackage("Engine", "Sound", {"Bang"}));
+	WriteCacheIni(Cache, {{CacheKey("30"), "Loud.UMX"}});
+	const FRestoreRun Run = Restore();
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout;
+	const FTree Tree = FolderTree(Game);
+	EXPECT_EQ(Tree.count("System/MyMod.u"), 1u) << Run.Stdout;
+	EXPECT_EQ(Tree.count("Music/Loud.umx"), 1u) << Run.Stdout;
+	EXPECT_EQ(Tree.size(), 4u) << Run.Stdout; // the two files and their folders
+}
+
 // A cache folder that may not be listed is a failure, not an empty cache.
 TEST_F(RestoreTest, AnUnreadableCacheStopsTheRun)
 {
