@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <unistd.h>
 
 #include "FFileManagerWindows.h"
@@ -28,23 +29,23 @@ namespace
 	};
 
 	FFatalErrorStop GFatalErrorStop;
-	INT GStartNames = 0;
+	// The names Start made after the hardcoded ones, in the order made, and
+	// where they begin.
+	std::vector<std::u16string> GKeptNames;
+	INT GFirstKept = 0;
 
-	// Drops the entries from GStartNames on; each is unlinked from its hash
-	// chain before it is freed.
+	// Names live in blocks that are freed only together, so an input's names
+	// go with a fresh table: the hardcoded names, then the kept ones again,
+	// which get back the indices the tool's statics hold.
 	void ForgetNewNames()
 	{
-		for (INT i = FName::Entries.Count - 1; i >= GStartNames; i--)
-		{
-			FNameTableEntry* Entry = FName::Entries(i);
-			FNameTableEntry** Link = &FName::HashBuckets[appStrHashNoCase(Entry->Text) & (FName::HashBucketCount - 1)];
-			while (*Link != Entry)
-				Link = &(*Link)->HashNext;
-			*Link = Entry->HashNext;
-			GMalloc->Free(Entry);
-		}
-		if (FName::Entries.Count > GStartNames)
-			FName::Entries.Count = GStartNames;
+		if (FName::Entries.Num() == GFirstKept + (INT)GKeptNames.size())
+			return;
+		FName::StaticShutdown();
+		FName::StaticInit();
+		for (size_t i = 0; i < GKeptNames.size(); i++)
+			if (FName(GKeptNames[i].c_str()).GetIndex() != GFirstKept + (INT)i)
+				Fail("the name table came back with other indices");
 	}
 }
 
@@ -60,12 +61,14 @@ void Start()
 	GFileManager = &GFileManagerWindows;
 	appInitCrc32Table();
 	FName::StaticInit();
+	GFirstKept = FName::Entries.Num();
 	// Made on first use and kept for the process: made now, before the
-	// first input, so that forgetting an input's names leaves them alone.
+	// first input, and made again in a fresh table after each input.
 	FAnalyzeNames::Get();
 	FCacheRecord::IsStockPackage(FName(HN_Core));
 	KindOfClass(FName(HN_Texture));
-	GStartNames = FName::Entries.Count;
+	for (INT i = GFirstKept; i < FName::Entries.Num(); i++)
+		GKeptNames.push_back(FName::Entries(i)->Text);
 }
 
 void Fail(const std::string& Why)

@@ -49,9 +49,9 @@ const TCHAR* Guarded(F&& Body)
 	return nullptr;
 }
 
-// Lives while one input runs. Its end forgets the names the input added to
-// the name table, so that inputs do not pile up names and each one meets
-// the same table.
+// Lives while one input runs. Its end forgets the names the input added:
+// when there are any, the name table is made afresh as Start left it, so
+// that inputs do not pile up names and each one meets the same table.
 class FInput
 {
 public:
