@@ -5,6 +5,7 @@
 #include "FOutputDeviceFile.h"
 #include "RipCache.h"
 #include "ToolCommandLine.h"
+#include "ToolShutdown.h"
 
 namespace
 {
@@ -78,14 +79,6 @@ void FlushLogFile()
 		GLogFile.Writer->Flush();
 }
 
-// A thrown message that no fatal error recorded goes into the history,
-// so the report on the console says what stopped the run.
-void RecordThrownMessage(const TCHAR* Message)
-{
-	if (!GCriticalError && Message)
-		appStrncat(GErrorHistory, Message, ERROR_HISTORY_SIZE);
-}
-
 // The closing pause of one second, in slices, so that an ending request
 // that comes meanwhile is still acted on at once.
 void PauseBeforeExit()
@@ -95,13 +88,6 @@ void PauseBeforeExit()
 		appDispatchCtrlEvents();
 		PlatSleep(50);
 	}
-}
-
-void ReportFailure()
-{
-	GCatchFatalErrors = 0;
-	if (GError)
-		GError->HandleError();
 }
 } // namespace
 
@@ -147,26 +133,17 @@ int main(int ArgCount, char** Args)
 	catch (const TCHAR* Message)
 	{
 		ExitCode = 1;
-		RecordThrownMessage(Message);
-		ReportFailure();
+		ToolReportFailure(Message);
 	}
 	catch (...)
 	{
 		ExitCode = 1;
-		ReportFailure();
+		ToolReportFailure(nullptr);
 	}
 
 	GLog->Logf(HN_Exit, TEXT("Exiting."));
-	if (GConfig)
-	{
-		GConfig->Exit();
-		delete GConfig;
-		GConfig = nullptr;
-	}
-	FName::StaticShutdown();
-	GLog->TearDown();
+	ToolShutDown();
 	// Nothing logs from here on.
-	GLog = nullptr;
 	PauseBeforeExit();
 	return ExitCode;
 }

@@ -5,6 +5,7 @@
 #include "FOutputDeviceFile.h"
 #include "FRestore.h"
 #include "ToolCommandLine.h"
+#include "ToolShutdown.h"
 
 namespace
 {
@@ -17,26 +18,6 @@ namespace
 		ToolPrint(RestoreVersionText);
 		ToolPrint(GToolVersionText);
 		ToolPrint(TEXT("\n"));
-	}
-
-	void ReportFailure()
-	{
-		GCatchFatalErrors = 0;
-		if (GError)
-			GError->HandleError();
-	}
-
-	void ShutDown()
-	{
-		if (GConfig)
-		{
-			GConfig->Exit();
-			delete GConfig;
-			GConfig = nullptr;
-		}
-		FName::StaticShutdown();
-		GLog->TearDown();
-		GLog = nullptr;
 	}
 }
 
@@ -96,15 +77,13 @@ int main(int ArgCount, char** Args)
 	catch (const TCHAR* Message)
 	{
 		ExitCode = EXIT_FAILED;
-		if (!GCriticalError && Message)
-			appStrncat(GErrorHistory, Message, ERROR_HISTORY_SIZE);
-		ReportFailure();
+		ToolReportFailure(Message);
 	}
 	catch (...)
 	{
 		ExitCode = EXIT_FAILED;
-		ReportFailure();
+		ToolReportFailure(nullptr);
 	}
-	ShutDown();
+	ToolShutDown();
 	return ExitCode;
 }

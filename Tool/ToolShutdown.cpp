@@ -1,0 +1,25 @@
+#include "ToolShutdown.h"
+#include "Core.h"
+#include "FOutputDeviceAnsiError.h"
+
+void ToolReportFailure(const TCHAR* Message)
+{
+	if (!GCriticalError && Message)
+		appStrncat(GErrorHistory, Message, ERROR_HISTORY_SIZE);
+	GCatchFatalErrors = 0;
+	if (GError)
+		GError->HandleError();
+}
+
+void ToolShutDown()
+{
+	if (GConfig)
+	{
+		GConfig->Exit();
+		delete GConfig;
+		GConfig = nullptr;
+	}
+	FName::StaticShutdown();
+	GLog->TearDown();
+	GLog = nullptr;
+}
