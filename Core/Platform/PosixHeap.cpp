@@ -1,10 +1,14 @@
-// Aligned heap blocks on POSIX, over malloc. A header just before each
-// block keeps the pointer malloc returned and the block's size, so that
-// reallocation can copy, and a tag that catches foreign and freed
-// pointers. The C library offers no heap walk, so the heap check has
-// nothing to inspect and reports the heap as sound.
+// Aligned heap blocks on POSIX, over malloc. A 16-byte header just before
+// each block keeps the block's size, its distance from what malloc returned
+// and a tag that catches foreign and freed pointers. For the alignments
+// malloc gives anyway (all the framework asks for) the block follows the
+// header directly and grows with realloc; a scan holds several small
+// blocks per cache file, so the header is kept as small as it can be.
+// The C library offers no heap walk, so the heap check has nothing to
+// inspect and reports the heap as sound.
 #include "PosixInternal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,23 +16,28 @@
 
 namespace
 {
-	const uint64_t LiveTag = 0x56656C6C416C6967ull;
-	const uint64_t FreedTag = 0x56656C6C46726565ull;
+	const uint32_t LiveTag = 0x56416C67u;
+	const uint32_t FreedTag = 0x56467265u;
 	const size_t MinAlignment = 16;
 
 	struct FBlockHeader
 	{
-		void* Base; // what malloc returned
 		size_t Size;
-		uint64_t Tag;
+		uint32_t Offset; // from what malloc returned to the block
+		uint32_t Tag;
 	};
+	const size_t HeaderRoom = 16;
+	static_assert(sizeof(FBlockHeader) == HeaderRoom, "the header fills its room");
 
-	// Room for the header, kept a multiple of the smallest alignment.
-	const size_t HeaderRoom = (sizeof(FBlockHeader) + MinAlignment - 1) & ~(MinAlignment - 1);
+	// Whether malloc's own alignment already suits blocks right after the header.
+	bool IsNatural(size_t Alignment)
+	{
+		return Alignment <= alignof(std::max_align_t) && HeaderRoom % Alignment == 0;
+	}
 
 	FBlockHeader* HeaderOf(void* Ptr)
 	{
-		FBlockHeader* Header = reinterpret_cast<FBlockHeader*>(static_cast<char*>(Ptr) - sizeof(FBlockHeader));
+		FBlockHeader* Header = reinterpret_cast<FBlockHeader*>(static_cast<char*>(Ptr) - HeaderRoom);
 		if (Header->Tag != LiveTag)
 		{
 			// Freeing a block twice or one from elsewhere would corrupt the heap.
@@ -37,24 +46,47 @@ namespace
 		}
 		return Header;
 	}
+
+	char* BaseOf(FBlockHeader* Header)
+	{
+		return reinterpret_cast<char*>(Header) + HeaderRoom - Header->Offset;
+	}
+
+	void* Finish(char* Base, char* Block, size_t Size)
+	{
+		FBlockHeader* Header = reinterpret_cast<FBlockHeader*>(Block - HeaderRoom);
+		Header->Size = Size;
+		Header->Offset = static_cast<uint32_t>(Block - Base);
+		Header->Tag = LiveTag;
+		return Block;
+	}
+
+	// Fails the request when it leaves no room for the header and alignment.
+	bool FitsWithHeader(size_t Size, size_t Alignment)
+	{
+		if (Size > SIZE_MAX - HeaderRoom - Alignment)
+		{
+			PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
+			return false;
+		}
+		return true;
+	}
 }
 
 void* PlatAlignedMalloc(size_t Size, size_t Alignment)
 {
 	if (Alignment < MinAlignment)
 		Alignment = MinAlignment;
-	if (Alignment & (Alignment - 1))
+	if ((Alignment & (Alignment - 1)) || Alignment > UINT32_MAX / 2)
 	{
 		PosixFail(PLAT_ERROR_INVALID_PARAMETER);
 		return nullptr;
 	}
-	if (Size > SIZE_MAX - HeaderRoom - Alignment)
-	{
-		PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
+	if (!FitsWithHeader(Size, Alignment))
 		return nullptr;
-	}
 	// Size 0 still gets a block of its own, so every result is unique.
-	char* Base = static_cast<char*>(malloc(Size + HeaderRoom + Alignment - 1));
+	const size_t Extra = IsNatural(Alignment) ? 0 : Alignment - 1;
+	char* Base = static_cast<char*>(malloc(Size + HeaderRoom + Extra));
 	if (!Base)
 	{
 		PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
@@ -62,11 +94,7 @@ void* PlatAlignedMalloc(size_t Size, size_t Alignment)
 	}
 	const uintptr_t First = reinterpret_cast<uintptr_t>(Base) + HeaderRoom;
 	char* Block = reinterpret_cast<char*>((First + Alignment - 1) & ~(static_cast<uintptr_t>(Alignment) - 1));
-	FBlockHeader* Header = reinterpret_cast<FBlockHeader*>(Block - sizeof(FBlockHeader));
-	Header->Base = Base;
-	Header->Size = Size;
-	Header->Tag = LiveTag;
-	return Block;
+	return Finish(Base, Block, Size);
 }
 
 void* PlatAlignedRealloc(void* Ptr, size_t Size, size_t Alignment)
@@ -78,7 +106,21 @@ void* PlatAlignedRealloc(void* Ptr, size_t Size, size_t Alignment)
 		PlatAlignedFree(Ptr);
 		return nullptr;
 	}
-	const FBlockHeader* Old = HeaderOf(Ptr);
+	FBlockHeader* Old = HeaderOf(Ptr);
+	if (Alignment < MinAlignment)
+		Alignment = MinAlignment;
+	if (IsNatural(Alignment) && Old->Offset == HeaderRoom)
+	{
+		if (!FitsWithHeader(Size, Alignment))
+			return nullptr;
+		char* Base = static_cast<char*>(realloc(BaseOf(Old), Size + HeaderRoom));
+		if (!Base)
+		{
+			PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
+			return nullptr; // the old block stays valid
+		}
+		return Finish(Base, Base + HeaderRoom, Size);
+	}
 	void* Block = PlatAlignedMalloc(Size, Alignment);
 	if (!Block)
 		return nullptr; // the old block stays valid
@@ -93,7 +135,7 @@ void PlatAlignedFree(void* Ptr)
 		return;
 	FBlockHeader* Header = HeaderOf(Ptr);
 	Header->Tag = FreedTag;
-	free(Header->Base);
+	free(BaseOf(Header));
 }
 
 int PlatHeapCheck()
