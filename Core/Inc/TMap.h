@@ -1,6 +1,9 @@
 // The framework's hash map: pairs in insertion order in one array, with a
 // power-of-two table of chains threaded through the pairs by index, newest
-// first. The table doubles as the map grows and halves after removals.
+// first. The table doubles as the map grows and halves after removals. A
+// map of at most SMALL_PAIRS pairs keeps no table and looks keys up newest
+// first along its pairs: programs hold many small maps, and a table of their
+// own would cost more than the pairs.
 #pragma once
 
 #include "FString.h"
@@ -27,7 +30,10 @@ public:
 		TPair(const K& InKey, const V& InValue) : HashNext(-1), Key(InKey), Value(InValue) {}
 	};
 
+	enum { SMALL_PAIRS = 8 };
+
 	TArray<TPair> Pairs;
+	// Null while the map is small.
 	INT* Hash;
 	INT SlotCount;
 
@@ -62,14 +68,19 @@ public:
 		}
 		const INT Index = Pairs.Grow(1);
 		TPair& Pair = *new (&Pairs.Data[Index]) TPair(Key, Value);
-		const INT Slot = GetTypeHash(Pair.Key) & (SlotCount - 1);
-		Pair.HashNext = Hash[Slot];
-		Hash[Slot] = Index;
 		if (SlotCount * 2 + 8 < Pairs.Count)
 		{
 			SlotCount *= 2;
 			Rehash();
 		}
+		else if (Hash)
+		{
+			const INT Slot = GetTypeHash(Pair.Key) & (SlotCount - 1);
+			Pair.HashNext = Hash[Slot];
+			Hash[Slot] = Index;
+		}
+		else if (Pairs.Count > SMALL_PAIRS)
+			Rehash();
 		return &Pairs.Data[Index].Value;
 	}
 	V* Assign(const K& Key, const V& Value)
@@ -83,6 +94,13 @@ public:
 	}
 	V* Find(const K& Key)
 	{
+		if (!Hash)
+		{
+			for (INT i = Pairs.Count - 1; i >= 0; i--)
+				if (KeysEqual(Pairs.Data[i].Key, Key))
+					return &Pairs.Data[i].Value;
+			return nullptr;
+		}
 		for (INT i = Hash[GetTypeHash(Key) & (SlotCount - 1)]; i != -1; i = Pairs.Data[i].HashNext)
 			if (KeysEqual(Pairs.Data[i].Key, Key))
 				return &Pairs.Data[i].Value;
@@ -118,12 +136,7 @@ public:
 	{
 		Out.Logf(TEXT("TMapBase: %i items, %i hash slots"), Pairs.Count, SlotCount);
 		for (INT i = 0; i < SlotCount; i++)
-		{
-			INT Length = 0;
-			for (INT j = Hash[i]; j != -1; j = Pairs.Data[j].HashNext)
-				Length++;
-			Out.Logf(TEXT("   Hash[%i] = %i"), i, Length);
-		}
+			Out.Logf(TEXT("   Hash[%i] = %i"), i, ChainLength(i));
 	}
 
 protected:
@@ -131,8 +144,28 @@ protected:
 	{
 		return Ptr >= (const void*)Pairs.Data && Ptr < (const void*)(Pairs.Data + Pairs.Count);
 	}
+	INT ChainLength(INT Slot) const
+	{
+		INT Length = 0;
+		if (!Hash)
+		{
+			for (INT i = 0; i < Pairs.Count; i++)
+				Length += (INT)(GetTypeHash(Pairs.Data[i].Key) & (SlotCount - 1)) == Slot;
+			return Length;
+		}
+		for (INT j = Hash[Slot]; j != -1; j = Pairs.Data[j].HashNext)
+			Length++;
+		return Length;
+	}
 	void Rehash()
 	{
+		if (Pairs.Count <= SMALL_PAIRS)
+		{
+			if (Hash)
+				GMalloc->Free(Hash);
+			Hash = nullptr;
+			return;
+		}
 		INT* NewHash = (INT*)GMalloc->Malloc(SlotCount * sizeof(INT));
 		for (INT i = 0; i < SlotCount; i++)
 			NewHash[i] = -1;

@@ -172,6 +172,33 @@ TEST(Map, SlotsHalveAfterRemovals)
 	EXPECT_EQ(Map.SlotCount, 8);
 }
 
+// Small maps keep no table; lookups, the newest of repeated keys and the
+// dump must not tell the two forms apart as a map grows past and shrinks
+// below the small size.
+TEST(Map, SmallMapsLookUpAlongThePairsAndGrowATable)
+{
+	FNameMap Map;
+	for (INT i = 0; i < FNameMap::SMALL_PAIRS; i++)
+		Map.Insert(NameAt(i % 3), i);
+	EXPECT_EQ(Map.Hash, nullptr);
+	EXPECT_EQ(*Map.Find(NameAt(1)), 7);
+	const std::string SmallDump = DumpOf(Map);
+	EXPECT_EQ(SmallDump, "Log: TMapBase: 8 items, 8 hash slots\nLog:    Hash[0] = 3\nLog:    Hash[1] = 3\n"
+		"Log:    Hash[2] = 2\n" + EmptySlots(3, 8));
+
+	Map.Insert(NameAt(9), 90);
+	ASSERT_NE(Map.Hash, nullptr);
+	EXPECT_EQ(*Map.Find(NameAt(1)), 7);
+	EXPECT_EQ(*Map.Find(NameAt(9)), 90);
+	EXPECT_EQ(Map.Find(NameAt(17)), nullptr);
+
+	EXPECT_EQ(Map.RemoveKey(NameAt(9)), 1);
+	EXPECT_EQ(Map.Hash, nullptr);
+	EXPECT_EQ(DumpOf(Map), SmallDump);
+	EXPECT_EQ(*Map.Find(NameAt(2)), 5);
+	EXPECT_EQ(Map.Find(NameAt(9)), nullptr);
+}
+
 TEST(Map, TrimKeepsPairsChainsAndSlots)
 {
 	FNameMap Map;
@@ -254,13 +281,17 @@ TEST(Map, AssignOfAMapValueRebuildsItsTable)
 	FSection First, Second;
 	First.Insert(TEXT("Key"), TEXT("One"));
 	Second.Insert(TEXT("Other"), TEXT("Two"));
+	// Enough pairs for a table of its own, which the copy must not share.
+	for (INT i = 0; i < FSection::SMALL_PAIRS; i++)
+		Second.Insert(Widen("Pad" + std::to_string(i)).c_str(), TEXT(""));
 	Second.Insert(TEXT("Key"), TEXT("Three"));
 	Files.Assign(TEXT("File"), First);
 	Files.Assign(TEXT("FILE"), Second);
 	ASSERT_EQ(Files.Num(), 1);
 	FSection* Section = Files.Find(TEXT("file"));
 	ASSERT_NE(Section, nullptr);
-	EXPECT_EQ(Section->Num(), 2);
+	EXPECT_EQ(Section->Num(), FSection::SMALL_PAIRS + 2);
+	ASSERT_NE(Second.Hash, nullptr);
 	EXPECT_NE(Section->Hash, Second.Hash);
 	EXPECT_EQ(Narrow(*Section->Find(TEXT("key"))), "Three");
 	EXPECT_EQ(Narrow(*Section->Find(TEXT("other"))), "Two");
