@@ -34,8 +34,9 @@ public:
 
 	// Full path of the cache file.
 	FString Filename;
-	// The path as the scan found it, relative to the scanned folder.
-	FString RelativePath;
+	// Where in Filename the path as the scan found it, relative to the
+	// scanned folder, begins (0: the whole of it).
+	INT RelativeStart;
 	EPackageKind Kind;
 	// The extension without dot; decides the output folder.
 	FName Extension;
@@ -100,6 +101,9 @@ public:
 	// Moves the file into the folder of its extension next to where it lies,
 	// keeping its name; leaves a file alone that already lies in such a folder.
 	void MoveToExtensionFolder() const;
+
+	// The path as the scan found it, relative to the scanned folder.
+	const TCHAR* GetRelativePath() const { return *Filename + RelativeStart; }
 
 	static BOOL IsStockPackage(FName Name);
 	BOOL IsLevel() const;

@@ -48,7 +48,8 @@ public:
 	// sub-folders, in the order the file manager lists them, the folder's
 	// own first. Returns how many were found.
 	INT Discover();
-	// Relative to the folder: X.uxx, or Sub\X.uxx in the sub-folder Sub.
+	// Relative to the folder: X.uxx, or Sub\X.uxx in the sub-folder Sub;
+	// empty once Read is done (each record then knows its own).
 	const TArray<FString>& GetFiles() const { return Files; }
 	// The search pattern used last (for saying where nothing was found).
 	const FString& GetLastPattern() const { return Pattern; }

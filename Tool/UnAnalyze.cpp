@@ -33,7 +33,8 @@ namespace
 }
 
 FCacheRecord::FCacheRecord()
-	: Kind(PK_Generic)
+	: RelativeStart(0)
+	, Kind(PK_Generic)
 	, NameSource(NS_None)
 	, bHasNameHint(0)
 	, FirstForeignPackage(-1)

@@ -51,10 +51,10 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 	{
 		Listener->ReadingFile(i, Files.Num(), Files(i));
 		FCacheRecord* Record = new FCacheRecord;
-		Record->RelativePath = Files(i);
 		try
 		{
 			Record->Analyze(*(Folder * Files(i)), bHasCacheIni ? *CacheIniPath : nullptr);
+			Record->RelativeStart = Record->Filename.Length() - Files(i).Length();
 		}
 		catch (const TCHAR* Message)
 		{
@@ -70,6 +70,9 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 		}
 		Records.Append(Record);
 	}
+	// Each record has the path as a part of its own; the scan keeps every
+	// record until the front end is done, so the list goes.
+	Files.Clear();
 }
 
 void FCacheScan::CrossReference(FCacheScanListener* Listener)

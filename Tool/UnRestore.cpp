@@ -328,7 +328,7 @@ void FRestore::Scan()
 	for (INT i = 0; i < CacheScan.Num(); i++)
 	{
 		const FCacheRecord& Record = *CacheScan.GetRecord(i);
-		while (Next < Entries.Num() && appStrcmp(*Entries(Next).RelativePath, *Record.RelativePath) != 0)
+		while (Next < Entries.Num() && appStrcmp(*Entries(Next).RelativePath, Record.GetRelativePath()) != 0)
 			Next++;
 		if (Next < Entries.Num())
 			Name(Entries(Next), Record);
