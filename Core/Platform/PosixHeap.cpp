@@ -1,100 +1,59 @@
-// Aligned heap blocks on POSIX, over malloc. A 16-byte header just before
-// each block keeps the block's size, its distance from what malloc returned
-// and a tag that catches foreign and freed pointers. For the alignments
-// malloc gives anyway (all the framework asks for) the block follows the
-// header directly and grows with realloc; a scan holds several small
-// blocks per cache file, so the header is kept as small as it can be.
-// The C library offers no heap walk, so the heap check has nothing to
-// inspect and reports the heap as sound.
+// Aligned heap blocks on POSIX: malloc's own blocks, which every POSIX
+// system aligns for any fundamental type (16 bytes on 64-bit systems), and
+// posix_memalign's for larger alignments; free releases both. No header of
+// our own is added: a scan holds several small blocks per cache file. The
+// C library offers no heap walk, so the heap check has nothing to inspect
+// and reports the heap as sound.
 #include "PosixInternal.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace
 {
-	const uint32_t LiveTag = 0x56416C67u;
-	const uint32_t FreedTag = 0x56467265u;
 	const size_t MinAlignment = 16;
 
-	struct FBlockHeader
-	{
-		size_t Size;
-		uint32_t Offset; // from what malloc returned to the block
-		uint32_t Tag;
-	};
-	const size_t HeaderRoom = 16;
-	static_assert(sizeof(FBlockHeader) == HeaderRoom, "the header fills its room");
-
-	// Whether malloc's own alignment already suits blocks right after the header.
 	bool IsNatural(size_t Alignment)
 	{
-		return Alignment <= alignof(std::max_align_t) && HeaderRoom % Alignment == 0;
+		return Alignment <= alignof(std::max_align_t);
 	}
 
-	FBlockHeader* HeaderOf(void* Ptr)
+	bool IsAligned(const void* Ptr, size_t Alignment)
 	{
-		FBlockHeader* Header = reinterpret_cast<FBlockHeader*>(static_cast<char*>(Ptr) - HeaderRoom);
-		if (Header->Tag != LiveTag)
-		{
-			// Freeing a block twice or one from elsewhere would corrupt the heap.
-			fputs("PlatAlignedFree: not a live aligned block\n", stderr);
-			abort();
-		}
-		return Header;
+		return (reinterpret_cast<uintptr_t>(Ptr) & (Alignment - 1)) == 0;
 	}
 
-	char* BaseOf(FBlockHeader* Header)
+	// Alignment raised to the smallest one given out; 0 when it is no power of two.
+	size_t CheckedAlignment(size_t Alignment)
 	{
-		return reinterpret_cast<char*>(Header) + HeaderRoom - Header->Offset;
+		if (Alignment < MinAlignment)
+			Alignment = MinAlignment;
+		return (Alignment & (Alignment - 1)) ? 0 : Alignment;
 	}
 
-	void* Finish(char* Base, char* Block, size_t Size)
+	void* Fail(int Error)
 	{
-		FBlockHeader* Header = reinterpret_cast<FBlockHeader*>(Block - HeaderRoom);
-		Header->Size = Size;
-		Header->Offset = static_cast<uint32_t>(Block - Base);
-		Header->Tag = LiveTag;
-		return Block;
-	}
-
-	// Fails the request when it leaves no room for the header and alignment.
-	bool FitsWithHeader(size_t Size, size_t Alignment)
-	{
-		if (Size > SIZE_MAX - HeaderRoom - Alignment)
-		{
-			PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
-			return false;
-		}
-		return true;
+		PosixFail(Error);
+		return nullptr;
 	}
 }
 
 void* PlatAlignedMalloc(size_t Size, size_t Alignment)
 {
-	if (Alignment < MinAlignment)
-		Alignment = MinAlignment;
-	if ((Alignment & (Alignment - 1)) || Alignment > UINT32_MAX / 2)
-	{
-		PosixFail(PLAT_ERROR_INVALID_PARAMETER);
-		return nullptr;
-	}
-	if (!FitsWithHeader(Size, Alignment))
-		return nullptr;
+	Alignment = CheckedAlignment(Alignment);
+	if (!Alignment)
+		return Fail(PLAT_ERROR_INVALID_PARAMETER);
 	// Size 0 still gets a block of its own, so every result is unique.
-	const size_t Extra = IsNatural(Alignment) ? 0 : Alignment - 1;
-	char* Base = static_cast<char*>(malloc(Size + HeaderRoom + Extra));
-	if (!Base)
-	{
-		PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
-		return nullptr;
-	}
-	const uintptr_t First = reinterpret_cast<uintptr_t>(Base) + HeaderRoom;
-	char* Block = reinterpret_cast<char*>((First + Alignment - 1) & ~(static_cast<uintptr_t>(Alignment) - 1));
-	return Finish(Base, Block, Size);
+	if (Size == 0)
+		Size = 1;
+	void* Block = nullptr;
+	if (IsNatural(Alignment))
+		Block = malloc(Size);
+	else if (posix_memalign(&Block, Alignment, Size) != 0)
+		Block = nullptr;
+	return Block ? Block : Fail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
 }
 
 void* PlatAlignedRealloc(void* Ptr, size_t Size, size_t Alignment)
@@ -106,36 +65,39 @@ void* PlatAlignedRealloc(void* Ptr, size_t Size, size_t Alignment)
 		PlatAlignedFree(Ptr);
 		return nullptr;
 	}
-	FBlockHeader* Old = HeaderOf(Ptr);
-	if (Alignment < MinAlignment)
-		Alignment = MinAlignment;
-	if (IsNatural(Alignment) && Old->Offset == HeaderRoom)
+	Alignment = CheckedAlignment(Alignment);
+	if (!Alignment)
+		return Fail(PLAT_ERROR_INVALID_PARAMETER);
+	if (IsNatural(Alignment))
 	{
-		if (!FitsWithHeader(Size, Alignment))
-			return nullptr;
-		char* Base = static_cast<char*>(realloc(BaseOf(Old), Size + HeaderRoom));
-		if (!Base)
-		{
-			PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
-			return nullptr; // the old block stays valid
-		}
-		return Finish(Base, Base + HeaderRoom, Size);
+		void* Grown = realloc(Ptr, Size);
+		return Grown ? Grown : Fail(PLAT_ERROR_NOT_ENOUGH_MEMORY); // the old block stays valid
 	}
+	// realloc keeps only malloc's own alignment, and the old size is not
+	// known: the aligned block is taken first, so that a failure at any
+	// step leaves the old block as it was.
 	void* Block = PlatAlignedMalloc(Size, Alignment);
 	if (!Block)
-		return nullptr; // the old block stays valid
-	memcpy(Block, Ptr, Old->Size < Size ? Old->Size : Size);
-	PlatAlignedFree(Ptr);
+		return nullptr;
+	void* Grown = realloc(Ptr, Size);
+	if (!Grown)
+	{
+		free(Block);
+		return Fail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
+	}
+	if (IsAligned(Grown, Alignment))
+	{
+		free(Block);
+		return Grown;
+	}
+	memcpy(Block, Grown, Size);
+	free(Grown);
 	return Block;
 }
 
 void PlatAlignedFree(void* Ptr)
 {
-	if (!Ptr)
-		return;
-	FBlockHeader* Header = HeaderOf(Ptr);
-	Header->Tag = FreedTag;
-	free(BaseOf(Header));
+	free(Ptr);
 }
 
 int PlatHeapCheck()
