@@ -133,30 +133,6 @@ FArchive& FLinkerLoad::operator<<(FObjectRef& Ref)
 	return *this;
 }
 
-FImportRecord* FLinkerLoad::GetImport(INT ObjectIndex)
-{
-	if (ObjectIndex < 0 && -(ObjectIndex + 1) < Imports.Num())
-		return &Imports(-(ObjectIndex + 1));
-	return nullptr;
-}
-
-FExportRecord* FLinkerLoad::GetExport(INT ObjectIndex)
-{
-	if (ObjectIndex > 0 && ObjectIndex - 1 < Exports.Num())
-		return &Exports(ObjectIndex - 1);
-	return nullptr;
-}
-
-const FImportRecord* FLinkerLoad::GetImport(INT ObjectIndex) const
-{
-	return const_cast<FLinkerLoad*>(this)->GetImport(ObjectIndex);
-}
-
-const FExportRecord* FLinkerLoad::GetExport(INT ObjectIndex) const
-{
-	return const_cast<FLinkerLoad*>(this)->GetExport(ObjectIndex);
-}
-
 void FLinkerLoad::SeekToObjectData(const FExportRecord& Export)
 {
 	Seek(Export.DataOffset);

@@ -1,8 +1,8 @@
 // The record of one cache file: what the scan learns about it (kind,
 // extension, description, name and where the name came from, the names
 // under which other files import it) and the lookup indexes that the cross
-// reference needs. It holds the package reader of the file; the file itself
-// is open only while Analyze runs.
+// reference needs. It keeps the package's import and export tables; the
+// package reader, and with it the file, lives only while Analyze runs.
 #pragma once
 
 #include "FLinkerLoad.h"
@@ -29,8 +29,10 @@ struct FImportLinks
 class FCacheRecord
 {
 public:
-	// The package's summary and tables, kept after the file is closed.
-	FLinkerLoad Linker;
+	// The package's import and export tables, kept after the file is closed.
+	FPackageTables Tables;
+	// The reader of the file while Analyze runs; null otherwise.
+	FLinkerLoad* Linker;
 
 	// Full path of the cache file.
 	FString Filename;
@@ -71,10 +73,8 @@ public:
 	// Reads the file, classifies it, gathers its description, closes it,
 	// builds the lookup indexes and looks its name up in the cache.ini at
 	// CacheIniPath (no lookup when null). Throws the reader's messages.
-	// Afterwards Linker keeps only the summary's counts and the import and
-	// export tables: its name list, revisions and path are gone.
 	void Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath);
-	// The lookup indexes, from the tables in Linker.
+	// The lookup indexes, from Tables.
 	void BuildIndexes();
 
 	// The cross reference, called on the importing record: rates how well

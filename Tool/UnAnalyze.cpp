@@ -15,6 +15,15 @@ const FAnalyzeNames& FAnalyzeNames::Get()
 
 namespace
 {
+	// Points the record at the reader of its file for as long as the reader
+	// lives, also when the reading throws.
+	struct FReaderScope
+	{
+		FLinkerLoad*& Slot;
+		FReaderScope(FLinkerLoad*& InSlot, FLinkerLoad& Reader) : Slot(InSlot) { Slot = &Reader; }
+		~FReaderScope() { Slot = nullptr; }
+	};
+
 	// The cache key: the file name without folder, up to its first dot.
 	FString CacheKey(const FString& Filename)
 	{
@@ -33,7 +42,8 @@ namespace
 }
 
 FCacheRecord::FCacheRecord()
-	: RelativeStart(0)
+	: Linker(nullptr)
+	, RelativeStart(0)
 	, Kind(PK_Generic)
 	, NameSource(NS_None)
 	, bHasNameHint(0)
@@ -65,10 +75,10 @@ BOOL FCacheRecord::IsStockPackage(FName Name)
 BOOL FCacheRecord::IsLevel() const
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
-	for (INT i = 0; i < Linker.Exports.Num(); i++)
+	for (INT i = 0; i < Tables.Exports.Num(); i++)
 	{
-		const FImportRecord* Class = Linker.GetImport(Linker.Exports(i).ClassIndex);
-		if (Linker.Exports(i).ObjectName == N.MyLevel && Class && Class->ObjectName == N.Level)
+		const FImportRecord* Class = Tables.GetImport(Tables.Exports(i).ClassIndex);
+		if (Tables.Exports(i).ObjectName == N.MyLevel && Class && Class->ObjectName == N.Level)
 			return 1;
 	}
 	return 0;
@@ -77,9 +87,9 @@ BOOL FCacheRecord::IsLevel() const
 EPackageKind FCacheRecord::DetectKind() const
 {
 	EPackageKind Kind = PK_Generic;
-	for (INT i = 0; i < Linker.Exports.Num(); i++)
+	for (INT i = 0; i < Tables.Exports.Num(); i++)
 	{
-		const FExportRecord& Export = Linker.Exports(i);
+		const FExportRecord& Export = Tables.Exports(i);
 		if (Export.ClassIndex == 0)
 		{
 			// A placeholder left for a deleted object has no data and is no class.
@@ -87,7 +97,7 @@ EPackageKind FCacheRecord::DetectKind() const
 				continue;
 			return PK_Code;
 		}
-		const FImportRecord* Class = Linker.GetImport(Export.ClassIndex);
+		const FImportRecord* Class = Tables.GetImport(Export.ClassIndex);
 		Kind = StrongerObjectKind(Kind, KindOfClass(Class ? Class->ObjectName : FName()));
 	}
 	return Kind;
@@ -96,9 +106,9 @@ EPackageKind FCacheRecord::DetectKind() const
 FName FCacheRecord::GetOutermostImportName(INT PackageIndex) const
 {
 	FName Result;
-	for (INT Steps = 0; PackageIndex < 0 && Steps < Linker.Imports.Num(); Steps++)
+	for (INT Steps = 0; PackageIndex < 0 && Steps < Tables.Imports.Num(); Steps++)
 	{
-		const FImportRecord* Import = Linker.GetImport(PackageIndex);
+		const FImportRecord* Import = Tables.GetImport(PackageIndex);
 		if (!Import)
 			break;
 		Result = Import->ObjectName;
@@ -120,7 +130,7 @@ BOOL FCacheRecord::IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) con
 {
 	if (const BYTE* Found = Known.Find(ClassIndex))
 		return *Found;
-	const FImportRecord* Class = Linker.GetImport(ClassIndex);
+	const FImportRecord* Class = Tables.GetImport(ClassIndex);
 	const BYTE Result = Class && Class->ObjectName == FAnalyzeNames::Get().LevelInfo && GetOutermostImportName(Class->PackageIndex) == HN_Engine;
 	Known.Insert(ClassIndex, Result);
 	return Result;
@@ -131,27 +141,27 @@ BOOL FCacheRecord::IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) con
 void FCacheRecord::ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Record)
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
-	Linker.SeekToObjectData(Export);
+	Linker->SeekToObjectData(Export);
 	for (;;)
 	{
 		FPropertyTagRecord Tag;
-		Linker << Tag;
+		*Linker << Tag;
 		if (Tag.Name == HN_None)
 			break;
-		const INT ValueStart = Linker.Tell();
+		const INT ValueStart = Linker->Tell();
 		if (Tag.Name == HN_Title)
 		{
-			Linker << Title;
+			*Linker << Title;
 			Record.HasTitle = 1;
 			Record.Title = Title;
 		}
 		else if (Tag.Name == N.Author)
 		{
-			Linker << Author;
+			*Linker << Author;
 			Record.HasAuthor = 1;
 			Record.Author = Author;
 		}
-		appSkipPropertyValue(Linker, Tag, ValueStart);
+		appSkipPropertyValue(*Linker, Tag, ValueStart);
 	}
 }
 
@@ -161,9 +171,9 @@ void FCacheRecord::ReadLevelInfo(FString& Title, FString& Author)
 {
 	TMap<INT, BYTE> EngineClasses;
 	TMap<INT, FLevelInfoRead> Read[2]; // by data offset, without and with a state frame
-	for (INT i = 0; i < Linker.Exports.Num(); i++)
+	for (INT i = 0; i < Tables.Exports.Num(); i++)
 	{
-		const FExportRecord& Export = Linker.Exports(i);
+		const FExportRecord& Export = Tables.Exports(i);
 		if (Export.ClassIndex >= 0 || !IsEngineLevelInfo(Export.ClassIndex, EngineClasses))
 			continue;
 		TMap<INT, FLevelInfoRead>& Known = Read[(Export.ObjectFlags & RF_HasStack) ? 1 : 0];
@@ -203,9 +213,9 @@ void FCacheRecord::DescribeLevel()
 // reverse table order.
 void FCacheRecord::BuildExportNameMap()
 {
-	for (INT i = 0; i < Linker.Exports.Num(); i++)
+	for (INT i = 0; i < Tables.Exports.Num(); i++)
 	{
-		if (INT* First = ExportNameMap.Find(Linker.Exports(i).ObjectName))
+		if (INT* First = ExportNameMap.Find(Tables.Exports(i).ObjectName))
 		{
 			NextSameName(i) = NextSameName(*First);
 			NextSameName(*First) = i;
@@ -213,7 +223,7 @@ void FCacheRecord::BuildExportNameMap()
 		else
 		{
 			NextSameName(i) = -1;
-			ExportNameMap.Insert(Linker.Exports(i).ObjectName, i);
+			ExportNameMap.Insert(Tables.Exports(i).ObjectName, i);
 		}
 	}
 }
@@ -226,7 +236,7 @@ void FCacheRecord::BuildExportNameMap()
 void FCacheRecord::FindChainEnds(TArray<INT>& Ends) const
 {
 	enum { END_UNKNOWN = -2, END_ON_PATH = -3 };
-	const INT Num = Linker.Imports.Num();
+	const INT Num = Tables.Imports.Num();
 	Ends.Clear(Num);
 	Ends.Grow(Num);
 	for (INT i = 0; i < Num; i++)
@@ -243,7 +253,7 @@ void FCacheRecord::FindChainEnds(TArray<INT>& Ends) const
 				End = Ends(Current);
 				break;
 			}
-			const INT PackageIndex = Linker.Imports(Current).PackageIndex;
+			const INT PackageIndex = Tables.Imports(Current).PackageIndex;
 			if (PackageIndex >= 0)
 			{
 				End = Ends(Current) = Current;
@@ -255,7 +265,7 @@ void FCacheRecord::FindChainEnds(TArray<INT>& Ends) const
 			Ends(Current) = END_ON_PATH;
 			Current = Outer;
 		}
-		for (INT i = Start; Ends(i) == END_ON_PATH; i = -(Linker.Imports(i).PackageIndex + 1))
+		for (INT i = Start; Ends(i) == END_ON_PATH; i = -(Tables.Imports(i).PackageIndex + 1))
 			Ends(i) = End;
 	}
 }
@@ -273,9 +283,9 @@ void FCacheRecord::BuildForeignPackages()
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
 	FirstForeignPackage = -1;
-	for (INT i = 0; i < Linker.Imports.Num(); i++)
+	for (INT i = 0; i < Tables.Imports.Num(); i++)
 	{
-		if (!IsForeignPackage(Linker.Imports(i)))
+		if (!IsForeignPackage(Tables.Imports(i)))
 			continue;
 		ImportLinks(i).NextForeignPackage = FirstForeignPackage;
 		FirstForeignPackage = i;
@@ -285,12 +295,12 @@ void FCacheRecord::BuildForeignPackages()
 	// prepending in table order leaves each list in reverse table order.
 	TArray<INT> Ends;
 	FindChainEnds(Ends);
-	for (INT j = 0; j < Linker.Imports.Num(); j++)
+	for (INT j = 0; j < Tables.Imports.Num(); j++)
 	{
-		const FImportRecord& Member = Linker.Imports(j);
+		const FImportRecord& Member = Tables.Imports(j);
 		if (Member.PackageIndex >= 0 || Ends(j) < 0)
 			continue;
-		if (!IsForeignPackage(Linker.Imports(Ends(j))))
+		if (!IsForeignPackage(Tables.Imports(Ends(j))))
 			continue;
 		if (Member.ClassName == N.Palette || Member.ClassName == HN_Package)
 			continue;
@@ -326,11 +336,11 @@ void FCacheRecord::SetName(ENameSource Source, const FString& Name)
 
 void FCacheRecord::BuildIndexes()
 {
-	NextSameName.Clear(Linker.Exports.Num());
-	for (INT i = 0; i < Linker.Exports.Num(); i++)
+	NextSameName.Clear(Tables.Exports.Num());
+	for (INT i = 0; i < Tables.Exports.Num(); i++)
 		NextSameName.Append(-1);
-	ImportLinks.Clear(Linker.Imports.Num());
-	for (INT i = 0; i < Linker.Imports.Num(); i++)
+	ImportLinks.Clear(Tables.Imports.Num());
+	for (INT i = 0; i < Tables.Imports.Num(); i++)
 		ImportLinks.Append(FImportLinks());
 	BuildExportNameMap();
 	BuildForeignPackages();
@@ -340,27 +350,27 @@ void FCacheRecord::Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath)
 {
 	// The caller may pass our own Filename text.
 	Filename = FString(InFilename);
-	Linker.LoadTables(*Filename);
-	Kind = IsLevel() ? PK_Level : DetectKind();
-	Extension = ExtensionOfKind(Kind);
-	if (Kind == PK_Level)
-		DescribeLevel();
-	ReadExtraData();
-	Linker.CloseReader();
+	{
+		FLinkerLoad Reader;
+		FReaderScope Scope(Linker, Reader);
+		Reader.LoadTables(*Filename);
+		Tables.Imports = Reader.Imports;
+		Tables.Exports = Reader.Exports;
+		Kind = IsLevel() ? PK_Level : DetectKind();
+		Extension = ExtensionOfKind(Kind);
+		if (Kind == PK_Level)
+			DescribeLevel();
+		ReadExtraData();
+	}
 	BuildIndexes();
 	LookUpCacheIni(CacheIniPath);
 	Compact();
 }
 
 // A scan holds every record at once, and in a cache of small files the
-// spare slots and the reading's own tables outweigh what the cross
-// references use: the names were needed only to decode the tables, the
-// reader's copy of the path only to open the file.
+// spare slots outweigh what the cross references use.
 void FCacheRecord::Compact()
 {
-	Linker.Names.Clear();
-	Linker.Summary.Revisions.Clear();
-	Linker.Filename.Clear();
 	ExtraInfo.Trim();
 	RealName.Trim();
 	ExportNameMap.Trim();

@@ -11,17 +11,17 @@ BOOL FCacheRecord::MatchesImport(const FExportRecord& Export, const FImportRecor
 
 	// Same groups of the same names, in the same nesting.
 	INT E = Export.PackageIndex, M = Import.PackageIndex;
-	const INT MaxSteps = Other.Linker.Exports.Num() + Linker.Imports.Num();
+	const INT MaxSteps = Other.Tables.Exports.Num() + Tables.Imports.Num();
 	for (INT Steps = 0; E > 0; Steps++)
 	{
-		const FExportRecord* OuterExport = Other.Linker.GetExport(E);
-		const FImportRecord* OuterImport = Linker.GetImport(M);
+		const FExportRecord* OuterExport = Other.Tables.GetExport(E);
+		const FImportRecord* OuterImport = Tables.GetImport(M);
 		if (!OuterExport || !OuterImport || Steps > MaxSteps || OuterExport->ObjectName != OuterImport->ObjectName)
 			return 0;
 		M = OuterImport->PackageIndex;
 		E = OuterExport->PackageIndex;
 	}
-	const FImportRecord* Package = Linker.GetImport(M);
+	const FImportRecord* Package = Tables.GetImport(M);
 	return Package && Package->PackageIndex == 0;
 }
 
@@ -38,7 +38,7 @@ void FCacheRecord::CrossCheck(FCacheRecord& Other) const
 		INT Hits = 0, Misses = 0;
 		for (INT M = ImportLinks(P).MemberLink; M != -1; M = ImportLinks(M).MemberLink)
 		{
-			const INT* First = Other.ExportNameMap.Find(Linker.Imports(M).ObjectName);
+			const INT* First = Other.ExportNameMap.Find(Tables.Imports(M).ObjectName);
 			if (!First)
 			{
 				Misses++;
@@ -46,7 +46,7 @@ void FCacheRecord::CrossCheck(FCacheRecord& Other) const
 			}
 			for (INT E = *First; E != -1; E = Other.NextSameName(E))
 			{
-				if (MatchesImport(Other.Linker.Exports(E), Linker.Imports(M), Other))
+				if (MatchesImport(Other.Tables.Exports(E), Tables.Imports(M), Other))
 				{
 					Hits++;
 					break;
@@ -59,7 +59,7 @@ void FCacheRecord::CrossCheck(FCacheRecord& Other) const
 			if (Rate > Best)
 			{
 				Best = Rate;
-				Name = Linker.Imports(P).ObjectName;
+				Name = Tables.Imports(P).ObjectName;
 				BestHits = Hits;
 				BestMisses = Misses;
 			}

@@ -75,17 +75,17 @@ INT FCrossRefIndex::ExportPath(FCacheRecord& Record, INT Export, TArray<INT>& Me
 		[&Record](INT X, INT& Outer)
 		{
 			// The walk of the match stops at an outer that is no export.
-			const INT PackageIndex = Record.Linker.Exports(X).PackageIndex;
+			const INT PackageIndex = Record.Tables.Exports(X).PackageIndex;
 			if (PackageIndex <= 0)
 				return 0;
-			if (PackageIndex > Record.Linker.Exports.Num())
+			if (PackageIndex > Record.Tables.Exports.Num())
 				return -1;
 			Outer = PackageIndex - 1;
 			return 1;
 		},
 		[this, &Record](INT Path, INT Outer)
 		{
-			const FIndexKey Key = { Path, Record.Linker.Exports(Outer).ObjectName.GetIndex() };
+			const FIndexKey Key = { Path, Record.Tables.Exports(Outer).ObjectName.GetIndex() };
 			if (const INT* Found = PathIds.Find(Key))
 				return *Found;
 			const INT Id = PathIds.Num() + 1;
@@ -101,18 +101,18 @@ INT FCrossRefIndex::MemberPath(FCacheRecord& Record, INT Import)
 	return WalkPath(Import, ImportPaths, Stack, PATH_UNKNOWN, PATH_ON_STACK, NO_PATH,
 		[&Record](INT X, INT& Outer)
 		{
-			const INT PackageIndex = Record.Linker.Imports(X).PackageIndex;
+			const INT PackageIndex = Record.Tables.Imports(X).PackageIndex;
 			const INT Index = -PackageIndex - 1;
-			if (PackageIndex >= 0 || Index >= Record.Linker.Imports.Num())
+			if (PackageIndex >= 0 || Index >= Record.Tables.Imports.Num())
 				return -1;
-			if (Record.Linker.Imports(Index).PackageIndex >= 0)
+			if (Record.Tables.Imports(Index).PackageIndex >= 0)
 				return 0; // the outer is the package itself
 			Outer = Index;
 			return 1;
 		},
 		[this, &Record](INT Path, INT Outer)
 		{
-			const FIndexKey Key = { Path, Record.Linker.Imports(Outer).ObjectName.GetIndex() };
+			const FIndexKey Key = { Path, Record.Tables.Imports(Outer).ObjectName.GetIndex() };
 			const INT* Found = PathIds.Find(Key);
 			return Found ? *Found : (INT)NO_PATH;
 		});
@@ -130,10 +130,10 @@ void FCrossRefIndex::BuildHitIndex()
 		FCacheRecord& Record = *Records(R);
 		if (IsExactNameSource(Record.NameSource))
 			continue; // never given candidates
-		Fill(Memo, Record.Linker.Exports.Num(), (INT)PATH_UNKNOWN);
-		for (INT E = 0; E < Record.Linker.Exports.Num(); E++)
+		Fill(Memo, Record.Tables.Exports.Num(), (INT)PATH_UNKNOWN);
+		for (INT E = 0; E < Record.Tables.Exports.Num(); E++)
 		{
-			const FExportRecord& Export = Record.Linker.Exports(E);
+			const FExportRecord& Export = Record.Tables.Exports(E);
 			const INT Path = Export.ClassIndex == 0 ? (INT)CLASS_KEY : ExportPath(Record, E, Memo);
 			if (Path == NO_PATH)
 				continue;
@@ -176,7 +176,7 @@ void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 	Reuse(Packages);
 	Reuse(Keys);
 	Reuse(NameCounts);
-	Fill(ImportPaths, Importer.Linker.Imports.Num(), (INT)PATH_UNKNOWN);
+	Fill(ImportPaths, Importer.Tables.Imports.Num(), (INT)PATH_UNKNOWN);
 	for (INT P = Importer.FirstForeignPackage; P != -1; P = Importer.ImportLinks(P).NextForeignPackage)
 	{
 		FPackageKeys Package = { P, Keys.Num(), 0, NameCounts.Num(), 0, 0 };
@@ -184,7 +184,7 @@ void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 		TMap<FName, INT> NameSlots;
 		for (INT M = Importer.ImportLinks(P).MemberLink; M != -1; M = Importer.ImportLinks(M).MemberLink)
 		{
-			const FImportRecord& Member = Importer.Linker.Imports(M);
+			const FImportRecord& Member = Importer.Tables.Imports(M);
 			const BYTE bClass = Member.ClassName == HN_Class;
 			const INT Path = MemberPath(Importer, M);
 			const FIndexKey Key = { Member.ObjectName.GetIndex(), (Path - NO_PATH) * 2 + bClass };
@@ -297,7 +297,7 @@ void FCrossRefIndex::ApplyHits(INT Importer, INT Other)
 		if (Rate > Best)
 		{
 			Best = Rate;
-			Name = Importing.Linker.Imports(Package.Import).ObjectName;
+			Name = Importing.Tables.Imports(Package.Import).ObjectName;
 			BestHits = Hits;
 			BestMisses = Misses;
 		}

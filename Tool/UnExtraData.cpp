@@ -27,16 +27,16 @@ void FCacheRecord::ReadDefaultProperties(FString& Props)
 	for (;;)
 	{
 		FPropertyTagRecord Tag;
-		Linker << Tag;
+		*Linker << Tag;
 		if (Tag.Name == HN_None)
 			break;
 		if (!IsCollectedProperty(Tag))
 		{
-			appSkipPropertyValue(Linker, Tag, Linker.Tell());
+			appSkipPropertyValue(*Linker, Tag, Linker->Tell());
 			continue;
 		}
 		FString Value;
-		Linker << Value;
+		*Linker << Value;
 		if (Props.Length())
 			Props += TEXT(" ");
 		Props += Tag.Name.GetText();
@@ -47,14 +47,14 @@ void FCacheRecord::ReadDefaultProperties(FString& Props)
 
 void FCacheRecord::ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs)
 {
-	Linker.SeekToObjectData(Export);
+	Linker->SeekToObjectData(Export);
 	FStructHeaderRecord Code;
-	Linker << Code;
-	const INT iCode = appWalkScript(Linker, Code.ScriptSize);
+	*Linker << Code;
+	const INT iCode = appWalkScript(*Linker, Code.ScriptSize);
 	if (iCode != Code.ScriptSize)
 		appThrowFormatted(TEXT("Script serialization mismatch: Got %i, expected %i"), iCode, Code.ScriptSize);
 	FClassHeaderRecord Class;
-	Linker << Class;
+	*Linker << Class;
 
 	const TArray<FName>& PackageImports = Class.PackageImports;
 	GLog->Logf(TEXT("Depends %i = %s"), PackageImports.Num(), PackageImports.Num() ? PackageImports(0).GetText() : TEXT("NONE"));
@@ -69,9 +69,9 @@ void FCacheRecord::DescribeCode()
 	TMap<FName, INT> SelfRefs;
 	try
 	{
-		for (INT i = 0; i < Linker.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
+		for (INT i = 0; i < Tables.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
 		{
-			const FExportRecord& Export = Linker.Exports(i);
+			const FExportRecord& Export = Tables.Exports(i);
 			if (Export.ClassIndex != 0 || IsNullExport(Export))
 				continue;
 			ExtraInfo += TEXT(" ");
@@ -105,27 +105,27 @@ void FCacheRecord::DescribeLeafObjects()
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
 	TArray<BYTE> IsParent;
-	IsParent.Grow(Linker.Exports.Num());
-	for (INT i = 0; i < Linker.Exports.Num(); i++)
+	IsParent.Grow(Tables.Exports.Num());
+	for (INT i = 0; i < Tables.Exports.Num(); i++)
 		IsParent(i) = 0;
-	for (INT i = 0; i < Linker.Exports.Num(); i++)
+	for (INT i = 0; i < Tables.Exports.Num(); i++)
 	{
-		const FExportRecord* Super = Linker.GetExport(Linker.Exports(i).SuperIndex);
-		const FExportRecord* Outer = Linker.GetExport(Linker.Exports(i).PackageIndex);
-		if (Super && Super != &Linker.Exports(i))
-			IsParent(Super - &Linker.Exports(0)) = 1;
-		if (Outer && Outer != &Linker.Exports(i))
-			IsParent(Outer - &Linker.Exports(0)) = 1;
+		const FExportRecord* Super = Tables.GetExport(Tables.Exports(i).SuperIndex);
+		const FExportRecord* Outer = Tables.GetExport(Tables.Exports(i).PackageIndex);
+		if (Super && Super != &Tables.Exports(i))
+			IsParent(Super - &Tables.Exports(0)) = 1;
+		if (Outer && Outer != &Tables.Exports(i))
+			IsParent(Outer - &Tables.Exports(0)) = 1;
 	}
-	for (INT i = 0; i < Linker.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
+	for (INT i = 0; i < Tables.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
 	{
-		const FExportRecord& Export = Linker.Exports(i);
+		const FExportRecord& Export = Tables.Exports(i);
 		if (IsNullExport(Export) || IsParent(i))
 			continue;
 		if (Export.ClassIndex != 0)
 		{
-			const FImportRecord* ClassImport = Linker.GetImport(Export.ClassIndex);
-			const FExportRecord* ClassExport = Linker.GetExport(Export.ClassIndex);
+			const FImportRecord* ClassImport = Tables.GetImport(Export.ClassIndex);
+			const FExportRecord* ClassExport = Tables.GetExport(Export.ClassIndex);
 			const FName ClassName = ClassImport ? ClassImport->ObjectName : ClassExport ? ClassExport->ObjectName : FName();
 			if (ClassName == N.Palette)
 				continue;

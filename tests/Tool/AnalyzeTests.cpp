@@ -55,7 +55,7 @@ namespace
 TEST_F(AnalyzeTest, ConstructedEmpty)
 {
 	FCacheRecord Record;
-	EXPECT_EQ(Record.Linker.Reader, nullptr);
+	EXPECT_EQ(Record.Linker, nullptr);
 	EXPECT_EQ(Record.Kind, PK_Generic);
 	EXPECT_EQ(Record.NameSource, NS_None);
 	EXPECT_EQ(Record.bHasNameHint, 0);
@@ -65,15 +65,11 @@ TEST_F(AnalyzeTest, ConstructedEmpty)
 	EXPECT_EQ(Record.ExportNameMap.SlotCount, 8);
 }
 
-TEST_F(AnalyzeTest, DestructorFreesCandidatesAndOpenReader)
+TEST_F(AnalyzeTest, DestructorFreesCandidates)
 {
 	auto Record = std::make_unique<FCacheRecord>();
-	const std::string Path = Temp / "open.u";
-	WriteFile(Path, Build(MakeObjectPackage("Engine", "Sound", {"Boom"})));
-	Record->Linker.LoadTables(Widen(Path).c_str());
 	Record->Candidates.Insert(FName(TEXT("Alpha")), new FNameCandidate());
 	Record->Candidates.Insert(FName(TEXT("Beta")), new FNameCandidate());
-	ASSERT_NE(Record->Linker.Reader, nullptr);
 	Record.reset(); // leak and double-free checkers watch this
 }
 
@@ -106,7 +102,7 @@ TEST_F(AnalyzeTest, KindFollowsTheStrongestClass)
 		auto Record = Analyze(Desc);
 		EXPECT_EQ(Record->Kind, Case.Kind) << Case.Objects[0].first;
 		EXPECT_EQ(Text(Record->Extension), Case.Extension) << Case.Objects[0].first;
-		EXPECT_EQ(Record->Linker.Reader, nullptr);
+		EXPECT_EQ(Record->Linker, nullptr);
 	}
 }
 
@@ -292,8 +288,8 @@ TEST_F(AnalyzeTest, ExportNameChainsAndForeignPackages)
 	{
 		std::string Members;
 		for (INT M = Record->ImportLinks(P).MemberLink; M != -1; M = Record->ImportLinks(M).MemberLink)
-			Members += Text(Record->Linker.Imports(M).ObjectName);
-		Packages.push_back(Text(Record->Linker.Imports(P).ObjectName) + ":" + Members);
+			Members += Text(Record->Tables.Imports(M).ObjectName);
+		Packages.push_back(Text(Record->Tables.Imports(P).ObjectName) + ":" + Members);
 	}
 	EXPECT_EQ(Packages, (std::vector<std::string>{"Other:C", "Foreign:BA"}));
 }
@@ -336,7 +332,7 @@ TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
 	INT Packages = 0;
 	for (INT P = Record->FirstForeignPackage; P != -1; P = Record->ImportLinks(P).NextForeignPackage, Packages++)
 		for (INT M = Record->ImportLinks(P).MemberLink; M != -1; M = Record->ImportLinks(M).MemberLink)
-			Members += Text(Record->Linker.Imports(P).ObjectName) + ":" + Text(Record->Linker.Imports(M).ObjectName) + " ";
+			Members += Text(Record->Tables.Imports(P).ObjectName) + ":" + Text(Record->Tables.Imports(M).ObjectName) + " ";
 	EXPECT_EQ(Packages, 8001);
 	EXPECT_EQ(Members, "Foreign:Near Foreign:Deep ");
 

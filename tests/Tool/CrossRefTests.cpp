@@ -28,7 +28,7 @@ namespace
 			Import.ClassName = FName(ClassName);
 			Import.PackageIndex = Outer;
 			Import.ObjectName = FName(Name);
-			return -(Record->Linker.Imports.Append(Import) + 1);
+			return -(Record->Tables.Imports.Append(Import) + 1);
 		}
 		// Textures A, B, ... inside Package.
 		void Members(INT Package, std::initializer_list<const TCHAR*> Names)
@@ -43,7 +43,7 @@ namespace
 			Export.ClassIndex = ClassIndex;
 			Export.PackageIndex = Outer;
 			Export.ObjectName = FName(Name);
-			return Record->Linker.Exports.Append(Export) + 1;
+			return Record->Tables.Exports.Append(Export) + 1;
 		}
 		void Objects(std::initializer_list<const TCHAR*> Names)
 		{
@@ -205,7 +205,7 @@ TEST(MatchesImport, SameNameInTheSameGroupsAndClassesByName)
 		{ATop, Outside, 0}, {BadOuter, InGroup, 0}, {Grp, InGroup, 0},
 	};
 	for (const auto& Case : Cases)
-		EXPECT_EQ(From.MatchesImport(*To.Linker.GetExport(Case.Export), *From.Linker.GetImport(Case.Import), To), Case.Matches)
+		EXPECT_EQ(From.MatchesImport(*To.Tables.GetExport(Case.Export), *From.Tables.GetImport(Case.Import), To), Case.Matches)
 			<< "export " << Case.Export << " import " << Case.Import;
 }
 

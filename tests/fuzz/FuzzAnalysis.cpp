@@ -18,12 +18,12 @@ namespace
 	// Every export is on the chain of its name, and every list ends.
 	void CheckIndexes(const FCacheRecord& Record)
 	{
-		const INT Exports = Record.Linker.Exports.Num(), Imports = Record.Linker.Imports.Num();
+		const INT Exports = Record.Tables.Exports.Num(), Imports = Record.Tables.Imports.Num();
 		if (Record.NextSameName.Num() != Exports || Record.ImportLinks.Num() != Imports)
 			Fuzz::Fail("the indexes do not cover the tables");
 		for (INT i = 0; i < Exports; i++)
 		{
-			const INT* First = Record.ExportNameMap.Find(Record.Linker.Exports(i).ObjectName);
+			const INT* First = Record.ExportNameMap.Find(Record.Tables.Exports(i).ObjectName);
 			if (!First)
 				Fuzz::Fail("an export's name is missing from the export name map");
 			INT Steps = 0, E = *First;
@@ -46,8 +46,8 @@ namespace
 
 	void CheckRecord(const FCacheRecord& Record, bool Named)
 	{
-		if (Record.Linker.Reader)
-			Fuzz::Fail("the analysis left the file open");
+		if (Record.Linker)
+			Fuzz::Fail("the analysis left its reader behind");
 		if (Record.Kind < PK_Generic || Record.Kind > PK_Level)
 			Fuzz::Fail("a kind outside the table: " + std::to_string((INT)Record.Kind));
 		if ((Record.NameSource == NS_CacheIni) != Named || Record.bHasNameHint != (Named ? 1 : 0))
