@@ -105,6 +105,8 @@ private:
 	TArray<INT> HitRecordsOfImporter;
 
 	void BuildHitIndex();
+	template <typename FVisit>
+	void ForEachExportKey(FCacheRecord& Record, TArray<INT>& Memo, FVisit Visit);
 	INT ExportPath(FCacheRecord& Record, INT Export, TArray<INT>& Memo);
 	INT MemberPath(FCacheRecord& Record, INT Import);
 	void GroupMembers(FCacheRecord& Importer);

@@ -118,55 +118,85 @@ INT FCrossRefIndex::MemberPath(FCacheRecord& Record, INT Import)
 		});
 }
 
+// The key id of each export of Record that can match a member, in export
+// order; -1 for one that never can. Keys met for the first time are added.
+template <typename FVisit>
+void FCrossRefIndex::ForEachExportKey(FCacheRecord& Record, TArray<INT>& Memo, FVisit Visit)
+{
+	Fill(Memo, Record.Tables.Exports.Num(), (INT)PATH_UNKNOWN);
+	for (INT E = 0; E < Record.Tables.Exports.Num(); E++)
+	{
+		const FExportRecord& Export = Record.Tables.Exports(E);
+		const INT Path = Export.ClassIndex == 0 ? (INT)CLASS_KEY : ExportPath(Record, E, Memo);
+		if (Path == NO_PATH)
+			continue;
+		const FIndexKey Key = { Export.ObjectName.GetIndex(), Path };
+		INT Id;
+		if (const INT* Found = HitKeys.Find(Key))
+			Id = *Found;
+		else
+		{
+			Id = HitKeys.Num();
+			HitKeys.Insert(Key, Id);
+		}
+		Visit(Id);
+	}
+}
+
+// Two passes over the exports, so that no list of every (key, record) pair
+// is held: the first interns the keys and counts the records of each, the
+// second puts each record, in record order, into its keys' ranges.
 void FCrossRefIndex::BuildHitIndex()
 {
-	// (key id, record) in record order, each record once per key.
-	TArray<FIndexKey> Entries;
-	TArray<INT> LastRecordOfKey;
 	TArray<INT> Memo;
+	// Per key: in the first pass the last record counted; in the second the
+	// next free place of its range.
+	TArray<INT> PerKey;
 	for (INT R = 0; R < Records.Num(); R++)
 	{
 		appDispatchCtrlEvents();
-		FCacheRecord& Record = *Records(R);
-		if (IsExactNameSource(Record.NameSource))
+		if (IsExactNameSource(Records(R)->NameSource))
 			continue; // never given candidates
-		Fill(Memo, Record.Tables.Exports.Num(), (INT)PATH_UNKNOWN);
-		for (INT E = 0; E < Record.Tables.Exports.Num(); E++)
+		ForEachExportKey(*Records(R), Memo, [&](INT Id)
 		{
-			const FExportRecord& Export = Record.Tables.Exports(E);
-			const INT Path = Export.ClassIndex == 0 ? (INT)CLASS_KEY : ExportPath(Record, E, Memo);
-			if (Path == NO_PATH)
-				continue;
-			const FIndexKey Key = { Export.ObjectName.GetIndex(), Path };
-			INT Id;
-			if (const INT* Found = HitKeys.Find(Key))
-				Id = *Found;
-			else
+			if (Id == PerKey.Num())
 			{
-				Id = HitKeys.Num();
-				HitKeys.Insert(Key, Id);
-				LastRecordOfKey.Append(-1);
+				PerKey.Append(-1);
+				HitStarts.Append(0);
 			}
-			if (LastRecordOfKey(Id) == R)
-				continue;
-			LastRecordOfKey(Id) = R;
-			Entries.Append({ Id, R });
-		}
+			if (PerKey(Id) != R)
+			{
+				PerKey(Id) = R;
+				HitStarts(Id)++;
+			}
+		});
 	}
 
-	// Counting sort by key; entries of one key keep their record order.
-	Fill(HitStarts, HitKeys.Num() + 1, 0);
-	for (INT i = 0; i < Entries.Num(); i++)
-		HitStarts(Entries(i).A + 1)++;
-	for (INT i = 0; i < HitKeys.Num(); i++)
-		HitStarts(i + 1) += HitStarts(i);
-	TArray<INT> Next;
-	Fill(Next, HitKeys.Num(), 0);
-	for (INT i = 0; i < HitKeys.Num(); i++)
-		Next(i) = HitStarts(i);
-	Fill(HitRecords, Entries.Num(), 0);
-	for (INT i = 0; i < Entries.Num(); i++)
-		HitRecords(Next(Entries(i).A)++) = Entries(i).B;
+	// Counts to range starts, with the end of the last range after them.
+	const INT NumKeys = PerKey.Num();
+	HitStarts.Append(0);
+	HitStarts.Trim();
+	INT Start = 0;
+	for (INT i = 0; i <= NumKeys; i++)
+	{
+		const INT Count = HitStarts(i);
+		HitStarts(i) = Start;
+		Start += Count;
+	}
+	for (INT i = 0; i < NumKeys; i++)
+		PerKey(i) = HitStarts(i);
+	Fill(HitRecords, Start, 0);
+	for (INT R = 0; R < Records.Num(); R++)
+	{
+		appDispatchCtrlEvents();
+		if (IsExactNameSource(Records(R)->NameSource))
+			continue;
+		ForEachExportKey(*Records(R), Memo, [&](INT Id)
+		{
+			if (PerKey(Id) == HitStarts(Id) || HitRecords(PerKey(Id) - 1) != R)
+				HitRecords(PerKey(Id)++) = R;
+		});
+	}
 }
 
 // The importer's foreign packages in list order, each with its members
