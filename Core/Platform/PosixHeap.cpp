@@ -25,6 +25,13 @@ namespace
 		return (reinterpret_cast<uintptr_t>(Ptr) & (Alignment - 1)) == 0;
 	}
 
+	// No object may be larger than half the address space; such a request
+	// fails here rather than in the run-time library, which may abort on it.
+	bool IsPossibleSize(size_t Size)
+	{
+		return Size <= (size_t)PTRDIFF_MAX;
+	}
+
 	// Alignment raised to the smallest one given out; 0 when it is no power of two.
 	size_t CheckedAlignment(size_t Alignment)
 	{
@@ -45,6 +52,8 @@ void* PlatAlignedMalloc(size_t Size, size_t Alignment)
 	Alignment = CheckedAlignment(Alignment);
 	if (!Alignment)
 		return Fail(PLAT_ERROR_INVALID_PARAMETER);
+	if (!IsPossibleSize(Size))
+		return Fail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
 	// Size 0 still gets a block of its own, so every result is unique.
 	if (Size == 0)
 		Size = 1;
@@ -68,6 +77,8 @@ void* PlatAlignedRealloc(void* Ptr, size_t Size, size_t Alignment)
 	Alignment = CheckedAlignment(Alignment);
 	if (!Alignment)
 		return Fail(PLAT_ERROR_INVALID_PARAMETER);
+	if (!IsPossibleSize(Size))
+		return Fail(PLAT_ERROR_NOT_ENOUGH_MEMORY); // the old block stays valid
 	if (IsNatural(Alignment))
 	{
 		void* Grown = realloc(Ptr, Size);
