@@ -118,8 +118,9 @@ INT FCrossRefIndex::MemberPath(FCacheRecord& Record, INT Import)
 		});
 }
 
-// The key id of each export of Record that can match a member, in export
-// order; -1 for one that never can. Keys met for the first time are added.
+// Visits the key id of each export of Record that can match a member, in
+// export order, passing over those that never can. Keys met for the first
+// time are added.
 template <typename FVisit>
 void FCrossRefIndex::ForEachExportKey(FCacheRecord& Record, TArray<INT>& Memo, FVisit Visit)
 {
