@@ -1,18 +1,32 @@
-// The import and export tables of a package, with lookups by object index:
-// what is left of a package once its file has been read and closed.
+// The import and export tables of a package, with lookups by object index.
+// The reader holds them in full; a cache record keeps the smaller form that
+// the cross references read (FKeptTables.h).
 #pragma once
 
 #include "UnPackageRecords.h"
 
-struct FPackageTables
+template <typename TImport, typename TExport>
+struct TObjectTables
 {
-	TArray<FImportRecord> Imports;
-	TArray<FExportRecord> Exports;
+	TArray<TImport> Imports;
+	TArray<TExport> Exports;
 
 	// Table lookups by object index; null for 0 and for an index outside
 	// its table, which callers treat as no entry.
-	FImportRecord* GetImport(INT ObjectIndex);
-	FExportRecord* GetExport(INT ObjectIndex);
-	const FImportRecord* GetImport(INT ObjectIndex) const;
-	const FExportRecord* GetExport(INT ObjectIndex) const;
+	TImport* GetImport(INT ObjectIndex)
+	{
+		if (ObjectIndex < 0 && -(ObjectIndex + 1) < Imports.Num())
+			return &Imports(-(ObjectIndex + 1));
+		return nullptr;
+	}
+	TExport* GetExport(INT ObjectIndex)
+	{
+		if (ObjectIndex > 0 && ObjectIndex - 1 < Exports.Num())
+			return &Exports(ObjectIndex - 1);
+		return nullptr;
+	}
+	const TImport* GetImport(INT ObjectIndex) const { return const_cast<TObjectTables*>(this)->GetImport(ObjectIndex); }
+	const TExport* GetExport(INT ObjectIndex) const { return const_cast<TObjectTables*>(this)->GetExport(ObjectIndex); }
 };
+
+typedef TObjectTables<FImportRecord, FExportRecord> FPackageTables;

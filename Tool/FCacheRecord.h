@@ -1,10 +1,12 @@
 // The record of one cache file: what the scan learns about it (kind,
 // extension, description, name and where the name came from, the names
 // under which other files import it) and the lookup indexes that the cross
-// reference needs. It keeps the package's import and export tables; the
-// package reader, and with it the file, lives only while Analyze runs.
+// reference needs. It keeps what the cross reference reads of the package's
+// import and export tables; the package reader, with the tables in full and
+// the file, lives only while Analyze runs.
 #pragma once
 
+#include "FKeptTables.h"
 #include "FLinkerLoad.h"
 #include "UnPackageKind.h"
 
@@ -29,8 +31,9 @@ struct FImportLinks
 class FCacheRecord
 {
 public:
-	// The package's import and export tables, kept after the file is closed.
-	FPackageTables Tables;
+	// What the cross reference reads of the package's import and export
+	// tables, kept after the file is closed.
+	FKeptTables Tables;
 	// The reader of the file while Analyze runs; null otherwise.
 	FLinkerLoad* Linker;
 
@@ -85,7 +88,7 @@ public:
 	void AddCandidate(FName Name, INT Hits, INT Misses);
 	// Whether Export, one of Other's, is the object that Import, one of
 	// this record's, means.
-	BOOL MatchesImport(const FExportRecord& Export, const FImportRecord& Import, const FCacheRecord& Other) const;
+	BOOL MatchesImport(const FKeptExport& Export, const FKeptImport& Import, const FCacheRecord& Other) const;
 
 	// The naming, valid once the cross references are done.
 	// NS_CacheIni or NS_ScriptSelfRef when the name is certain,
@@ -106,6 +109,7 @@ public:
 	const TCHAR* GetRelativePath() const { return *Filename + RelativeStart; }
 
 	static BOOL IsStockPackage(FName Name);
+	// The classification reads the tables in full: while Analyze runs.
 	BOOL IsLevel() const;
 	// The kind of a package that is not a level.
 	EPackageKind DetectKind() const;
@@ -114,6 +118,8 @@ public:
 
 private:
 	struct FLevelInfoRead;
+	// The reader's tables in full, while Analyze runs.
+	const FPackageTables& FullTables() const { return *Linker; }
 	BOOL IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) const;
 	void ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Record);
 	void ReadLevelInfo(FString& Title, FString& Author);

@@ -74,11 +74,12 @@ BOOL FCacheRecord::IsStockPackage(FName Name)
 
 BOOL FCacheRecord::IsLevel() const
 {
+	const FPackageTables& Full = FullTables();
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
-	for (INT i = 0; i < Tables.Exports.Num(); i++)
+	for (INT i = 0; i < Full.Exports.Num(); i++)
 	{
-		const FImportRecord* Class = Tables.GetImport(Tables.Exports(i).ClassIndex);
-		if (Tables.Exports(i).ObjectName == N.MyLevel && Class && Class->ObjectName == N.Level)
+		const FImportRecord* Class = Full.GetImport(Full.Exports(i).ClassIndex);
+		if (Full.Exports(i).ObjectName == N.MyLevel && Class && Class->ObjectName == N.Level)
 			return 1;
 	}
 	return 0;
@@ -86,10 +87,11 @@ BOOL FCacheRecord::IsLevel() const
 
 EPackageKind FCacheRecord::DetectKind() const
 {
+	const FPackageTables& Full = FullTables();
 	EPackageKind Kind = PK_Generic;
-	for (INT i = 0; i < Tables.Exports.Num(); i++)
+	for (INT i = 0; i < Full.Exports.Num(); i++)
 	{
-		const FExportRecord& Export = Tables.Exports(i);
+		const FExportRecord& Export = Full.Exports(i);
 		if (Export.ClassIndex == 0)
 		{
 			// A placeholder left for a deleted object has no data and is no class.
@@ -97,7 +99,7 @@ EPackageKind FCacheRecord::DetectKind() const
 				continue;
 			return PK_Code;
 		}
-		const FImportRecord* Class = Tables.GetImport(Export.ClassIndex);
+		const FImportRecord* Class = Full.GetImport(Export.ClassIndex);
 		Kind = StrongerObjectKind(Kind, KindOfClass(Class ? Class->ObjectName : FName()));
 	}
 	return Kind;
@@ -108,7 +110,7 @@ FName FCacheRecord::GetOutermostImportName(INT PackageIndex) const
 	FName Result;
 	for (INT Steps = 0; PackageIndex < 0 && Steps < Tables.Imports.Num(); Steps++)
 	{
-		const FImportRecord* Import = Tables.GetImport(PackageIndex);
+		const FKeptImport* Import = Tables.GetImport(PackageIndex);
 		if (!Import)
 			break;
 		Result = Import->ObjectName;
@@ -130,7 +132,7 @@ BOOL FCacheRecord::IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) con
 {
 	if (const BYTE* Found = Known.Find(ClassIndex))
 		return *Found;
-	const FImportRecord* Class = Tables.GetImport(ClassIndex);
+	const FImportRecord* Class = FullTables().GetImport(ClassIndex);
 	const BYTE Result = Class && Class->ObjectName == FAnalyzeNames::Get().LevelInfo && GetOutermostImportName(Class->PackageIndex) == HN_Engine;
 	Known.Insert(ClassIndex, Result);
 	return Result;
@@ -169,11 +171,12 @@ void FCacheRecord::ReadLevelInfoData(const FExportRecord& Export, FString& Title
 // what an earlier one set.
 void FCacheRecord::ReadLevelInfo(FString& Title, FString& Author)
 {
+	const FPackageTables& Full = FullTables();
 	TMap<INT, BYTE> EngineClasses;
 	TMap<INT, FLevelInfoRead> Read[2]; // by data offset, without and with a state frame
-	for (INT i = 0; i < Tables.Exports.Num(); i++)
+	for (INT i = 0; i < Full.Exports.Num(); i++)
 	{
-		const FExportRecord& Export = Tables.Exports(i);
+		const FExportRecord& Export = Full.Exports(i);
 		if (Export.ClassIndex >= 0 || !IsEngineLevelInfo(Export.ClassIndex, EngineClasses))
 			continue;
 		TMap<INT, FLevelInfoRead>& Known = Read[(Export.ObjectFlags & RF_HasStack) ? 1 : 0];
@@ -273,7 +276,7 @@ void FCacheRecord::FindChainEnds(TArray<INT>& Ends) const
 namespace
 {
 	// A top-level import that is none of the stock packages.
-	BOOL IsForeignPackage(const FImportRecord& Import)
+	BOOL IsForeignPackage(const FKeptImport& Import)
 	{
 		return Import.PackageIndex == 0 && !FCacheRecord::IsStockPackage(Import.ObjectName);
 	}
@@ -297,7 +300,7 @@ void FCacheRecord::BuildForeignPackages()
 	FindChainEnds(Ends);
 	for (INT j = 0; j < Tables.Imports.Num(); j++)
 	{
-		const FImportRecord& Member = Tables.Imports(j);
+		const FKeptImport& Member = Tables.Imports(j);
 		if (Member.PackageIndex >= 0 || Ends(j) < 0)
 			continue;
 		if (!IsForeignPackage(Tables.Imports(Ends(j))))
@@ -354,8 +357,7 @@ void FCacheRecord::Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath)
 		FLinkerLoad Reader;
 		FReaderScope Scope(Linker, Reader);
 		Reader.LoadTables(*Filename);
-		Tables.Imports = Reader.Imports;
-		Tables.Exports = Reader.Exports;
+		Tables.Keep(Reader);
 		Kind = IsLevel() ? PK_Level : DetectKind();
 		Extension = ExtensionOfKind(Kind);
 		if (Kind == PK_Level)

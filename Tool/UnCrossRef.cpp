@@ -2,7 +2,7 @@
 // file's imports of a foreign package, and the name each record ends with.
 #include "FCacheRecord.h"
 
-BOOL FCacheRecord::MatchesImport(const FExportRecord& Export, const FImportRecord& Import, const FCacheRecord& Other) const
+BOOL FCacheRecord::MatchesImport(const FKeptExport& Export, const FKeptImport& Import, const FCacheRecord& Other) const
 {
 	if (Export.ObjectName != Import.ObjectName)
 		return 0;
@@ -14,14 +14,14 @@ BOOL FCacheRecord::MatchesImport(const FExportRecord& Export, const FImportRecor
 	const INT MaxSteps = Other.Tables.Exports.Num() + Tables.Imports.Num();
 	for (INT Steps = 0; E > 0; Steps++)
 	{
-		const FExportRecord* OuterExport = Other.Tables.GetExport(E);
-		const FImportRecord* OuterImport = Tables.GetImport(M);
+		const FKeptExport* OuterExport = Other.Tables.GetExport(E);
+		const FKeptImport* OuterImport = Tables.GetImport(M);
 		if (!OuterExport || !OuterImport || Steps > MaxSteps || OuterExport->ObjectName != OuterImport->ObjectName)
 			return 0;
 		M = OuterImport->PackageIndex;
 		E = OuterExport->PackageIndex;
 	}
-	const FImportRecord* Package = Tables.GetImport(M);
+	const FKeptImport* Package = Tables.GetImport(M);
 	return Package && Package->PackageIndex == 0;
 }
 

@@ -127,7 +127,7 @@ void FCrossRefIndex::ForEachExportKey(FCacheRecord& Record, TArray<INT>& Memo, F
 	Fill(Memo, Record.Tables.Exports.Num(), (INT)PATH_UNKNOWN);
 	for (INT E = 0; E < Record.Tables.Exports.Num(); E++)
 	{
-		const FExportRecord& Export = Record.Tables.Exports(E);
+		const FKeptExport& Export = Record.Tables.Exports(E);
 		const INT Path = Export.ClassIndex == 0 ? (INT)CLASS_KEY : ExportPath(Record, E, Memo);
 		if (Path == NO_PATH)
 			continue;
@@ -215,7 +215,7 @@ void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 		TMap<FName, INT> NameSlots;
 		for (INT M = Importer.ImportLinks(P).MemberLink; M != -1; M = Importer.ImportLinks(M).MemberLink)
 		{
-			const FImportRecord& Member = Importer.Tables.Imports(M);
+			const FKeptImport& Member = Importer.Tables.Imports(M);
 			const BYTE bClass = Member.ClassName == HN_Class;
 			const INT Path = MemberPath(Importer, M);
 			const FIndexKey Key = { Member.ObjectName.GetIndex(), (Path - NO_PATH) * 2 + bClass };

@@ -66,12 +66,13 @@ void FCacheRecord::ReadClassObject(const FExportRecord& Export, FString& Props, 
 
 void FCacheRecord::DescribeCode()
 {
+	const FPackageTables& Full = FullTables();
 	TMap<FName, INT> SelfRefs;
 	try
 	{
-		for (INT i = 0; i < Tables.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
+		for (INT i = 0; i < Full.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
 		{
-			const FExportRecord& Export = Tables.Exports(i);
+			const FExportRecord& Export = Full.Exports(i);
 			if (Export.ClassIndex != 0 || IsNullExport(Export))
 				continue;
 			ExtraInfo += TEXT(" ");
@@ -103,29 +104,30 @@ void FCacheRecord::DescribeCode()
 // Lists the leaf objects: no palettes, no groups, outers or parents.
 void FCacheRecord::DescribeLeafObjects()
 {
+	const FPackageTables& Full = FullTables();
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
 	TArray<BYTE> IsParent;
-	IsParent.Grow(Tables.Exports.Num());
-	for (INT i = 0; i < Tables.Exports.Num(); i++)
+	IsParent.Grow(Full.Exports.Num());
+	for (INT i = 0; i < Full.Exports.Num(); i++)
 		IsParent(i) = 0;
-	for (INT i = 0; i < Tables.Exports.Num(); i++)
+	for (INT i = 0; i < Full.Exports.Num(); i++)
 	{
-		const FExportRecord* Super = Tables.GetExport(Tables.Exports(i).SuperIndex);
-		const FExportRecord* Outer = Tables.GetExport(Tables.Exports(i).PackageIndex);
-		if (Super && Super != &Tables.Exports(i))
-			IsParent(Super - &Tables.Exports(0)) = 1;
-		if (Outer && Outer != &Tables.Exports(i))
-			IsParent(Outer - &Tables.Exports(0)) = 1;
+		const FExportRecord* Super = Full.GetExport(Full.Exports(i).SuperIndex);
+		const FExportRecord* Outer = Full.GetExport(Full.Exports(i).PackageIndex);
+		if (Super && Super != &Full.Exports(i))
+			IsParent(Super - &Full.Exports(0)) = 1;
+		if (Outer && Outer != &Full.Exports(i))
+			IsParent(Outer - &Full.Exports(0)) = 1;
 	}
-	for (INT i = 0; i < Tables.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
+	for (INT i = 0; i < Full.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
 	{
-		const FExportRecord& Export = Tables.Exports(i);
+		const FExportRecord& Export = Full.Exports(i);
 		if (IsNullExport(Export) || IsParent(i))
 			continue;
 		if (Export.ClassIndex != 0)
 		{
-			const FImportRecord* ClassImport = Tables.GetImport(Export.ClassIndex);
-			const FExportRecord* ClassExport = Tables.GetExport(Export.ClassIndex);
+			const FImportRecord* ClassImport = Full.GetImport(Export.ClassIndex);
+			const FExportRecord* ClassExport = Full.GetExport(Export.ClassIndex);
 			const FName ClassName = ClassImport ? ClassImport->ObjectName : ClassExport ? ClassExport->ObjectName : FName();
 			if (ClassName == N.Palette)
 				continue;
