@@ -6,6 +6,7 @@
 // the file, lives only while Analyze runs.
 #pragma once
 
+#include "FForeignPackages.h"
 #include "FKeptTables.h"
 #include "FLinkerLoad.h"
 #include "UnPackageKind.h"
@@ -16,16 +17,6 @@ struct FNameCandidate
 {
 	INT Hits = 0;
 	INT Misses = 0;
-};
-
-// The links of one import that the cross reference follows; -1 ends a list.
-struct FImportLinks
-{
-	// In a foreign top-level package: the next foreign package.
-	INT NextForeignPackage = -1;
-	// In a foreign top-level package its first member; in a member the next
-	// member of the same package.
-	INT MemberLink = -1;
 };
 
 class FCacheRecord
@@ -63,10 +54,9 @@ public:
 	TMap<FName, INT> ExportNameMap;
 	// Per export: the next export of the same name, -1 at the end of a chain.
 	TArray<INT> NextSameName;
-	// Per import.
-	TArray<FImportLinks> ImportLinks;
-	// The first foreign top-level package import, -1 when there is none.
-	INT FirstForeignPackage;
+	// The top-level package imports that are no stock package, in reverse
+	// table order, each with its members in reverse table order.
+	FForeignPackages ForeignPackages;
 
 	FCacheRecord();
 	~FCacheRecord();

@@ -47,7 +47,6 @@ FCacheRecord::FCacheRecord()
 	, Kind(PK_Generic)
 	, NameSource(NS_None)
 	, bHasNameHint(0)
-	, FirstForeignPackage(-1)
 {
 }
 
@@ -285,20 +284,31 @@ namespace
 void FCacheRecord::BuildForeignPackages()
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
-	FirstForeignPackage = -1;
-	for (INT i = 0; i < Tables.Imports.Num(); i++)
+	// Linked lists first, one link of each kind per import: packages and
+	// members are prepended in table order, so each list runs in reverse
+	// table order. A member lies inside the package where its chain of
+	// outers ends.
+	const INT Num = Tables.Imports.Num();
+	TArray<INT> NextPackage, MemberLink;
+	NextPackage.Clear(Num);
+	MemberLink.Clear(Num);
+	for (INT i = 0; i < Num; i++)
+	{
+		NextPackage.Append(-1);
+		MemberLink.Append(-1);
+	}
+	INT First = -1, Entries = 0;
+	for (INT i = 0; i < Num; i++)
 	{
 		if (!IsForeignPackage(Tables.Imports(i)))
 			continue;
-		ImportLinks(i).NextForeignPackage = FirstForeignPackage;
-		FirstForeignPackage = i;
-		ImportLinks(i).MemberLink = -1;
+		NextPackage(i) = First;
+		First = i;
+		Entries += 2;
 	}
-	// A member lies inside the package where its chain of outers ends;
-	// prepending in table order leaves each list in reverse table order.
 	TArray<INT> Ends;
 	FindChainEnds(Ends);
-	for (INT j = 0; j < Tables.Imports.Num(); j++)
+	for (INT j = 0; j < Num; j++)
 	{
 		const FKeptImport& Member = Tables.Imports(j);
 		if (Member.PackageIndex >= 0 || Ends(j) < 0)
@@ -307,8 +317,22 @@ void FCacheRecord::BuildForeignPackages()
 			continue;
 		if (Member.ClassName == N.Palette || Member.ClassName == HN_Package)
 			continue;
-		ImportLinks(j).MemberLink = ImportLinks(Ends(j)).MemberLink;
-		ImportLinks(Ends(j)).MemberLink = j;
+		MemberLink(j) = MemberLink(Ends(j));
+		MemberLink(Ends(j)) = j;
+		Entries++;
+	}
+
+	TArray<INT>& Flat = ForeignPackages.Entries;
+	Flat.Clear(Entries);
+	for (INT P = First; P != -1; P = NextPackage(P))
+	{
+		Flat.Append(P);
+		const INT Count = Flat.Append(0);
+		for (INT M = MemberLink(P); M != -1; M = MemberLink(M))
+		{
+			Flat.Append(M);
+			Flat(Count)++;
+		}
 	}
 }
 
@@ -342,9 +366,6 @@ void FCacheRecord::BuildIndexes()
 	NextSameName.Clear(Tables.Exports.Num());
 	for (INT i = 0; i < Tables.Exports.Num(); i++)
 		NextSameName.Append(-1);
-	ImportLinks.Clear(Tables.Imports.Num());
-	for (INT i = 0; i < Tables.Imports.Num(); i++)
-		ImportLinks.Append(FImportLinks());
 	BuildExportNameMap();
 	BuildForeignPackages();
 }

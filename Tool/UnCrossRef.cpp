@@ -33,11 +33,12 @@ void FCacheRecord::CrossCheck(FCacheRecord& Other) const
 	FLOAT Best = 0.f;
 	FName Name;
 	INT BestHits = 0, BestMisses = 0;
-	for (INT P = FirstForeignPackage; P != -1; P = ImportLinks(P).NextForeignPackage)
+	for (INT P = ForeignPackages.First(); P != -1; P = ForeignPackages.Next(P))
 	{
 		INT Hits = 0, Misses = 0;
-		for (INT M = ImportLinks(P).MemberLink; M != -1; M = ImportLinks(M).MemberLink)
+		for (INT i = 0; i < ForeignPackages.NumMembers(P); i++)
 		{
+			const INT M = ForeignPackages.Member(P, i);
 			const INT* First = Other.ExportNameMap.Find(Tables.Imports(M).ObjectName);
 			if (!First)
 			{
@@ -59,7 +60,7 @@ void FCacheRecord::CrossCheck(FCacheRecord& Other) const
 			if (Rate > Best)
 			{
 				Best = Rate;
-				Name = Tables.Imports(P).ObjectName;
+				Name = Tables.Imports(ForeignPackages.Import(P)).ObjectName;
 				BestHits = Hits;
 				BestMisses = Misses;
 			}

@@ -208,13 +208,15 @@ void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 	Reuse(Keys);
 	Reuse(NameCounts);
 	Fill(ImportPaths, Importer.Tables.Imports.Num(), (INT)PATH_UNKNOWN);
-	for (INT P = Importer.FirstForeignPackage; P != -1; P = Importer.ImportLinks(P).NextForeignPackage)
+	const FForeignPackages& Foreign = Importer.ForeignPackages;
+	for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
 	{
-		FPackageKeys Package = { P, Keys.Num(), 0, NameCounts.Num(), 0, 0 };
+		FPackageKeys Package = { Foreign.Import(P), Keys.Num(), 0, NameCounts.Num(), 0, 0 };
 		TMap<FIndexKey, INT> KeySlots;
 		TMap<FName, INT> NameSlots;
-		for (INT M = Importer.ImportLinks(P).MemberLink; M != -1; M = Importer.ImportLinks(M).MemberLink)
+		for (INT i = 0; i < Foreign.NumMembers(P); i++)
 		{
+			const INT M = Foreign.Member(P, i);
 			const FKeptImport& Member = Importer.Tables.Imports(M);
 			const BYTE bClass = Member.ClassName == HN_Class;
 			const INT Path = MemberPath(Importer, M);

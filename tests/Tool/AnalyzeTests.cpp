@@ -59,7 +59,7 @@ TEST_F(AnalyzeTest, ConstructedEmpty)
 	EXPECT_EQ(Record.Kind, PK_Generic);
 	EXPECT_EQ(Record.NameSource, NS_None);
 	EXPECT_EQ(Record.bHasNameHint, 0);
-	EXPECT_EQ(Record.FirstForeignPackage, -1);
+	EXPECT_EQ(Record.ForeignPackages.First(), -1);
 	EXPECT_EQ(Record.Extension, HN_None);
 	EXPECT_EQ(Record.Candidates.SlotCount, 8);
 	EXPECT_EQ(Record.ExportNameMap.SlotCount, 8);
@@ -284,12 +284,13 @@ TEST_F(AnalyzeTest, ExportNameChainsAndForeignPackages)
 	// Foreign packages in reverse table order, members without palettes
 	// and groups, stock packages left out.
 	std::vector<std::string> Packages;
-	for (INT P = Record->FirstForeignPackage; P != -1; P = Record->ImportLinks(P).NextForeignPackage)
+	const FForeignPackages& Foreign = Record->ForeignPackages;
+	for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
 	{
 		std::string Members;
-		for (INT M = Record->ImportLinks(P).MemberLink; M != -1; M = Record->ImportLinks(M).MemberLink)
-			Members += Text(Record->Tables.Imports(M).ObjectName);
-		Packages.push_back(Text(Record->Tables.Imports(P).ObjectName) + ":" + Members);
+		for (INT i = 0; i < Foreign.NumMembers(P); i++)
+			Members += Text(Record->Tables.Imports(Foreign.Member(P, i)).ObjectName);
+		Packages.push_back(Text(Record->Tables.Imports(Foreign.Import(P)).ObjectName) + ":" + Members);
 	}
 	EXPECT_EQ(Packages, (std::vector<std::string>{"Other:C", "Foreign:BA"}));
 }
@@ -330,9 +331,10 @@ TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
 
 	std::string Members;
 	INT Packages = 0;
-	for (INT P = Record->FirstForeignPackage; P != -1; P = Record->ImportLinks(P).NextForeignPackage, Packages++)
-		for (INT M = Record->ImportLinks(P).MemberLink; M != -1; M = Record->ImportLinks(M).MemberLink)
-			Members += Text(Record->Tables.Imports(P).ObjectName) + ":" + Text(Record->Tables.Imports(M).ObjectName) + " ";
+	const FForeignPackages& Foreign = Record->ForeignPackages;
+	for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P), Packages++)
+		for (INT i = 0; i < Foreign.NumMembers(P); i++)
+			Members += Text(Record->Tables.Imports(Foreign.Import(P)).ObjectName) + ":" + Text(Record->Tables.Imports(Foreign.Member(P, i)).ObjectName) + " ";
 	EXPECT_EQ(Packages, 8001);
 	EXPECT_EQ(Members, "Foreign:Near Foreign:Deep ");
 

@@ -19,7 +19,7 @@ namespace
 	void CheckIndexes(const FCacheRecord& Record)
 	{
 		const INT Exports = Record.Tables.Exports.Num(), Imports = Record.Tables.Imports.Num();
-		if (Record.NextSameName.Num() != Exports || Record.ImportLinks.Num() != Imports)
+		if (Record.NextSameName.Num() != Exports)
 			Fuzz::Fail("the indexes do not cover the tables");
 		for (INT i = 0; i < Exports; i++)
 		{
@@ -33,15 +33,21 @@ namespace
 			if (E != i)
 				Fuzz::Fail("an export is missing from the chain of its name");
 		}
-		INT Steps = 0;
-		for (INT P = Record.FirstForeignPackage; P != -1; P = Record.ImportLinks(P).NextForeignPackage)
+		// Each import is at most one package or one member.
+		const FForeignPackages& Foreign = Record.ForeignPackages;
+		INT Listed = 0;
+		for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
 		{
-			if (P < 0 || P >= Imports || ++Steps > Imports)
-				Fuzz::Fail("the foreign package list leaves the table or does not end");
-			for (INT M = Record.ImportLinks(P).MemberLink; M != -1; M = Record.ImportLinks(M).MemberLink)
-				if (M < 0 || M >= Imports || ++Steps > 2 * Imports)
-					Fuzz::Fail("a member list leaves the table or does not end");
+			const INT Members = Foreign.NumMembers(P);
+			if (Foreign.Import(P) < 0 || Foreign.Import(P) >= Imports || Members < 0 || P + 2 + Members > Foreign.Entries.Num())
+				Fuzz::Fail("the foreign package list leaves its tables");
+			Listed += 1 + Members;
+			for (INT i = 0; i < Members; i++)
+				if (Foreign.Member(P, i) < 0 || Foreign.Member(P, i) >= Imports)
+					Fuzz::Fail("a member leaves the import table");
 		}
+		if (Listed > Imports)
+			Fuzz::Fail("the foreign package list holds an import twice");
 	}
 
 	void CheckRecord(const FCacheRecord& Record, bool Named)
