@@ -50,7 +50,10 @@ public:
 	TMap<FName, FNameCandidate*> Candidates;
 
 	// Lookup indexes, built by BuildIndexes.
-	// Object name -> index of the first export of that name.
+	// Object name -> index of the first export of that name, for export
+	// tables above SMALL_EXPORT_TABLE; FindExport looks smaller ones up
+	// along the table, which costs no more and keeps no copy of the names.
+	enum { SMALL_EXPORT_TABLE = 8 };
 	TMap<FName, INT> ExportNameMap;
 	// Per export: the next export of the same name, -1 at the end of a chain.
 	TArray<INT> NextSameName;
@@ -74,6 +77,8 @@ public:
 	// Other's exports answer each foreign package this file imports, and
 	// gives the best one, when rated above 0.8, to Other as a candidate.
 	void CrossCheck(FCacheRecord& Other) const;
+	// The first export named Name, -1 when there is none.
+	INT FindExport(FName Name) const;
 	// Takes Name as a candidate that one importer rated Hits and Misses.
 	void AddCandidate(FName Name, INT Hits, INT Misses);
 	// Whether Export, one of Other's, is the object that Import, one of

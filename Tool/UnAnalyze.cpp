@@ -211,21 +211,39 @@ void FCacheRecord::DescribeLevel()
 	ExtraInfo = FString(TEXT(" title: ")) + Title + TEXT(" (by ") + Author + TEXT(")");
 }
 
+INT FCacheRecord::FindExport(FName Name) const
+{
+	if (Tables.Exports.Num() > SMALL_EXPORT_TABLE)
+	{
+		const INT* First = ExportNameMap.Find(Name);
+		return First ? *First : -1;
+	}
+	for (INT i = 0; i < Tables.Exports.Num(); i++)
+		if (Tables.Exports(i).ObjectName == Name)
+			return i;
+	return -1;
+}
+
 // A chain runs from the first export of a name to the later ones in
 // reverse table order.
 void FCacheRecord::BuildExportNameMap()
 {
+	const BOOL bMap = Tables.Exports.Num() > SMALL_EXPORT_TABLE;
 	for (INT i = 0; i < Tables.Exports.Num(); i++)
 	{
-		if (INT* First = ExportNameMap.Find(Tables.Exports(i).ObjectName))
+		// Without the map, export i is the first of its name when the
+		// lookup finds it; with it, when the map does not hold the name yet.
+		const INT First = FindExport(Tables.Exports(i).ObjectName);
+		if (First != -1 && First != i)
 		{
-			NextSameName(i) = NextSameName(*First);
-			NextSameName(*First) = i;
+			NextSameName(i) = NextSameName(First);
+			NextSameName(First) = i;
 		}
 		else
 		{
 			NextSameName(i) = -1;
-			ExportNameMap.Insert(Tables.Exports(i).ObjectName, i);
+			if (bMap)
+				ExportNameMap.Insert(Tables.Exports(i).ObjectName, i);
 		}
 	}
 }

@@ -39,13 +39,13 @@ void FCacheRecord::CrossCheck(FCacheRecord& Other) const
 		for (INT i = 0; i < ForeignPackages.NumMembers(P); i++)
 		{
 			const INT M = ForeignPackages.Member(P, i);
-			const INT* First = Other.ExportNameMap.Find(Tables.Imports(M).ObjectName);
-			if (!First)
+			const INT First = Other.FindExport(Tables.Imports(M).ObjectName);
+			if (First == -1)
 			{
 				Misses++;
 				continue;
 			}
-			for (INT E = *First; E != -1; E = Other.NextSameName(E))
+			for (INT E = First; E != -1; E = Other.NextSameName(E))
 			{
 				if (MatchesImport(Other.Tables.Exports(E), Tables.Imports(M), Other))
 				{

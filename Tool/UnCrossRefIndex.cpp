@@ -307,7 +307,7 @@ INT FCrossRefIndex::CountMisses(const FPackageKeys& Package, FCacheRecord& Other
 {
 	INT Misses = 0;
 	for (INT N = Package.FirstName; N < Package.FirstName + Package.NumNames; N++)
-		if (!Other.ExportNameMap.Find(NameCounts(N).Name))
+		if (Other.FindExport(NameCounts(N).Name) == -1)
 			Misses += NameCounts(N).Count;
 	return Misses;
 }

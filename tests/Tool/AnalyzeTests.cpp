@@ -258,41 +258,50 @@ TEST_F(AnalyzeTest, LeafObjectsWithoutGroupsAndPalettes)
 
 TEST_F(AnalyzeTest, ExportNameChainsAndForeignPackages)
 {
-	FPackageDesc Desc = NewPackage();
-	AddObject(Desc, "Engine", "Texture", "Same");
-	const int32_t Group = AddGroup(Desc, "G");
-	AddObject(Desc, "Engine", "Texture", "Same", Group);
-	AddObject(Desc, "Engine", "Sound", "Same");
-	ImportObject(Desc, "Foreign", {"Grp"}, "Engine", "Texture", "A");
-	ImportObject(Desc, "Foreign", {}, "Engine", "Palette", "Pal");
-	ImportObject(Desc, "Foreign", {}, "Engine", "Texture", "B");
-	ImportObject(Desc, "UnrealShare", {}, "Engine", "Texture", "Stock");
-	ImportObject(Desc, "Other", {}, "Engine", "Sound", "C");
-	auto Record = Analyze(Desc);
-
-	// The chain runs from the first export of a name to the later ones in
-	// reverse table order.
-	ASSERT_NE(Record->ExportNameMap.Find(FName(TEXT("Same"))), nullptr);
-	INT Chain[3], Length = 0;
-	for (INT E = *Record->ExportNameMap.Find(FName(TEXT("Same"))); E != -1 && Length < 3; E = Record->NextSameName(E))
-		Chain[Length++] = E;
-	ASSERT_EQ(Length, 3);
-	EXPECT_EQ(Chain[0], 0);
-	EXPECT_EQ(Chain[1], 3);
-	EXPECT_EQ(Chain[2], 2);
-
-	// Foreign packages in reverse table order, members without palettes
-	// and groups, stock packages left out.
-	std::vector<std::string> Packages;
-	const FForeignPackages& Foreign = Record->ForeignPackages;
-	for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
+	// Small export tables are looked up along the table, larger ones through the map.
+	for (int Fillers : {0, 10})
 	{
-		std::string Members;
-		for (INT i = 0; i < Foreign.NumMembers(P); i++)
-			Members += Text(Record->Tables.Imports(Foreign.Member(P, i)).ObjectName);
-		Packages.push_back(Text(Record->Tables.Imports(Foreign.Import(P)).ObjectName) + ":" + Members);
+		SCOPED_TRACE(Fillers);
+		FPackageDesc Desc = NewPackage();
+		AddObject(Desc, "Engine", "Texture", "Same");
+		const int32_t Group = AddGroup(Desc, "G");
+		AddObject(Desc, "Engine", "Texture", "Same", Group);
+		AddObject(Desc, "Engine", "Sound", "Same");
+		for (int i = 0; i < Fillers; i++)
+			AddObject(Desc, "Engine", "Sound", "Filler" + std::to_string(i));
+		ImportObject(Desc, "Foreign", {"Grp"}, "Engine", "Texture", "A");
+		ImportObject(Desc, "Foreign", {}, "Engine", "Palette", "Pal");
+		ImportObject(Desc, "Foreign", {}, "Engine", "Texture", "B");
+		ImportObject(Desc, "UnrealShare", {}, "Engine", "Texture", "Stock");
+		ImportObject(Desc, "Other", {}, "Engine", "Sound", "C");
+		auto Record = Analyze(Desc);
+		EXPECT_EQ(Record->ExportNameMap.Num(), Fillers ? 2 + Fillers : 0);
+
+		// The chain runs from the first export of a name to the later ones in
+		// reverse table order.
+		INT Chain[3], Length = 0;
+		for (INT E = Record->FindExport(FName(TEXT("Same"))); E != -1 && Length < 3; E = Record->NextSameName(E))
+			Chain[Length++] = E;
+		ASSERT_EQ(Length, 3);
+		EXPECT_EQ(Chain[0], 0);
+		EXPECT_EQ(Chain[1], 3);
+		EXPECT_EQ(Chain[2], 2);
+		EXPECT_EQ(Record->FindExport(FName(TEXT("G"))), 1);
+		EXPECT_EQ(Record->FindExport(FName(TEXT("Missing"))), -1);
+
+		// Foreign packages in reverse table order, members without palettes
+		// and groups, stock packages left out.
+		std::vector<std::string> Packages;
+		const FForeignPackages& Foreign = Record->ForeignPackages;
+		for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
+		{
+			std::string Members;
+			for (INT i = 0; i < Foreign.NumMembers(P); i++)
+				Members += Text(Record->Tables.Imports(Foreign.Member(P, i)).ObjectName);
+			Packages.push_back(Text(Record->Tables.Imports(Foreign.Import(P)).ObjectName) + ":" + Members);
+		}
+		EXPECT_EQ(Packages, (std::vector<std::string>{"Other:C", "Foreign:BA"}));
 	}
-	EXPECT_EQ(Packages, (std::vector<std::string>{"Other:C", "Foreign:BA"}));
 }
 
 TEST_F(AnalyzeTest, DamagedFilesThrow)

@@ -23,10 +23,10 @@ namespace
 			Fuzz::Fail("the indexes do not cover the tables");
 		for (INT i = 0; i < Exports; i++)
 		{
-			const INT* First = Record.ExportNameMap.Find(Record.Tables.Exports(i).ObjectName);
-			if (!First)
+			const INT First = Record.FindExport(Record.Tables.Exports(i).ObjectName);
+			if (First == -1)
 				Fuzz::Fail("an export's name is missing from the export name map");
-			INT Steps = 0, E = *First;
+			INT Steps = 0, E = First;
 			for (; E != -1 && E != i; E = Record.NextSameName(E))
 				if (E < 0 || E >= Exports || ++Steps > Exports)
 					Fuzz::Fail("a same-name chain leaves the table or does not end");
