@@ -19,6 +19,15 @@ struct FNameCandidate
 	INT Misses = 0;
 };
 
+// Lookups of a record's exports by object name.
+struct FExportNameIndex
+{
+	// Object name -> index of the first export of that name.
+	TMap<FName, INT> ExportNameMap;
+	// Per export: the next export of the same name, -1 at the end of a chain.
+	TArray<INT> NextSameName;
+};
+
 class FCacheRecord
 {
 public:
@@ -50,13 +59,11 @@ public:
 	TMap<FName, FNameCandidate*> Candidates;
 
 	// Lookup indexes, built by BuildIndexes.
-	// Object name -> index of the first export of that name, for export
-	// tables above SMALL_EXPORT_TABLE; FindExport looks smaller ones up
-	// along the table, which costs no more and keeps no copy of the names.
+	// The export name index of an export table above SMALL_EXPORT_TABLE;
+	// null for smaller ones, which FindExport and NextSameName walk along
+	// the table instead: that costs no more and keeps no copy of the names.
 	enum { SMALL_EXPORT_TABLE = 8 };
-	TMap<FName, INT> ExportNameMap;
-	// Per export: the next export of the same name, -1 at the end of a chain.
-	TArray<INT> NextSameName;
+	FExportNameIndex* ExportIndex;
 	// The top-level package imports that are no stock package, in reverse
 	// table order, each with its members in reverse table order.
 	FForeignPackages ForeignPackages;
@@ -79,6 +86,10 @@ public:
 	void CrossCheck(FCacheRecord& Other) const;
 	// The first export named Name, -1 when there is none.
 	INT FindExport(FName Name) const;
+	// The next export on the chain of Export's name, -1 at its end. A chain
+	// runs from the first export of a name to the later ones in reverse
+	// table order.
+	INT NextSameName(INT Export) const;
 	// Takes Name as a candidate that one importer rated Hits and Misses.
 	void AddCandidate(FName Name, INT Hits, INT Misses);
 	// Whether Export, one of Other's, is the object that Import, one of

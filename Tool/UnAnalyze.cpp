@@ -47,11 +47,13 @@ FCacheRecord::FCacheRecord()
 	, Kind(PK_Generic)
 	, NameSource(NS_None)
 	, bHasNameHint(0)
+	, ExportIndex(nullptr)
 {
 }
 
 FCacheRecord::~FCacheRecord()
 {
+	delete ExportIndex;
 	for (INT i = 0; i < Candidates.Pairs.Num(); i++)
 		delete Candidates.Pairs(i).Value;
 }
@@ -213,9 +215,9 @@ void FCacheRecord::DescribeLevel()
 
 INT FCacheRecord::FindExport(FName Name) const
 {
-	if (Tables.Exports.Num() > SMALL_EXPORT_TABLE)
+	if (ExportIndex)
 	{
-		const INT* First = ExportNameMap.Find(Name);
+		const INT* First = ExportIndex->ExportNameMap.Find(Name);
 		return First ? *First : -1;
 	}
 	for (INT i = 0; i < Tables.Exports.Num(); i++)
@@ -224,28 +226,47 @@ INT FCacheRecord::FindExport(FName Name) const
 	return -1;
 }
 
-// A chain runs from the first export of a name to the later ones in
-// reverse table order.
+INT FCacheRecord::NextSameName(INT Export) const
+{
+	if (ExportIndex)
+		return ExportIndex->NextSameName(Export);
+	// After the first of the name comes the last; after any later one,
+	// the one before it, down to the first.
+	const FName Name = Tables.Exports(Export).ObjectName;
+	const INT First = FindExport(Name);
+	for (INT j = (Export == First ? Tables.Exports.Num() : Export) - 1; j > First; j--)
+		if (Tables.Exports(j).ObjectName == Name)
+			return j;
+	return -1;
+}
+
+// For each export in table order: the first of its name goes into the map;
+// a later one joins the chain right after the first.
 void FCacheRecord::BuildExportNameMap()
 {
-	const BOOL bMap = Tables.Exports.Num() > SMALL_EXPORT_TABLE;
+	delete ExportIndex;
+	ExportIndex = nullptr;
+	if (Tables.Exports.Num() <= SMALL_EXPORT_TABLE)
+		return;
+	FExportNameIndex* Index = new FExportNameIndex;
+	TArray<INT>& Next = Index->NextSameName;
+	Next.Clear(Tables.Exports.Num());
 	for (INT i = 0; i < Tables.Exports.Num(); i++)
 	{
-		// Without the map, export i is the first of its name when the
-		// lookup finds it; with it, when the map does not hold the name yet.
-		const INT First = FindExport(Tables.Exports(i).ObjectName);
-		if (First != -1 && First != i)
+		const FName Name = Tables.Exports(i).ObjectName;
+		if (const INT* First = Index->ExportNameMap.Find(Name))
 		{
-			NextSameName(i) = NextSameName(First);
-			NextSameName(First) = i;
+			Next.Append(Next(*First));
+			Next(*First) = i;
 		}
 		else
 		{
-			NextSameName(i) = -1;
-			if (bMap)
-				ExportNameMap.Insert(Tables.Exports(i).ObjectName, i);
+			Next.Append(-1);
+			Index->ExportNameMap.Insert(Name, i);
 		}
 	}
+	Index->ExportNameMap.Trim();
+	ExportIndex = Index;
 }
 
 // For each import, the import where its chain of outers ends: the first one
@@ -381,9 +402,6 @@ void FCacheRecord::SetName(ENameSource Source, const FString& Name)
 
 void FCacheRecord::BuildIndexes()
 {
-	NextSameName.Clear(Tables.Exports.Num());
-	for (INT i = 0; i < Tables.Exports.Num(); i++)
-		NextSameName.Append(-1);
 	BuildExportNameMap();
 	BuildForeignPackages();
 }
@@ -414,5 +432,4 @@ void FCacheRecord::Compact()
 {
 	ExtraInfo.Trim();
 	RealName.Trim();
-	ExportNameMap.Trim();
 }

@@ -62,7 +62,7 @@ TEST_F(AnalyzeTest, ConstructedEmpty)
 	EXPECT_EQ(Record.ForeignPackages.First(), -1);
 	EXPECT_EQ(Record.Extension, HN_None);
 	EXPECT_EQ(Record.Candidates.SlotCount, 8);
-	EXPECT_EQ(Record.ExportNameMap.SlotCount, 8);
+	EXPECT_EQ(Record.ExportIndex, nullptr);
 }
 
 TEST_F(AnalyzeTest, DestructorFreesCandidates)
@@ -275,7 +275,7 @@ TEST_F(AnalyzeTest, ExportNameChainsAndForeignPackages)
 		ImportObject(Desc, "UnrealShare", {}, "Engine", "Texture", "Stock");
 		ImportObject(Desc, "Other", {}, "Engine", "Sound", "C");
 		auto Record = Analyze(Desc);
-		EXPECT_EQ(Record->ExportNameMap.Num(), Fillers ? 2 + Fillers : 0);
+		EXPECT_EQ(Record->ExportIndex ? Record->ExportIndex->ExportNameMap.Num() : 0, Fillers ? 2 + Fillers : 0);
 
 		// The chain runs from the first export of a name to the later ones in
 		// reverse table order.

@@ -19,7 +19,8 @@ namespace
 	void CheckIndexes(const FCacheRecord& Record)
 	{
 		const INT Exports = Record.Tables.Exports.Num(), Imports = Record.Tables.Imports.Num();
-		if (Record.NextSameName.Num() != Exports)
+		if ((Exports > FCacheRecord::SMALL_EXPORT_TABLE) != (Record.ExportIndex != nullptr) ||
+			(Record.ExportIndex && Record.ExportIndex->NextSameName.Num() != Exports))
 			Fuzz::Fail("the indexes do not cover the tables");
 		for (INT i = 0; i < Exports; i++)
 		{
