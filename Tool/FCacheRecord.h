@@ -37,11 +37,11 @@ public:
 	// The reader of the file while Analyze runs; null otherwise.
 	FLinkerLoad* Linker;
 
-	// Full path of the cache file.
-	FString Filename;
-	// Where in Filename the path as the scan found it, relative to the
-	// scanned folder, begins (0: the whole of it).
-	INT RelativeStart;
+	// The path of the cache file is Folder followed by Path. A scan's
+	// records share its folder, so that each keeps only the path relative
+	// to it, as the scan found it; Folder is null when Path is the whole.
+	const FString* Folder;
+	FString Path;
 	EPackageKind Kind;
 	// The extension without dot; decides the output folder.
 	FName Extension;
@@ -73,10 +73,13 @@ public:
 	FCacheRecord(const FCacheRecord&) = delete;
 	FCacheRecord& operator=(const FCacheRecord&) = delete;
 
-	// Reads the file, classifies it, gathers its description, closes it,
+	// Reads the file at the path InFilename (Path, with no Folder), classifies it, gathers its description, closes it,
 	// builds the lookup indexes and looks its name up in the cache.ini at
 	// CacheIniPath (no lookup when null). Throws the reader's messages.
 	void Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath);
+	// The same for the file at InFolder followed by RelativePath; the
+	// caller keeps InFolder alive as long as the record.
+	void Analyze(const FString* InFolder, const FString& RelativePath, const TCHAR* CacheIniPath);
 	// The lookup indexes, from Tables.
 	void BuildIndexes();
 
@@ -111,8 +114,11 @@ public:
 	// keeping its name; leaves a file alone that already lies in such a folder.
 	void MoveToExtensionFolder() const;
 
+	// The full path of the cache file.
+	FString GetFilename() const { return Folder ? *Folder + Path : Path; }
 	// The path as the scan found it, relative to the scanned folder.
-	const TCHAR* GetRelativePath() const { return *Filename + RelativeStart; }
+	const TCHAR* GetRelativePath() const { return *Path; }
+
 
 	static BOOL IsStockPackage(FName Name);
 	// The classification reads the tables in full: while Analyze runs.
@@ -124,6 +130,7 @@ public:
 
 private:
 	struct FLevelInfoRead;
+	void AnalyzeFile(const TCHAR* CacheIniPath);
 	// The reader's tables in full, while Analyze runs.
 	const FPackageTables& FullTables() const { return *Linker; }
 	BOOL IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) const;

@@ -69,6 +69,9 @@ public:
 
 private:
 	FString Folder;
+	// What the path of each file begins with: the folder and a separator.
+	// The records keep the rest of their paths and share this.
+	FString FilePrefix;
 	FString CacheIniPath;
 	BYTE bHasCacheIni;
 	TArray<FString> Files;

@@ -67,21 +67,21 @@ void ReportName(const FCacheRecord& Record)
 		FString Text = FString(Record.Extension.GetText()) + (Source == NS_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
 		if (Record.ExtraInfo.Length())
 			Text += FString(TEXT("(")) + Record.ExtraInfo + TEXT(")");
-		GLog->Logf(TEXT("EXACT MATCH %s=%s.%s"), *Record.Filename, *Record.RealName, *Text);
+		GLog->Logf(TEXT("EXACT MATCH %s=%s.%s"), *Record.GetFilename(), *Record.RealName, *Text);
 		return;
 	}
 	FName Best;
 	FLOAT Score = 0.f;
 	if (!Record.GetBestCandidate(Best, Score))
 	{
-		GLog->Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Record.Filename, Record.Extension.GetText(), *Record.ExtraInfo);
+		GLog->Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Record.GetFilename(), Record.Extension.GetText(), *Record.ExtraInfo);
 		return;
 	}
 	FString Text = Record.Extension.GetText();
 	if (Record.ExtraInfo.Length())
 		Text += FString(TEXT(" (")) + Record.ExtraInfo + TEXT(")");
 	const FLOAT Percent = Score * 100.f;
-	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Percent, *Record.Filename, Best.GetText(), *Text);
+	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Percent, *Record.GetFilename(), Best.GetText(), *Text);
 }
 
 void RipCache(const TCHAR* InPath)

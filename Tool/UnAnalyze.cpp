@@ -43,7 +43,7 @@ namespace
 
 FCacheRecord::FCacheRecord()
 	: Linker(nullptr)
-	, RelativeStart(0)
+	, Folder(nullptr)
 	, Kind(PK_Generic)
 	, NameSource(NS_None)
 	, bHasNameHint(0)
@@ -204,11 +204,11 @@ void FCacheRecord::DescribeLevel()
 	}
 	catch (const TCHAR* Message)
 	{
-		GLog->Logf(TEXT("Error on getting level data from %s: %s"), *Filename, Message);
+		GLog->Logf(TEXT("Error on getting level data from %s: %s"), *Linker->Filename, Message);
 	}
 	catch (...)
 	{
-		GLog->Logf(TEXT("Error on getting level data from %s: Unhandeled exception"), *Filename);
+		GLog->Logf(TEXT("Error on getting level data from %s: Unhandeled exception"), *Linker->Filename);
 	}
 	ExtraInfo = FString(TEXT(" title: ")) + Title + TEXT(" (by ") + Author + TEXT(")");
 }
@@ -380,7 +380,7 @@ void FCacheRecord::LookUpCacheIni(const TCHAR* CacheIniPath)
 	if (!CacheIniPath || !GConfig)
 		return;
 	FString Value;
-	if (!GConfig->GetString(TEXT("Cache"), *CacheKey(Filename), Value, CacheIniPath))
+	if (!GConfig->GetString(TEXT("Cache"), *CacheKey(Path), Value, CacheIniPath))
 		return;
 	const INT Dot = Value.Find(TEXT("."), FIND_FROM_END);
 	if (Dot != -1)
@@ -408,12 +408,25 @@ void FCacheRecord::BuildIndexes()
 
 void FCacheRecord::Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath)
 {
-	// The caller may pass our own Filename text.
-	Filename = FString(InFilename);
+	// The caller may pass our own Path text.
+	Path = FString(InFilename);
+	Folder = nullptr;
+	AnalyzeFile(CacheIniPath);
+}
+
+void FCacheRecord::Analyze(const FString* InFolder, const FString& RelativePath, const TCHAR* CacheIniPath)
+{
+	Folder = InFolder;
+	Path = RelativePath;
+	AnalyzeFile(CacheIniPath);
+}
+
+void FCacheRecord::AnalyzeFile(const TCHAR* CacheIniPath)
+{
 	{
 		FLinkerLoad Reader;
 		FReaderScope Scope(Linker, Reader);
-		Reader.LoadTables(*Filename);
+		Reader.LoadTables(*GetFilename());
 		Tables.Keep(Reader);
 		Kind = IsLevel() ? PK_Level : DetectKind();
 		Extension = ExtensionOfKind(Kind);

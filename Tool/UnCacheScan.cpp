@@ -11,6 +11,7 @@ namespace
 
 FCacheScan::FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath)
 	: Folder(InFolder)
+	, FilePrefix(Folder * TEXT(""))
 	, CacheIniPath(InCacheIniPath ? InCacheIniPath : TEXT(""))
 	, bHasCacheIni(InCacheIniPath != nullptr)
 {
@@ -53,8 +54,7 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 		FCacheRecord* Record = new FCacheRecord;
 		try
 		{
-			Record->Analyze(*(Folder * Files(i)), bHasCacheIni ? *CacheIniPath : nullptr);
-			Record->RelativeStart = Record->Filename.Length() - Files(i).Length();
+			Record->Analyze(&FilePrefix, Files(i), bHasCacheIni ? *CacheIniPath : nullptr);
 		}
 		catch (const TCHAR* Message)
 		{

@@ -25,7 +25,7 @@ namespace
 void FCacheRecord::MoveToExtensionFolder() const
 {
 	const FString Ext = OutputFolderOf(Extension.GetText());
-	const FString& File = Filename;
+	const FString File = GetFilename();
 	INT Sep = File.Find(TEXT("\\"), FIND_FROM_END);
 	if (Sep == -1)
 		Sep = File.Find(TEXT("/"), FIND_FROM_END);

@@ -93,11 +93,11 @@ void FCacheRecord::DescribeCode()
 	}
 	catch (const TCHAR* Message)
 	{
-		GLog->Logf(TEXT("Error on getting extra data from %s: %s"), *Filename, Message);
+		GLog->Logf(TEXT("Error on getting extra data from %s: %s"), *Linker->Filename, Message);
 	}
 	catch (...)
 	{
-		GLog->Logf(TEXT("Error on getting extra data from %s: Unhandeled exception"), *Filename);
+		GLog->Logf(TEXT("Error on getting extra data from %s: Unhandeled exception"), *Linker->Filename);
 	}
 }
 

@@ -171,7 +171,7 @@ TEST_F(AnalyzeTest, BrokenLevelInfoKeepsWhatWasRead)
 	AddLevel(Desc);
 	auto Record = Analyze(Desc);
 	EXPECT_EQ(Narrow(Record->ExtraInfo), " title: Half (by Anonymous)");
-	EXPECT_EQ(Log.Lines, "Log: Error on getting level data from " + Narrow(Record->Filename) + ": Bad name index 999/" + std::to_string(Desc.Names.size()) + "\n");
+	EXPECT_EQ(Log.Lines, "Log: Error on getting level data from " + Narrow(Record->GetFilename()) + ": Bad name index 999/" + std::to_string(Desc.Names.size()) + "\n");
 }
 
 TEST_F(AnalyzeTest, NegativePropertySizeIsRefused)
@@ -186,7 +186,7 @@ TEST_F(AnalyzeTest, NegativePropertySizeIsRefused)
 	Desc.Export(Class, 0, 0, "LevelInfo0", 0, FPropertyWriter(Desc).Tag(Tag).End().Bytes());
 	AddLevel(Desc);
 	auto Record = Analyze(Desc);
-	EXPECT_EQ(Log.Lines, "Log: Error on getting level data from " + Narrow(Record->Filename) + ": Bad property size -4\n");
+	EXPECT_EQ(Log.Lines, "Log: Error on getting level data from " + Narrow(Record->GetFilename()) + ": Bad property size -4\n");
 }
 
 TEST_F(AnalyzeTest, CodePackageDescription)
@@ -221,7 +221,7 @@ TEST_F(AnalyzeTest, FailureInTheThirdClassKeepsTheNamesSoFar)
 	EXPECT_EQ(Record->Kind, PK_Code);
 	EXPECT_EQ(Record->NameSource, NS_None);
 	EXPECT_EQ(Narrow(Record->RealName), "");
-	EXPECT_NE(Log.Lines.find("Error on getting extra data from " + Narrow(Record->Filename) + ": Script serialization mismatch: Got "), std::string::npos) << Log.Lines;
+	EXPECT_NE(Log.Lines.find("Error on getting extra data from " + Narrow(Record->GetFilename()) + ": Script serialization mismatch: Got "), std::string::npos) << Log.Lines;
 }
 
 TEST_F(AnalyzeTest, LevelWithClassesIsNamedByItsScriptButStaysAMap)

@@ -256,7 +256,7 @@ namespace
 		void SetUp() override
 		{
 			GLog->AddDevice(&Log);
-			Record.Filename = TEXT("C:\\Cache\\0123.uxx");
+			Record.Path = TEXT("C:\\Cache\\0123.uxx");
 			Record.Extension = FName(TEXT("utx"));
 		}
 		void TearDown() override { GLog->RemoveDevice(&Log); }
@@ -301,7 +301,7 @@ TEST(Score, WeighsFewHitsDown)
 		GLog->AddDevice(&Log);
 		{
 			FCacheRecord Record;
-			Record.Filename = TEXT("f");
+			Record.Path = TEXT("f");
 			Record.Extension = FName(TEXT("u"));
 			AddCandidate(Record, TEXT("P"), Case.Hits, Case.Misses);
 			ReportName(Record);
@@ -328,7 +328,7 @@ TEST(MoveToExtensionFolder, MovesIntoTheFolderOfItsExtension)
 	for (const auto& Case : Cases)
 	{
 		FCacheRecord Record;
-		Record.Filename = Widen(Case.Path).c_str();
+		Record.Path = Widen(Case.Path).c_str();
 		Record.Extension = FName(Widen(Case.Extension).c_str());
 		Record.MoveToExtensionFolder();
 		EXPECT_TRUE(std::filesystem::exists(Case.After)) << Case.Path;
