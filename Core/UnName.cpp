@@ -9,7 +9,7 @@
 #include "FOutputDeviceRedirector.h"
 
 TArray<FNameTableEntry*> FName::Entries;
-FNameTableEntry** FName::HashBuckets = nullptr;
+INT* FName::HashBuckets = nullptr;
 INT FName::HashBucketCount = 0;
 BOOL FName::Initialized = 0;
 
@@ -41,25 +41,35 @@ namespace
 		return false;
 	}
 
-	FNameTableEntry*& BucketOf(const TCHAR* Text)
+	INT& BucketOf(const TCHAR* Text)
 	{
 		return FName::HashBuckets[appStrHashNoCase(Text) & (FName::HashBucketCount - 1)];
 	}
 
 	void LinkIntoBucket(FNameTableEntry* Entry)
 	{
-		FNameTableEntry*& Bucket = BucketOf(Entry->Text);
+		INT& Bucket = BucketOf(Entry->Text);
 		Entry->HashNext = Bucket;
-		Bucket = Entry;
+		Bucket = Entry->Index;
+	}
+
+	// The next entry of a chain, null at its end.
+	FNameTableEntry* NextInBucket(const FNameTableEntry* Entry)
+	{
+		return Entry->HashNext == -1 ? nullptr : FName::Entries(Entry->HashNext);
 	}
 
 	void CheckDuplicateTexts()
 	{
 		for (INT i = 0; i < FName::HashBucketCount; i++)
-			for (FNameTableEntry* A = FName::HashBuckets[i]; A; A = A->HashNext)
-				for (FNameTableEntry* B = A->HashNext; B; B = B->HashNext)
+		{
+			if (FName::HashBuckets[i] == -1)
+				continue;
+			for (FNameTableEntry* A = FName::Entries(FName::HashBuckets[i]); A; A = NextInBucket(A))
+				for (FNameTableEntry* B = NextInBucket(A); B; B = NextInBucket(B))
 					if (NamesEqual(A->Text, B->Text))
 						appErrorf(TEXT("Name '%s' was duplicated"), A->Text);
+		}
 	}
 }
 
@@ -157,7 +167,7 @@ FNameTableEntry* FNameTableEntry::Allocate(INT Index, DWORD Flags, const TCHAR* 
 	FNameTableEntry* Entry = (FNameTableEntry*)AllocateNameMemory(Size);
 	Entry->Index = Index;
 	Entry->Flags = Flags;
-	Entry->HashNext = nullptr;
+	Entry->HashNext = -1;
 	std::memcpy(Entry->Text, Text, (Length + 1) * sizeof(TCHAR));
 	return Entry;
 }
@@ -170,18 +180,18 @@ FName::FName(const TCHAR* Name)
 	Index = HN_None;
 	if (*Name == 0)
 		return;
-	FNameTableEntry*& Bucket = BucketOf(Name);
-	for (FNameTableEntry* Entry = Bucket; Entry; Entry = Entry->HashNext)
+	INT& Bucket = BucketOf(Name);
+	for (INT i = Bucket; i != -1; i = Entries(i)->HashNext)
 	{
-		if (NamesEqual(Entry->Text, Name))
+		if (NamesEqual(Entries(i)->Text, Name))
 		{
-			Index = Entry->Index;
+			Index = i;
 			return;
 		}
 	}
 	FNameTableEntry* Entry = FNameTableEntry::Allocate(Entries.Count, 0, Name);
 	Entry->HashNext = Bucket;
-	Bucket = Entry;
+	Bucket = Entry->Index;
 	Index = Entries.Append(Entry);
 	// Chains stay about one entry long however many names packages bring.
 	if (Entries.Count > HashBucketCount)
@@ -190,17 +200,17 @@ FName::FName(const TCHAR* Name)
 
 void FName::AllocateBuckets(INT Count)
 {
-	HashBuckets = (FNameTableEntry**)GMalloc->Malloc((DWORD)(Count * sizeof(FNameTableEntry*)));
+	HashBuckets = (INT*)GMalloc->Malloc((DWORD)(Count * sizeof(INT)));
 	HashBucketCount = Count;
 	for (INT i = 0; i < Count; i++)
-		HashBuckets[i] = nullptr;
+		HashBuckets[i] = -1;
 }
 
 // Relinks every entry into twice the buckets. Indices and entries stay where
 // they are; only the chains change, and a lookup finds the same entry.
 void FName::GrowBuckets()
 {
-	FNameTableEntry** Old = HashBuckets;
+	INT* Old = HashBuckets;
 	AllocateBuckets(HashBucketCount * 2);
 	GMalloc->Free(Old);
 	for (INT i = 0; i < Entries.Count; i++)

@@ -18,7 +18,9 @@ struct FNameTableEntry
 {
 	INT Index;
 	DWORD Flags;
-	FNameTableEntry* HashNext;
+	// The index of the next entry in the same bucket, -1 at the end: half
+	// a pointer, in a table that holds every name of every package read.
+	INT HashNext;
 	TCHAR Text[1]; // sized to the text and its NUL
 
 	static FNameTableEntry* Allocate(INT Index, DWORD Flags, const TCHAR* Text);
@@ -45,8 +47,9 @@ public:
 	static BOOL IsInitialized() { return Initialized; }
 
 	static TArray<FNameTableEntry*> Entries;
-	// HashBucketCount heads (a power of two); null outside StaticInit..StaticShutdown.
-	static FNameTableEntry** HashBuckets;
+	// HashBucketCount heads (a power of two): the index of a bucket's first
+	// entry, -1 when it is empty; null outside StaticInit..StaticShutdown.
+	static INT* HashBuckets;
 	static INT HashBucketCount;
 	static BOOL Initialized;
 
