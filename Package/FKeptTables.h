@@ -2,7 +2,8 @@
 // packages it imports from: the fields that matching imports to exports
 // reads, kept once the file is closed. A cache of tiny files holds one
 // such table pair per file, so it leaves out what only the reading uses
-// (class packages, supers, flags, data sizes and offsets).
+// (class packages, the classes of objects, supers, flags, data sizes and
+// offsets).
 #pragma once
 
 #include "FPackageTables.h"
@@ -22,13 +23,15 @@ struct FKeptImport
 
 struct FKeptExport
 {
-	INT ClassIndex = 0;
+	// Whether the export is a class (its ClassIndex is 0); which class an
+	// object has is not kept.
+	BYTE bIsClass = 0;
 	INT PackageIndex = 0;
 	FName ObjectName;
 
 	FKeptExport() {}
 	FKeptExport(const FExportRecord& Export)
-		: ClassIndex(Export.ClassIndex), PackageIndex(Export.PackageIndex), ObjectName(Export.ObjectName)
+		: bIsClass(Export.ClassIndex == 0), PackageIndex(Export.PackageIndex), ObjectName(Export.ObjectName)
 	{
 	}
 };

@@ -126,7 +126,7 @@ public:
 	// The kind of a package that is not a level.
 	EPackageKind DetectKind() const;
 	// The name of the import where the outer chain from PackageIndex ends.
-	FName GetOutermostImportName(INT PackageIndex) const;
+	static FName GetOutermostImportName(const FPackageTables& Tables, INT PackageIndex);
 
 private:
 	struct FLevelInfoRead;
@@ -146,6 +146,7 @@ private:
 	void BuildExportNameMap();
 	void FindChainEnds(TArray<INT>& Ends) const;
 	void BuildForeignPackages();
+	void DropUnreadImports();
 	void LookUpCacheIni(const TCHAR* CacheIniPath);
 	void Compact();
 };

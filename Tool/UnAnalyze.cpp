@@ -106,12 +106,12 @@ EPackageKind FCacheRecord::DetectKind() const
 	return Kind;
 }
 
-FName FCacheRecord::GetOutermostImportName(INT PackageIndex) const
+FName FCacheRecord::GetOutermostImportName(const FPackageTables& Tables, INT PackageIndex)
 {
 	FName Result;
 	for (INT Steps = 0; PackageIndex < 0 && Steps < Tables.Imports.Num(); Steps++)
 	{
-		const FKeptImport* Import = Tables.GetImport(PackageIndex);
+		const FImportRecord* Import = Tables.GetImport(PackageIndex);
 		if (!Import)
 			break;
 		Result = Import->ObjectName;
@@ -134,7 +134,7 @@ BOOL FCacheRecord::IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) con
 	if (const BYTE* Found = Known.Find(ClassIndex))
 		return *Found;
 	const FImportRecord* Class = FullTables().GetImport(ClassIndex);
-	const BYTE Result = Class && Class->ObjectName == FAnalyzeNames::Get().LevelInfo && GetOutermostImportName(Class->PackageIndex) == HN_Engine;
+	const BYTE Result = Class && Class->ObjectName == FAnalyzeNames::Get().LevelInfo && GetOutermostImportName(FullTables(), Class->PackageIndex) == HN_Engine;
 	Known.Insert(ClassIndex, Result);
 	return Result;
 }
@@ -375,6 +375,56 @@ void FCacheRecord::BuildForeignPackages()
 	}
 }
 
+// Once the file is closed only the foreign packages, their members and the
+// imports on the members' outer chains are read; the others (stock
+// packages, classes) go, and those kept are renumbered in table order.
+void FCacheRecord::DropUnreadImports()
+{
+	enum { DROP = -1, KEEP = -2 };
+	const INT Num = Tables.Imports.Num();
+	TArray<INT> NewIndex;
+	NewIndex.Clear(Num);
+	for (INT i = 0; i < Num; i++)
+		NewIndex.Append(DROP);
+	TArray<INT>& Foreign = ForeignPackages.Entries;
+	for (INT P = ForeignPackages.First(); P != -1; P = ForeignPackages.Next(P))
+	{
+		NewIndex(Foreign(P)) = KEEP;
+		// A member's chain reaches its package through imports only; the
+		// walk stops at the first import kept already, so that every import
+		// is stepped on once.
+		for (INT i = 0; i < ForeignPackages.NumMembers(P); i++)
+			for (INT X = ForeignPackages.Member(P, i); X >= 0 && X < Num && NewIndex(X) == DROP; X = -(Tables.Imports(X).PackageIndex + 1))
+				NewIndex(X) = KEEP;
+	}
+	INT Kept = 0;
+	for (INT i = 0; i < Num; i++)
+		if (NewIndex(i) == KEEP)
+			NewIndex(i) = Kept++;
+	if (Kept == Num)
+		return;
+
+	TArray<FKeptImport> Imports;
+	Imports.Clear(Kept);
+	for (INT i = 0; i < Num; i++)
+	{
+		if (NewIndex(i) < 0)
+			continue;
+		FKeptImport Import = Tables.Imports(i);
+		const INT Outer = -(Import.PackageIndex + 1);
+		if (Import.PackageIndex < 0)
+			Import.PackageIndex = Outer < Num && NewIndex(Outer) >= 0 ? -(NewIndex(Outer) + 1) : -(Kept + 1);
+		Imports.Append(Import);
+	}
+	Tables.Imports = Imports;
+	for (INT P = ForeignPackages.First(); P != -1; P = ForeignPackages.Next(P))
+	{
+		Foreign(P) = NewIndex(Foreign(P));
+		for (INT i = 0; i < ForeignPackages.NumMembers(P); i++)
+			Foreign(P + 2 + i) = NewIndex(Foreign(P + 2 + i));
+	}
+}
+
 void FCacheRecord::LookUpCacheIni(const TCHAR* CacheIniPath)
 {
 	if (!CacheIniPath || !GConfig)
@@ -435,6 +485,7 @@ void FCacheRecord::AnalyzeFile(const TCHAR* CacheIniPath)
 		ReadExtraData();
 	}
 	BuildIndexes();
+	DropUnreadImports();
 	LookUpCacheIni(CacheIniPath);
 	Compact();
 }

@@ -6,7 +6,7 @@ BOOL FCacheRecord::MatchesImport(const FKeptExport& Export, const FKeptImport& I
 {
 	if (Export.ObjectName != Import.ObjectName)
 		return 0;
-	if (Export.ClassIndex == 0)
+	if (Export.bIsClass)
 		return Import.ClassName == HN_Class;
 
 	// Same groups of the same names, in the same nesting.

@@ -128,7 +128,7 @@ void FCrossRefIndex::ForEachExportKey(FCacheRecord& Record, TArray<INT>& Memo, F
 	for (INT E = 0; E < Record.Tables.Exports.Num(); E++)
 	{
 		const FKeptExport& Export = Record.Tables.Exports(E);
-		const INT Path = Export.ClassIndex == 0 ? (INT)CLASS_KEY : ExportPath(Record, E, Memo);
+		const INT Path = Export.bIsClass ? (INT)CLASS_KEY : ExportPath(Record, E, Memo);
 		if (Path == NO_PATH)
 			continue;
 		const FIndexKey Key = { Export.ObjectName.GetIndex(), Path };

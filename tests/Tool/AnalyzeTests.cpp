@@ -24,12 +24,16 @@ namespace
 		void SetUp() override { GLog->AddDevice(&Log); }
 		void TearDown() override { GLog->RemoveDevice(&Log); }
 
-		std::unique_ptr<FCacheRecord> Analyze(const FBytes& Bytes)
+		std::string Write(const FBytes& Bytes)
 		{
 			const std::string Path = Temp / ("file" + std::to_string(Files++) + ".uxx");
 			WriteFile(Path, Bytes);
+			return Path;
+		}
+		std::unique_ptr<FCacheRecord> Analyze(const FBytes& Bytes)
+		{
 			auto Record = std::make_unique<FCacheRecord>();
-			Record->Analyze(Widen(Path).c_str(), nullptr);
+			Record->Analyze(Widen(Write(Bytes)).c_str(), nullptr);
 			return Record;
 		}
 		std::unique_ptr<FCacheRecord> Analyze(const FPackageDesc& Desc) { return Analyze(Build(Desc)); }
@@ -301,6 +305,16 @@ TEST_F(AnalyzeTest, ExportNameChainsAndForeignPackages)
 			Packages.push_back(Text(Record->Tables.Imports(Foreign.Import(P)).ObjectName) + ":" + Members);
 		}
 		EXPECT_EQ(Packages, (std::vector<std::string>{"Other:C", "Foreign:BA"}));
+
+		// Only those imports and the groups around members stay, in table
+		// order, with their outers renumbered.
+		std::string Kept;
+		for (INT i = 0; i < Record->Tables.Imports.Num(); i++)
+		{
+			const FKeptImport* Outer = Record->Tables.GetImport(Record->Tables.Imports(i).PackageIndex);
+			Kept += Text(Record->Tables.Imports(i).ObjectName) + (Outer ? "<" + Text(Outer->ObjectName) : "") + " ";
+		}
+		EXPECT_EQ(Kept, "Foreign Grp<Foreign A<Grp B<Foreign Other C<Other ");
 	}
 }
 
@@ -336,7 +350,9 @@ TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
 		Desc.Import("Core", "Package", 0, "Many");
 	for (int i = 0; i < 8000; i++)
 		Desc.Import("Engine", "Texture", -(int32_t)Desc.Imports.size() - 1, "Self");
-	auto Record = Analyze(Desc);
+	const std::string Path = Write(Build(Desc));
+	auto Record = std::make_unique<FCacheRecord>();
+	Record->Analyze(Widen(Path).c_str(), nullptr);
 
 	std::string Members;
 	INT Packages = 0;
@@ -349,9 +365,11 @@ TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
 
 	// The outermost name of a chain that leaves the table is the last import
 	// reached; a circular chain stops after as many steps as there are imports.
-	EXPECT_EQ(Text(Record->GetOutermostImportName(Deep)), "Foreign");
-	EXPECT_EQ(Text(Record->GetOutermostImportName(Lost)), "Lost");
-	EXPECT_EQ(Text(Record->GetOutermostImportName(Self)), "Self");
+	FLinkerLoad Linker;
+	Linker.LoadTables(Widen(Path).c_str());
+	EXPECT_EQ(Text(FCacheRecord::GetOutermostImportName(Linker, Deep)), "Foreign");
+	EXPECT_EQ(Text(FCacheRecord::GetOutermostImportName(Linker, Lost)), "Lost");
+	EXPECT_EQ(Text(FCacheRecord::GetOutermostImportName(Linker, Self)), "Self");
 }
 
 TEST_F(AnalyzeTest, ExtremeOuterAndParentIndicesAreNoEntries)
