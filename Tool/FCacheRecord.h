@@ -55,8 +55,9 @@ public:
 	// Set by a cache.ini name or by a candidate rated above 0.8.
 	BYTE bHasNameHint;
 	// Names under which other files import this one, in the order first
-	// found; the record owns the values.
-	TMap<FName, FNameCandidate*> Candidates;
+	// found. The counts live in the map's pairs: most records get one or
+	// two, and a block of their own would cost four times their size.
+	TMap<FName, FNameCandidate> Candidates;
 
 	// Lookup indexes, built by BuildIndexes.
 	// The export name index of an export table above SMALL_EXPORT_TABLE;

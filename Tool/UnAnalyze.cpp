@@ -54,8 +54,6 @@ FCacheRecord::FCacheRecord()
 FCacheRecord::~FCacheRecord()
 {
 	delete ExportIndex;
-	for (INT i = 0; i < Candidates.Pairs.Num(); i++)
-		delete Candidates.Pairs(i).Value;
 }
 
 BOOL FCacheRecord::IsStockPackage(FName Name)

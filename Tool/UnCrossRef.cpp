@@ -75,18 +75,18 @@ void FCacheRecord::CrossCheck(FCacheRecord& Other) const
 // Each count keeps its own maximum over the importers that name the file so.
 void FCacheRecord::AddCandidate(FName Name, INT Hits, INT Misses)
 {
-	if (FNameCandidate** Found = Candidates.Find(Name))
+	if (FNameCandidate* Found = Candidates.Find(Name))
 	{
-		if (Hits > (*Found)->Hits)
-			(*Found)->Hits = Hits;
-		if (Misses > (*Found)->Misses)
-			(*Found)->Misses = Misses;
+		if (Hits > Found->Hits)
+			Found->Hits = Hits;
+		if (Misses > Found->Misses)
+			Found->Misses = Misses;
 	}
 	else
 	{
-		FNameCandidate* Candidate = new FNameCandidate;
-		Candidate->Hits = Hits;
-		Candidate->Misses = Misses;
+		FNameCandidate Candidate;
+		Candidate.Hits = Hits;
+		Candidate.Misses = Misses;
 		Candidates.Insert(Name, Candidate);
 		// Most files are imported under one name only: that one gets no
 		// spare slots; a second name grows the pairs as usual.
@@ -101,7 +101,7 @@ BOOL FCacheRecord::GetBestCandidate(FName& Name, FLOAT& Score) const
 {
 	for (INT i = 0; i < Candidates.Pairs.Num(); i++)
 	{
-		const INT H = Candidates.Pairs(i).Value->Hits, M = Candidates.Pairs(i).Value->Misses;
+		const INT H = Candidates.Pairs(i).Value.Hits, M = Candidates.Pairs(i).Value.Misses;
 		const FLOAT A = (FLOAT)H;
 		const FLOAT B = 1.f / A;
 		const FLOAT C = 2.f - B;

@@ -21,7 +21,7 @@ std::string DescribeCandidates(const TArray<FCacheRecord*>& Records)
 		for (INT c = 0; c < Record.Candidates.Pairs.Num(); c++)
 		{
 			const auto& Pair = Record.Candidates.Pairs(c);
-			Text += " " + Narrow(Pair.Key.GetText()) + ":" + std::to_string(Pair.Value->Hits) + "/" + std::to_string(Pair.Value->Misses);
+			Text += " " + Narrow(Pair.Key.GetText()) + ":" + std::to_string(Pair.Value.Hits) + "/" + std::to_string(Pair.Value.Misses);
 		}
 		Text += "\n";
 	}

@@ -69,14 +69,6 @@ TEST_F(AnalyzeTest, ConstructedEmpty)
 	EXPECT_EQ(Record.ExportIndex, nullptr);
 }
 
-TEST_F(AnalyzeTest, DestructorFreesCandidates)
-{
-	auto Record = std::make_unique<FCacheRecord>();
-	Record->Candidates.Insert(FName(TEXT("Alpha")), new FNameCandidate());
-	Record->Candidates.Insert(FName(TEXT("Beta")), new FNameCandidate());
-	Record.reset(); // leak and double-free checkers watch this
-}
-
 TEST_F(AnalyzeTest, KindFollowsTheStrongestClass)
 {
 	struct FCase

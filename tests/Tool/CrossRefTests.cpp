@@ -63,7 +63,7 @@ namespace
 		std::string Text;
 		for (INT i = 0; i < Record.Candidates.Pairs.Num(); i++)
 		{
-			const FNameCandidate& Candidate = *Record.Candidates.Pairs(i).Value;
+			const FNameCandidate& Candidate = Record.Candidates.Pairs(i).Value;
 			Text += (Text.empty() ? "" : " ") + Narrow(Record.Candidates.Pairs(i).Key.GetText()) + " " + std::to_string(Candidate.Hits) + "/" + std::to_string(Candidate.Misses);
 		}
 		return Text;
@@ -71,9 +71,9 @@ namespace
 
 	void AddCandidate(FCacheRecord& Record, const TCHAR* Name, INT Hits, INT Misses)
 	{
-		FNameCandidate* Candidate = new FNameCandidate;
-		Candidate->Hits = Hits;
-		Candidate->Misses = Misses;
+		FNameCandidate Candidate;
+		Candidate.Hits = Hits;
+		Candidate.Misses = Misses;
 		Record.Candidates.Insert(FName(Name), Candidate);
 	}
 }

@@ -71,8 +71,8 @@ namespace
 	{
 		for (INT i = 0; i < Record.Candidates.Pairs.Num(); i++)
 		{
-			const FNameCandidate* Candidate = Record.Candidates.Pairs(i).Value;
-			if (!Candidate || Candidate->Hits <= 0 || Candidate->Misses < 0)
+			const FNameCandidate& Candidate = Record.Candidates.Pairs(i).Value;
+			if (Candidate.Hits <= 0 || Candidate.Misses < 0)
 				Fuzz::Fail("a candidate without hits");
 		}
 		if (Record.Candidates.Num() && !Record.bHasNameHint)
@@ -113,9 +113,7 @@ namespace
 		for (INT i = 0; i < Scan.Num(); i++)
 		{
 			FCacheRecord& Record = *Scan.GetRecord(i);
-			for (INT j = 0; j < Record.Candidates.Pairs.Num(); j++)
-				delete Record.Candidates.Pairs(j).Value;
-			Record.Candidates = TMap<FName, FNameCandidate*>();
+			Record.Candidates = TMap<FName, FNameCandidate>();
 			Record.bHasNameHint = Hints[i];
 		}
 	}
