@@ -32,7 +32,9 @@ class FCacheRecord
 {
 public:
 	// What the cross reference reads of the package's import and export
-	// tables, kept after the file is closed.
+	// tables, kept after the file is closed: every export, and of the
+	// imports the foreign packages, their members and the groups around
+	// them (after Analyze; BuildIndexes alone keeps the imports whole).
 	FKeptTables Tables;
 	// The reader of the file while Analyze runs; null otherwise.
 	FLinkerLoad* Linker;
@@ -74,9 +76,11 @@ public:
 	FCacheRecord(const FCacheRecord&) = delete;
 	FCacheRecord& operator=(const FCacheRecord&) = delete;
 
-	// Reads the file at the path InFilename (Path, with no Folder), classifies it, gathers its description, closes it,
-	// builds the lookup indexes and looks its name up in the cache.ini at
-	// CacheIniPath (no lookup when null). Throws the reader's messages.
+	// Reads the file at InFilename (kept as Path, with no Folder),
+	// classifies it, gathers its description, closes it, builds the lookup
+	// indexes, keeps of the imports those the cross reference reads and
+	// looks its name up in the cache.ini at CacheIniPath (no lookup when
+	// null). Throws the reader's messages.
 	void Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath);
 	// The same for the file at InFolder followed by RelativePath; the
 	// caller keeps InFolder alive as long as the record.

@@ -237,20 +237,29 @@ double Exponent(double SmallValue, double LargeValue, int SmallSize, int LargeSi
 void PrintShape(const std::string& Shape, const std::vector<int>& Sizes, const std::vector<FFigures>& All, const FFigures& Fixed)
 {
 	std::printf("\n%s caches (seconds; phases and work less the one-file run; memory in MB)\n", Shape.c_str());
-	std::printf("%7s %8s %8s %7s %7s %7s %7s %8s %7s %10s %8s %8s\n", "files", "cache", "wall", "start", "read",
-		"xref", "dump", "work", "floor", "work/floor", "peak", "tables");
+	std::printf("%7s %8s %8s %7s %7s %7s %7s %8s %7s %10s %8s %8s %10s\n", "files", "cache", "wall", "start", "read",
+		"xref", "dump", "work", "floor", "work/floor", "peak", "tables", "mem/tables");
 	for (size_t i = 0; i < Sizes.size(); i++)
 	{
 		const FFigures& F = All[i];
-		const double Work = F.Work(Fixed);
-		std::printf("%7d %8.1f %8.3f %7.3f %7.3f %7.3f %7.3f %8.3f %7.3f %10.2f %8.1f %8.1f\n", Sizes[i],
+		const double Work = F.Work(Fixed), Tables = TablesMB(F.Counts);
+		// The memory the records take: the peak less the one-file run's.
+		const double Memory = F.PeakMB - Fixed.PeakMB;
+		std::printf("%7d %8.1f %8.3f %7.3f %7.3f %7.3f %7.3f %8.3f %7.3f %10.2f %8.1f %8.1f %10.2f\n", Sizes[i],
 			F.Counts.Bytes / (1024.0 * 1024.0), F.Wall, F.Start, F.Read, F.CrossRef, F.Dumping, Work, F.Floor,
-			F.Floor > 0 ? Work / F.Floor : NAN, F.PeakMB, TablesMB(F.Counts));
+			F.Floor > 0 ? Work / F.Floor : NAN, F.PeakMB, Tables, Tables > 0 ? Memory / Tables : NAN);
 	}
+	auto PrintGrowth = [&](size_t From, size_t To)
+	{
+		std::printf("growth %d -> %d files: work exponent %.2f (floor %.2f), peak memory exponent %.2f (above the one-file run's %.1f MB)\n",
+			Sizes[From], Sizes[To], Exponent(All[From].Work(Fixed), All[To].Work(Fixed), Sizes[From], Sizes[To]),
+			Exponent(All[From].Floor, All[To].Floor, Sizes[From], Sizes[To]),
+			Exponent(All[From].PeakMB - Fixed.PeakMB, All[To].PeakMB - Fixed.PeakMB, Sizes[From], Sizes[To]), Fixed.PeakMB);
+	};
 	for (size_t i = 1; i < Sizes.size(); i++)
-		std::printf("growth %d -> %d files: work exponent %.2f, peak memory exponent %.2f (above the one-file run's %.1f MB)\n",
-			Sizes[i - 1], Sizes[i], Exponent(All[i - 1].Work(Fixed), All[i].Work(Fixed), Sizes[i - 1], Sizes[i]),
-			Exponent(All[i - 1].PeakMB - Fixed.PeakMB, All[i].PeakMB - Fixed.PeakMB, Sizes[i - 1], Sizes[i]), Fixed.PeakMB);
+		PrintGrowth(i - 1, i);
+	if (Sizes.size() > 2)
+		PrintGrowth(0, Sizes.size() - 1);
 }
 
 FOptions ParseOptions(int argc, char** argv)
