@@ -5,8 +5,10 @@
 //	vellimor-bench --tool PATH --floor PATH [--runs N] [--shape clean|hostile|both]
 //	               [--work FOLDER] SIZE...
 //
-// Each figure is the median of the runs. The tool's fixed run time (start-up,
-// the pause at its end) is measured on a one-file cache and subtracted.
+// Each figure is the median of N rounds; a round runs every cache once, so
+// that the machine's load at one time weighs on every size alike. The
+// tool's fixed run time (start-up, the pause at its end) is measured on a
+// one-file cache in the same rounds and subtracted.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -171,40 +173,48 @@ FCacheCounts WriteCache(const std::string& Shape, const std::string& Folder, int
 	return Shape == "hostile" ? CacheFixtures::WriteHostileCache(Folder, Size) : CacheFixtures::WriteCleanCache(Folder, Size);
 }
 
-FFigures Measure(const FOptions& Options, const std::string& Shape, int Size, const FFigures* Fixed)
+// The runs of one cache: its figures before the medians.
+struct FSeries
 {
-	const std::string Master = Options.Work + "/" + Shape + "-" + std::to_string(Size);
-	FFigures Figures;
-	Figures.Counts = WriteCache(Shape, Master, Size);
+	std::string Master;
+	FCacheCounts Counts;
 	std::vector<double> Wall, Start, Read, CrossRef, Dumping, Floor, Peak;
+};
+
+// One run of the floor and one of the tool on a fresh copy of the cache;
+// a warm-up run (Count false) fills the page cache and is not counted.
+void RunOnce(const FOptions& Options, FSeries& Series, bool Count)
+{
 	const std::string RunFolder = Options.Work + "/run";
-	// One run of each first, to warm the page cache; it is not counted.
-	for (int i = -1; i < Options.Runs; i++)
-	{
-		LinkCopy(Master, RunFolder);
-		const double FloorWall = RunFloor(Options.Floor, RunFolder);
-		LinkCopy(Master, RunFolder);
-		const FToolRun Run = RunTool(Options.Tool, RunFolder);
-		if (Run.Status != 0)
-			Fail("the tool ended with " + std::to_string(Run.Status) + " on " + Master);
-		if (i < 0)
-			continue;
-		Floor.push_back(FloorWall);
-		Wall.push_back(Run.Wall);
-		Start.push_back(Run.Read);
-		Read.push_back(Run.Check - Run.Read);
-		CrossRef.push_back(Run.Dump - Run.Check);
-		Dumping.push_back(Run.Wall - Run.Dump);
-		Peak.push_back(Run.PeakMB);
-	}
+	LinkCopy(Series.Master, RunFolder);
+	const double FloorWall = RunFloor(Options.Floor, RunFolder);
+	LinkCopy(Series.Master, RunFolder);
+	const FToolRun Run = RunTool(Options.Tool, RunFolder);
 	fs::remove_all(RunFolder);
-	Figures.Wall = Median(Wall);
-	Figures.Start = Median(Start);
-	Figures.Read = Median(Read);
-	Figures.CrossRef = Median(CrossRef);
-	Figures.Dumping = Median(Dumping);
-	Figures.Floor = Median(Floor);
-	Figures.PeakMB = Median(Peak);
+	if (Run.Status != 0)
+		Fail("the tool ended with " + std::to_string(Run.Status) + " on " + Series.Master);
+	if (!Count)
+		return;
+	Series.Floor.push_back(FloorWall);
+	Series.Wall.push_back(Run.Wall);
+	Series.Start.push_back(Run.Read);
+	Series.Read.push_back(Run.Check - Run.Read);
+	Series.CrossRef.push_back(Run.Dump - Run.Check);
+	Series.Dumping.push_back(Run.Wall - Run.Dump);
+	Series.Peak.push_back(Run.PeakMB);
+}
+
+FFigures Medians(const FSeries& Series, const FFigures* Fixed)
+{
+	FFigures Figures;
+	Figures.Counts = Series.Counts;
+	Figures.Wall = Median(Series.Wall);
+	Figures.Start = Median(Series.Start);
+	Figures.Read = Median(Series.Read);
+	Figures.CrossRef = Median(Series.CrossRef);
+	Figures.Dumping = Median(Series.Dumping);
+	Figures.Floor = Median(Series.Floor);
+	Figures.PeakMB = Median(Series.Peak);
 	if (Fixed)
 	{
 		// Each phase less its one-file share, so that the phases add up to the work.
@@ -323,22 +333,43 @@ int main(int argc, char** argv)
 			OwnWork = true;
 		}
 		fs::create_directories(Options.Work);
-		std::printf("Vellimor benchmark: %d run(s) per figure after a warm-up run, medians; work folder %s\n",
+		std::printf("Vellimor benchmark: %d round(s) over every cache after a warm-up round, medians; work folder %s\n",
 			Options.Runs, Options.Work.c_str());
 
-		const FFigures Fixed = Measure(Options, "clean", 1, nullptr);
+		// Every cache is written first; then each round runs the one-file
+		// cache and every other once, so that a change in the machine's load
+		// during the benchmark touches every size alike.
+		std::vector<FSeries> All;
+		auto Add = [&](const std::string& Shape, int Size)
+		{
+			FSeries Series;
+			Series.Master = Options.Work + "/" + Shape + "-" + std::to_string(Size);
+			std::fprintf(stderr, "bench: writing a %s cache of %d files...\n", Shape.c_str(), Size);
+			Series.Counts = WriteCache(Shape, Series.Master, Size);
+			All.push_back(Series);
+		};
+		Add("clean", 1);
+		for (const std::string& Shape : Options.Shapes)
+			for (int Size : Options.Sizes)
+				Add(Shape, Size);
+		for (int Round = -1; Round < Options.Runs; Round++)
+		{
+			std::fprintf(stderr, "bench: %s...\n", Round < 0 ? "warm-up round" : ("round " + std::to_string(Round + 1)).c_str());
+			for (FSeries& Series : All)
+				RunOnce(Options, Series, Round >= 0);
+		}
+		for (const FSeries& Series : All)
+			fs::remove_all(Series.Master);
+
+		const FFigures Fixed = Medians(All[0], nullptr);
 		std::printf("one-file run (subtracted): wall %.3f s (start %.3f, read %.3f, xref %.3f, dump and exit %.3f), peak %.1f MB\n",
 			Fixed.Wall, Fixed.Start, Fixed.Read, Fixed.CrossRef, Fixed.Dumping, Fixed.PeakMB);
-
 		std::map<std::string, std::vector<FFigures>> Results;
+		size_t Next = 1;
 		for (const std::string& Shape : Options.Shapes)
 		{
-			for (int Size : Options.Sizes)
-			{
-				std::fprintf(stderr, "bench: %s, %d files...\n", Shape.c_str(), Size);
-				Results[Shape].push_back(Measure(Options, Shape, Size, &Fixed));
-				fs::remove_all(Options.Work + "/" + Shape + "-" + std::to_string(Size));
-			}
+			for (size_t i = 0; i < Options.Sizes.size(); i++)
+				Results[Shape].push_back(Medians(All[Next++], &Fixed));
 			PrintShape(Shape, Options.Sizes, Results[Shape], Fixed);
 		}
 		if (Results.count("clean") && Results.count("hostile"))
