@@ -10,6 +10,7 @@
 // tool's fixed run time (start-up, the pause at its end) is measured on a
 // one-file cache in the same rounds and subtracted.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +104,23 @@ int WaitFor(pid_t Pid, rusage& Usage)
 	return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
 }
 
+// The high-water mark of the resident memory of Pid's own image, in KB; 0
+// when it cannot be read. The rusage of a child would also count what the
+// benchmark itself had resident when it forked it.
+long ReadPeakKB(pid_t Pid)
+{
+	FILE* Status = std::fopen(("/proc/" + std::to_string(Pid) + "/status").c_str(), "r");
+	if (!Status)
+		return 0;
+	char Line[256];
+	long Peak = 0;
+	while (std::fgets(Line, sizeof Line, Status))
+		if (std::strncmp(Line, "VmHWM:", 6) == 0)
+			Peak = std::strtol(Line + 6, nullptr, 10);
+	std::fclose(Status);
+	return Peak;
+}
+
 FToolRun RunTool(const std::string& Tool, const std::string& Folder)
 {
 	int Pipe[2];
@@ -120,11 +138,22 @@ FToolRun RunTool(const std::string& Tool, const std::string& Folder)
 	};
 	std::string Tail;
 	char Buffer[1 << 16];
+	long PeakKB = 0;
 	// Read every 2 ms rather than as each line comes: a reader that waits in
 	// the pipe would be woken for every progress line the tool flushes, and
 	// the tool would pay for those wake-ups as no console or file makes it pay.
-	for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) > 0; usleep(2000))
+	// The memory is looked at every 20 ms, also while the tool prints nothing
+	// (as in its pause at the end, when its peak is behind it).
+	for (;;)
 	{
+		pollfd Wait = { Pipe[0], POLLIN, 0 };
+		const int Ready = poll(&Wait, 1, 20);
+		PeakKB = std::max(PeakKB, ReadPeakKB(Pid));
+		if (Ready <= 0)
+			continue;
+		const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer);
+		if (Got <= 0)
+			break;
 		const double Now = SecondsSince(Began);
 		Tail.append(Buffer, (size_t)Got);
 		for (const auto& Heading : Headings)
@@ -132,12 +161,13 @@ FToolRun RunTool(const std::string& Tool, const std::string& Folder)
 				Run.*Heading.Time = Now;
 		if (Tail.size() > 64)
 			Tail.erase(0, Tail.size() - 64);
+		usleep(2000);
 	}
 	close(Pipe[0]);
 	rusage Usage{};
 	Run.Status = WaitFor(Pid, Usage);
 	Run.Wall = SecondsSince(Began);
-	Run.PeakMB = (double)Usage.ru_maxrss / 1024.0;
+	Run.PeakMB = (double)(PeakKB ? PeakKB : Usage.ru_maxrss) / 1024.0;
 	if (Run.Read < 0 || Run.Check < 0 || Run.Dump < 0)
 		Fail("the tool did not print its phase headings in " + Folder);
 	return Run;
