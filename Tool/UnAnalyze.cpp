@@ -2,6 +2,7 @@
 // indexes and the cache.ini name.
 #include "FCacheRecord.h"
 #include "UnAnalyzeNames.h"
+#include "UnArrayFill.h"
 #include "UnObjectData.h"
 
 const FAnalyzeNames& FAnalyzeNames::Get()
@@ -276,10 +277,7 @@ void FCacheRecord::FindChainEnds(TArray<INT>& Ends) const
 {
 	enum { END_UNKNOWN = -2, END_ON_PATH = -3 };
 	const INT Num = Tables.Imports.Num();
-	Ends.Clear(Num);
-	Ends.Grow(Num);
-	for (INT i = 0; i < Num; i++)
-		Ends(i) = END_UNKNOWN;
+	FillArray(Ends, Num, (INT)END_UNKNOWN);
 	for (INT Start = 0; Start < Num; Start++)
 	{
 		INT Current = Start, End = -1;
@@ -327,13 +325,8 @@ void FCacheRecord::BuildForeignPackages()
 	// outers ends.
 	const INT Num = Tables.Imports.Num();
 	TArray<INT> NextPackage, MemberLink;
-	NextPackage.Clear(Num);
-	MemberLink.Clear(Num);
-	for (INT i = 0; i < Num; i++)
-	{
-		NextPackage.Append(-1);
-		MemberLink.Append(-1);
-	}
+	FillArray(NextPackage, Num, -1);
+	FillArray(MemberLink, Num, -1);
 	INT First = -1, Entries = 0;
 	for (INT i = 0; i < Num; i++)
 	{
@@ -381,9 +374,7 @@ void FCacheRecord::DropUnreadImports()
 	enum { DROP = -1, KEEP = -2 };
 	const INT Num = Tables.Imports.Num();
 	TArray<INT> NewIndex;
-	NewIndex.Clear(Num);
-	for (INT i = 0; i < Num; i++)
-		NewIndex.Append(DROP);
+	FillArray(NewIndex, Num, (INT)DROP);
 	TArray<INT>& Foreign = ForeignPackages.Entries;
 	for (INT P = ForeignPackages.First(); P != -1; P = ForeignPackages.Next(P))
 	{

@@ -1,6 +1,7 @@
 // The indexed cross references (FCrossRefIndex.h).
 #include <type_traits>
 #include "FCrossRefIndex.h"
+#include "UnArrayFill.h"
 
 namespace
 {
@@ -12,14 +13,6 @@ namespace
 		Array.Count = 0;
 	}
 
-	template <typename T>
-	void Fill(TArray<T>& Array, INT Count, const T& Value)
-	{
-		Array.Clear(Count);
-		Array.Grow(Count);
-		for (INT i = 0; i < Count; i++)
-			Array(i) = Value;
-	}
 
 	// The path id of the outers of Start, outermost first, memoised in Memo.
 	// Step(x, Outer) says whether x has an outer that belongs to the path (1,
@@ -124,7 +117,7 @@ INT FCrossRefIndex::MemberPath(FCacheRecord& Record, INT Import)
 template <typename FVisit>
 void FCrossRefIndex::ForEachExportKey(FCacheRecord& Record, TArray<INT>& Memo, FVisit Visit)
 {
-	Fill(Memo, Record.Tables.Exports.Num(), (INT)PATH_UNKNOWN);
+	FillArray(Memo, Record.Tables.Exports.Num(), (INT)PATH_UNKNOWN);
 	for (INT E = 0; E < Record.Tables.Exports.Num(); E++)
 	{
 		const FKeptExport& Export = Record.Tables.Exports(E);
@@ -186,7 +179,7 @@ void FCrossRefIndex::BuildHitIndex()
 	}
 	for (INT i = 0; i < NumKeys; i++)
 		PerKey(i) = HitStarts(i);
-	Fill(HitRecords, Start, 0);
+	FillArray(HitRecords, Start, 0);
 	for (INT R = 0; R < Records.Num(); R++)
 	{
 		appDispatchCtrlEvents();
@@ -207,7 +200,7 @@ void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 	Reuse(Packages);
 	Reuse(Keys);
 	Reuse(NameCounts);
-	Fill(ImportPaths, Importer.Tables.Imports.Num(), (INT)PATH_UNKNOWN);
+	FillArray(ImportPaths, Importer.Tables.Imports.Num(), (INT)PATH_UNKNOWN);
 	const FForeignPackages& Foreign = Importer.ForeignPackages;
 	for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
 	{
@@ -343,9 +336,9 @@ void FCrossRefIndex::Run(FCacheScanListener& Listener)
 {
 	BuildHitIndex();
 	const INT Num = Records.Num();
-	Fill(HitCount, Num, 0);
-	Fill(FirstHit, Num, -1);
-	Fill(LastHit, Num, -1);
+	FillArray(HitCount, Num, 0);
+	FillArray(FirstHit, Num, -1);
+	FillArray(LastHit, Num, -1);
 	for (INT R = 0; R < Num; R++)
 	{
 		if (R > 0)

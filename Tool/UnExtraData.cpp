@@ -4,6 +4,7 @@
 #include "FCacheRecord.h"
 #include "UnObjectData.h"
 #include "UnAnalyzeNames.h"
+#include "UnArrayFill.h"
 
 enum { EXTRA_INFO_LIMIT = 80, PROPERTY_TYPE_STRING = 13 };
 
@@ -107,9 +108,7 @@ void FCacheRecord::DescribeLeafObjects()
 	const FPackageTables& Full = FullTables();
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
 	TArray<BYTE> IsParent;
-	IsParent.Grow(Full.Exports.Num());
-	for (INT i = 0; i < Full.Exports.Num(); i++)
-		IsParent(i) = 0;
+	FillArray(IsParent, Full.Exports.Num(), (BYTE)0);
 	for (INT i = 0; i < Full.Exports.Num(); i++)
 	{
 		const FExportRecord* Super = Full.GetExport(Full.Exports(i).SuperIndex);
