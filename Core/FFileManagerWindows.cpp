@@ -21,11 +21,25 @@ namespace
 	}
 }
 
+FFileInfo appFileInfoOf(const FPlatFileInfo& Info)
+{
+	FFileInfo Result;
+	Result.Volume = Info.Volume;
+	Result.FileId = Info.FileId;
+	Result.Size = Info.Size;
+	Result.WriteTime = Info.WriteTime;
+	Result.bFolder = (Info.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
+	Result.bLink = (Info.Attributes & PLAT_ATTR_REPARSE_POINT) ? 1 : 0;
+	Result.bRegular = Info.Regular ? 1 : 0;
+	Result.bReadOnly = (Info.Attributes & PLAT_ATTR_READONLY) ? 1 : 0;
+	return Result;
+}
+
 // ---------------------------------------------------------------------------
 // Reader.
 
-FArchiveFileReader::FArchiveFileReader(void* InHandle, FOutputDevice* InError, INT InSize)
-	: Handle(InHandle), Error(InError), Size(InSize), Pos(0), BufferBase(0), BufferCount(0)
+FArchiveFileReader::FArchiveFileReader(void* InHandle, FOutputDevice* InError, INT InSize, const FFileInfo& InInfo)
+	: Handle(InHandle), Error(InError), Info(InInfo), Size(InSize), Pos(0), BufferBase(0), BufferCount(0)
 {
 	IsLoading = 1;
 	IsPersistent = 1;
@@ -117,6 +131,12 @@ void FArchiveFileReader::Seek(INT InPos)
 	Pos = InPos;
 	BufferBase = InPos;
 	BufferCount = 0;
+}
+
+BOOL FArchiveFileReader::GetFileInfo(FFileInfo& OutInfo)
+{
+	OutInfo = Info;
+	return 1;
 }
 
 BOOL FArchiveFileReader::Close()
@@ -212,16 +232,25 @@ BOOL FArchiveFileWriter::Close()
 // ---------------------------------------------------------------------------
 // File manager.
 
+// Only plain files are read: a device or a pipe (perhaps behind a link)
+// could give endless or changing bytes.
 FArchive* FFileManagerWindows::CreateFileReader(const TCHAR* Filename, DWORD ReadFlags, FOutputDevice* Error)
 {
 	FPlatFile Handle = PlatOpenRead(Filename);
 	if (Handle)
 	{
+		FPlatFileInfo Info;
+		if (!PlatGetFileInfo(Handle, &Info))
+			Info.Regular = 0;
+		else if (!Info.Regular)
+			PlatSetLastError(PLAT_ERROR_ACCESS_DENIED);
 		// Positions are 32-bit: a file of 2 GiB or more cannot be read.
 		const SQWORD Size = PlatFileSize(Handle);
-		if (Size >= 0 && Size <= MAXINT)
-			return new FArchiveFileReader(Handle, Error, (INT)Size);
+		if (Info.Regular && Size >= 0 && Size <= MAXINT)
+			return new FArchiveFileReader(Handle, Error, (INT)Size, appFileInfoOf(Info));
+		const DWORD Code = PlatGetLastError();
 		PlatClose(Handle);
+		PlatSetLastError(Code);
 	}
 	if (ReadFlags & FR_NoFail)
 		appErrorf(TEXT("Failed to read file: %s"), Filename);
@@ -340,6 +369,41 @@ void FFileManagerWindows::FindFiles(TArray<FString>& Result, const TCHAR* Patter
 			Result.Append(FString(Data.Name));
 	} while (PlatFindNext(Find, &Data));
 	PlatFindClose(Find);
+}
+
+BOOL FFileManagerWindows::GetFileInfo(const TCHAR* Path, FFileInfo& Info, BOOL FollowLinks)
+{
+	FPlatFileInfo Data;
+	if (!PlatGetPathInfo(Path, FollowLinks ? 1 : 0, &Data))
+		return 0;
+	Info = appFileInfoOf(Data);
+	return 1;
+}
+
+DWORD FFileManagerWindows::ListFolder(TArray<FFolderEntry>& Result, const TCHAR* Pattern)
+{
+	FPlatFindData Data;
+	PlatSetLastError(0);
+	FPlatFind Find = PlatFindFirst(Pattern, &Data);
+	if (!Find)
+	{
+		// Nothing matching is an empty listing, not a failure.
+		const DWORD Code = PlatGetLastError();
+		return Code == PLAT_ERROR_FILE_NOT_FOUND ? 0 : (Code ? Code : PLAT_ERROR_ACCESS_DENIED);
+	}
+	do
+	{
+		Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
+		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0)
+			continue;
+		FFolderEntry Entry;
+		Entry.Name = Data.Name;
+		Entry.bFolder = (Data.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
+		Entry.bLink = (Data.Attributes & PLAT_ATTR_REPARSE_POINT) ? 1 : 0;
+		Result.Append(Entry);
+	} while (PlatFindNext(Find, &Data));
+	PlatFindClose(Find);
+	return 0;
 }
 
 BOOL FFileManagerWindows::SetDefaultDirectory()

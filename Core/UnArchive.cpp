@@ -140,11 +140,20 @@ void appCheckArrayCount(FArchive& Ar, INT Count)
 		appThrowFormatted(TEXT("Bad array count %i/%i"), Count, Left);
 }
 
+DWORD appLastErrorCode()
+{
+	return PlatGetLastError();
+}
+
 const TCHAR* appSystemErrorText()
+{
+	return appSystemErrorText(PlatGetLastError());
+}
+
+const TCHAR* appSystemErrorText(DWORD Code)
 {
 	static TCHAR Text[1024];
 	std::memset(Text, 0, sizeof(Text));
-	const DWORD Code = PlatGetLastError();
 	PlatErrorText(Code, Text, ARRAY_COUNT(Text));
 	Text[ARRAY_COUNT(Text) - 1] = 0;
 	for (TCHAR* P = Text; *P; P++)

@@ -31,6 +31,7 @@ public:
 	INT Tell() override;
 	INT TotalSize() override;
 	void Seek(INT InPos) override;
+	BOOL GetFileInfo(FFileInfo& Info) override;
 	using FArchive::operator<<;
 
 	// Seeks to the export's data and reads past the script state frame

@@ -91,6 +91,11 @@ void FLinkerLoad::LoadTables(const TCHAR* InFilename)
 	ReadTable(*this, Exports, Summary.ExportCount, Summary.ExportOffset);
 }
 
+BOOL FLinkerLoad::GetFileInfo(FFileInfo& Info)
+{
+	return Reader && Reader->GetFileInfo(Info);
+}
+
 void FLinkerLoad::Serialize(void* V, INT Length)
 {
 	Reader->Serialize(V, Length);

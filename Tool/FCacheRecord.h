@@ -6,6 +6,7 @@
 // the file, lives only while Analyze runs.
 #pragma once
 
+#include "FFileManager.h"
 #include "FForeignPackages.h"
 #include "FKeptTables.h"
 #include "FLinkerLoad.h"
@@ -44,6 +45,9 @@ public:
 	// to it, as the scan found it; Folder is null when Path is the whole.
 	const FString* Folder;
 	FString Path;
+	// The file as it was read (identity, size, last-write time), so that a
+	// later copy can tell that it is still the same file.
+	FFileInfo FileInfo;
 	EPackageKind Kind;
 	// The extension without dot; decides the output folder.
 	FName Extension;

@@ -44,6 +44,10 @@ public:
 	FCacheScan(const FCacheScan&) = delete;
 	FCacheScan& operator=(const FCacheScan&) = delete;
 
+	// Null, or why the folder's cache.ini is there but cannot be read (the
+	// system's text): the names it holds would be lost, so a front end
+	// stops before it changes anything.
+	const TCHAR* CacheIniProblem();
 	// Finds the cache files (*.uxx) of the folder and of its immediate
 	// sub-folders, in the order the file manager lists them, the folder's
 	// own first. Returns how many were found.

@@ -466,6 +466,7 @@ void FCacheRecord::AnalyzeFile(const TCHAR* CacheIniPath)
 		FLinkerLoad Reader;
 		FReaderScope Scope(Linker, Reader);
 		Reader.LoadTables(*GetFilename());
+		Reader.GetFileInfo(FileInfo);
 		Tables.Keep(Reader);
 		Kind = IsLevel() ? PK_Level : DetectKind();
 		Extension = ExtensionOfKind(Kind);

@@ -1,7 +1,9 @@
 // The cache scan: discovery, reading and cross references (FCacheScan.h).
 #include "FCacheScan.h"
 #include "FCrossRefIndex.h"
+#include "FArchive.h"
 #include "FFileManager.h"
+#include "FOutputDevice.h"
 
 namespace
 {
@@ -15,6 +17,24 @@ FCacheScan::FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath)
 	, CacheIniPath(InCacheIniPath ? InCacheIniPath : TEXT(""))
 	, bHasCacheIni(InCacheIniPath != nullptr)
 {
+}
+
+const TCHAR* FCacheScan::CacheIniProblem()
+{
+	if (!bHasCacheIni)
+		return nullptr;
+	FFileInfo Info;
+	if (!GFileManager->GetFileInfo(*CacheIniPath, Info, 1))
+	{
+		const DWORD Code = appLastErrorCode();
+		// A cache without cache.ini is no problem; one that cannot be looked at is.
+		return Code == PLAT_ERROR_FILE_NOT_FOUND || Code == PLAT_ERROR_PATH_NOT_FOUND ? nullptr : appSystemErrorText(Code);
+	}
+	FArchive* Reader = GFileManager->CreateFileReader(*CacheIniPath, 0, &GNull);
+	if (!Reader)
+		return appSystemErrorText();
+	delete Reader;
+	return nullptr;
 }
 
 FCacheScan::~FCacheScan()

@@ -45,6 +45,9 @@ public:
 	// Failures are thrown as they happen, so a closed archive has none left to report.
 	virtual BOOL Close() { return 1; }
 	virtual BOOL GetError() { return 0; }
+	// For an archive on a file: the file's identity, size and last-write time
+	// as they were when it was opened. 0 for other archives.
+	virtual BOOL GetFileInfo(struct FFileInfo& /*Info*/) { return 0; }
 
 	// Raw little-endian values.
 	FArchive& operator<<(BYTE& V) { Serialize(&V, 1); return *this; }
@@ -101,3 +104,7 @@ extern FArchiveDummySave GArchiveDummySave;
 
 // The system's message for the last error, in a static text of 1024.
 const TCHAR* appSystemErrorText();
+// The system's message for the error number Code, in the same static text.
+const TCHAR* appSystemErrorText(DWORD Code);
+// The number of the last error the system reported.
+DWORD appLastErrorCode();

@@ -24,9 +24,54 @@ enum ECopyResult
 {
 	CR_Ok = 0,
 	CR_Failed = 1,
-	CR_SourceFailed = 2,
-	CR_DestFailed = 3,
+	CR_SourceFailed = 2,   // the source could not be opened or read
+	CR_DestFailed = 3,     // the destination could not be made or written
+	CR_DestExists = 4,     // something has the destination's name; nothing was written
+	CR_SourceChanged = 5,  // the source is not (or no longer) the file expected
 	CR_Cancelled = 6,
+};
+
+// What a copy came to: the result and, for a failure, the system's error
+// number (0 when there is none).
+struct FCopyResult
+{
+	ECopyResult Result = CR_Ok;
+	DWORD Error = 0;
+	BOOL Ok() const { return Result == CR_Ok; }
+};
+
+// What the file manager knows of a file or folder (FFileManager::GetFileInfo).
+struct FFileInfo
+{
+	QWORD Volume = 0;
+	QWORD FileId = 0;
+	SQWORD Size = 0;
+	SQWORD WriteTime = 0; // in the system's units; compare, do not print
+	BYTE bFolder = 0;
+	BYTE bLink = 0;     // a symbolic link (a reparse point on Windows) itself
+	BYTE bRegular = 0;  // a plain file: no folder, link, device, pipe or socket
+	BYTE bReadOnly = 0;
+
+	// Both name one file, whatever paths led to them.
+	BOOL IsSameFile(const FFileInfo& Other) const { return Volume == Other.Volume && FileId == Other.FileId; }
+	// The same file, not written since: same size and last-write time.
+	BOOL IsUnchanged(const FFileInfo& Other) const { return IsSameFile(Other) && Size == Other.Size && WriteTime == Other.WriteTime; }
+};
+
+// One entry of a folder listing (FFileManager::ListFolder).
+struct FFolderEntry
+{
+	FString Name;
+	BYTE bFolder = 0;
+	BYTE bLink = 0;
+};
+
+// How the contents of two files compare (FFileManager::CompareContent).
+enum EContentMatch
+{
+	CM_Differs,    // other bytes, or either file could not be read
+	CM_SameBytes,  // two files that hold the same bytes
+	CM_SameFile,   // one file, reached twice (through a link or a second name)
 };
 
 class FCopyMonitor
@@ -51,7 +96,34 @@ public:
 	virtual void FindFiles(TArray<FString>& Result, const TCHAR* Pattern, BOOL Files, BOOL Directories) = 0;
 	virtual BOOL SetDefaultDirectory() = 0;
 	virtual FString GetDefaultDirectory() = 0;
+
+	// Describes Path; a link is described itself unless FollowLinks. 0 (and
+	// the last error set) when Path cannot be looked at.
+	virtual BOOL GetFileInfo(const TCHAR* Path, FFileInfo& Info, BOOL FollowLinks = 0) = 0;
+	// The entries matching Pattern, files and folders, in the listing's
+	// order. Returns 0, or the system's error when the folder could not be
+	// listed (nothing matching is no error).
+	virtual DWORD ListFolder(TArray<FFolderEntry>& Result, const TCHAR* Pattern) = 0;
+	// Copies Src to the new file Dest, never replacing anything: the bytes go
+	// into a temporary file beside Dest (TempFileName; a name another run
+	// holds is passed over), which is written, flushed to the disk and
+	// renamed into place without replacing; on any failure it is removed and
+	// nothing else is touched. Only a regular file is copied. With Expected,
+	// Src must still be that file, unchanged, and exactly its size is copied
+	// (CR_SourceChanged otherwise). A pending ending request cancels the copy
+	// between chunks (CR_Cancelled).
+	virtual FCopyResult CopyNew(const TCHAR* Dest, const TCHAR* Src, const FFileInfo* Expected = nullptr) = 0;
+	// Compares the bytes of two files; files are told apart by identity, not
+	// by their paths.
+	virtual EContentMatch CompareContent(const TCHAR* A, const TCHAR* B) = 0;
 };
+
+// The temporary name of a copy in Folder (ending in a separator, or empty):
+// ".vr" and eight hex digits from Salt, ".tmp"; short and of one length, so
+// that it fits wherever the real name fits.
+FString TempFileName(const FString& Folder, DWORD Salt);
+// Whether a bare file name has the form TempFileName gives.
+BOOL IsTempFileName(const TCHAR* Name);
 
 // Fails every request; GFileManager points at it before start-up.
 class FFileManagerError : public FFileManager
@@ -70,6 +142,10 @@ public:
 	void FindFiles(TArray<FString>&, const TCHAR*, BOOL, BOOL) override {}
 	BOOL SetDefaultDirectory() override { return 0; }
 	FString GetDefaultDirectory() override { return FString(); }
+	BOOL GetFileInfo(const TCHAR*, FFileInfo&, BOOL) override { return 0; }
+	DWORD ListFolder(TArray<FFolderEntry>&, const TCHAR*) override { return 5; }
+	FCopyResult CopyNew(const TCHAR*, const TCHAR*, const FFileInfo*) override { FCopyResult R; R.Result = CR_Failed; return R; }
+	EContentMatch CompareContent(const TCHAR*, const TCHAR*) override { return CM_Differs; }
 };
 
 extern FFileManager* GFileManager;

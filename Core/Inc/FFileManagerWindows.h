@@ -6,10 +6,15 @@
 #include "FFileManagerGeneric.h"
 #include "FArchive.h"
 
+struct FPlatFileInfo;
+
+// The file manager's view of what the platform layer reports of a file.
+FFileInfo appFileInfoOf(const FPlatFileInfo& Info);
+
 class FArchiveFileReader : public FArchive
 {
 public:
-	FArchiveFileReader(void* InHandle, FOutputDevice* InError, INT InSize);
+	FArchiveFileReader(void* InHandle, FOutputDevice* InError, INT InSize, const FFileInfo& InInfo = FFileInfo());
 	~FArchiveFileReader() override;
 	void Serialize(void* Data, INT Length) override;
 	void Precache(INT HintCount) override;
@@ -17,10 +22,12 @@ public:
 	INT Tell() override { return Pos; }
 	INT TotalSize() override { return Size; }
 	BOOL Close() override;
+	BOOL GetFileInfo(FFileInfo& OutInfo) override;
 
 protected:
 	void* Handle;
 	FOutputDevice* Error;
+	FFileInfo Info;
 	INT Size;
 	INT Pos;
 	INT BufferBase;
@@ -63,6 +70,10 @@ public:
 	void FindFiles(TArray<FString>& Result, const TCHAR* Pattern, BOOL Files, BOOL Directories) override;
 	BOOL SetDefaultDirectory() override;
 	FString GetDefaultDirectory() override;
+	BOOL GetFileInfo(const TCHAR* Path, FFileInfo& Info, BOOL FollowLinks) override;
+	DWORD ListFolder(TArray<FFolderEntry>& Result, const TCHAR* Pattern) override;
+	FCopyResult CopyNew(const TCHAR* Dest, const TCHAR* Src, const FFileInfo* Expected) override;
+	EContentMatch CompareContent(const TCHAR* A, const TCHAR* B) override;
 };
 
 extern FFileManagerWindows GFileManagerWindows;

@@ -32,6 +32,7 @@ enum : uint32_t
 	PLAT_ERROR_DIR_NOT_EMPTY = 145,
 	PLAT_ERROR_ALREADY_EXISTS = 183,
 	PLAT_ERROR_FILENAME_EXCED_RANGE = 206,
+	PLAT_ERROR_OPERATION_ABORTED = 995,
 };
 
 typedef void* FPlatFile; // null: no file
@@ -68,6 +69,25 @@ int PlatCopyFileTime(FPlatFile From, FPlatFile To);
 // Closes the file. 0 on failure.
 int PlatClose(FPlatFile File);
 
+// What the system knows of a file or folder: its identity (two paths or
+// handles name the same file exactly when Volume and FileId agree), its
+// size and last-write time, and its kind.
+struct FPlatFileInfo
+{
+	uint64_t Volume;     // device (POSIX) or volume serial number (Windows)
+	uint64_t FileId;     // inode (POSIX) or file index (Windows)
+	int64_t Size;        // bytes; 0 for a folder
+	int64_t WriteTime;   // last-write time in the system's units
+	uint32_t Attributes; // PLAT_ATTR_*; PLAT_ATTR_REPARSE_POINT for a link itself
+	int Regular;         // 1 for a plain file: no folder, link, device, pipe or socket
+};
+// Info for an open file. 0 on failure.
+int PlatGetFileInfo(FPlatFile File, FPlatFileInfo* Info);
+// Info for Path. With FollowLinks 0 a link (a symbolic link or another
+// reparse point) is described itself, as a non-regular file with
+// PLAT_ATTR_REPARSE_POINT; otherwise what it leads to. 0 on failure.
+int PlatGetPathInfo(const char16_t* Path, int FollowLinks, FPlatFileInfo* Info);
+
 // ---------------------------------------------------------------------------
 // Paths. Both '\' and '/' separate components everywhere.
 
@@ -76,10 +96,15 @@ enum : uint32_t
 	PLAT_ATTR_READONLY = 0x01,
 	PLAT_ATTR_DIRECTORY = 0x10,
 	PLAT_ATTR_NORMAL = 0x80,
+	PLAT_ATTR_REPARSE_POINT = 0x400, // a symbolic link or another reparse point
 	PLAT_ATTR_INVALID = 0xFFFFFFFF,
 };
 
-uint32_t PlatGetAttributes(const char16_t* Path); // PLAT_ATTR_INVALID on failure
+// The attributes of Path itself, as Windows gives them: a link is
+// PLAT_ATTR_REPARSE_POINT (with PLAT_ATTR_DIRECTORY when it leads to a
+// folder), not the attributes of what it leads to. PLAT_ATTR_INVALID on
+// failure.
+uint32_t PlatGetAttributes(const char16_t* Path);
 int PlatSetAttributesNormal(const char16_t* Path); // clears read-only
 int PlatDeleteFile(const char16_t* Path);
 // Moves a file in one step without ever replacing Dest: 183 when Dest
@@ -106,7 +131,7 @@ uint32_t PlatGetCurrentDirectory(char16_t* Buffer, uint32_t Size);
 struct FPlatFindData
 {
 	char16_t Name[260]; // bare name, NUL-terminated
-	uint32_t Attributes; // PLAT_ATTR_*
+	uint32_t Attributes; // PLAT_ATTR_* of the entry itself, as PlatGetAttributes
 };
 
 FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data); // null when nothing matches
@@ -173,6 +198,10 @@ enum : uint32_t
 void PlatInstallCtrlHandler();
 // The oldest pending control event, or PLAT_CTRL_NONE. Safe to poll often.
 uint32_t PlatTakeCtrlEvent();
+// Whether an ending event (close, log-off, shut-down) waits in the queue,
+// without taking it: a long step (a copy) stops early and cleans up before
+// the event is dealt with.
+int PlatIsEndingCtrlEventPending();
 // Ends the process as the system would after an ending event
 // (close, log-off, shut-down).
 void PlatEndAfterCtrlEvent(uint32_t Event);
@@ -221,3 +250,39 @@ void* PlatAlignedRealloc(void* Ptr, size_t Size, size_t Alignment);
 void PlatAlignedFree(void* Ptr);
 // The run-time's heap check: -2 OK, -1 empty, -3 bad begin, -4 bad node, -6 bad pointer.
 int PlatHeapCheck();
+
+// ---------------------------------------------------------------------------
+// The calls on files, folders and searches above go through this table
+// (SharedFileCalls.cpp), so that a test can make any of them fail on
+// purpose and see what the framework does then. It holds the back end's
+// own calls unless a test has put others in; PlatRealFileCalls gives those.
+
+struct FPlatFileCalls
+{
+	FPlatFile (*OpenRead)(const char16_t* Path);
+	FPlatFile (*OpenWrite)(const char16_t* Path, EPlatCreate Mode, int AllowRead);
+	int (*Read)(FPlatFile File, void* Data, int32_t Count, int32_t* Done);
+	int (*Write)(FPlatFile File, const void* Data, int32_t Count, int32_t* Done);
+	int (*Seek)(FPlatFile File, int32_t Pos);
+	int64_t (*SeekEnd)(FPlatFile File);
+	int64_t (*FileSize)(FPlatFile File);
+	int (*FlushFile)(FPlatFile File);
+	int (*CopyFileTime)(FPlatFile From, FPlatFile To);
+	int (*Close)(FPlatFile File);
+	int (*GetFileInfo)(FPlatFile File, FPlatFileInfo* Info);
+	int (*GetPathInfo)(const char16_t* Path, int FollowLinks, FPlatFileInfo* Info);
+	uint32_t (*GetAttributes)(const char16_t* Path);
+	int (*SetAttributesNormal)(const char16_t* Path);
+	int (*DeleteFile)(const char16_t* Path);
+	int (*MoveFile)(const char16_t* Src, const char16_t* Dest);
+	int (*ReplaceFile)(const char16_t* Src, const char16_t* Dest);
+	int (*CopyFile)(const char16_t* Src, const char16_t* Dest, int FailIfExists);
+	int (*CreateDirectory)(const char16_t* Path);
+	int (*RemoveDirectory)(const char16_t* Path);
+	FPlatFind (*FindFirst)(const char16_t* Pattern, FPlatFindData* Data);
+	int (*FindNext)(FPlatFind Find, FPlatFindData* Data);
+	void (*FindClose)(FPlatFind Find);
+};
+
+extern FPlatFileCalls GPlatFileCalls;
+const FPlatFileCalls& PlatRealFileCalls();

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int PlatCreateDirectory(const char16_t* Path)
+int PlatRealCreateDirectory(const char16_t* Path)
 {
 	const FPosixPath Native(Path);
 	if (!Native.Ok())
@@ -17,7 +17,7 @@ int PlatCreateDirectory(const char16_t* Path)
 	return 1;
 }
 
-int PlatRemoveDirectory(const char16_t* Path)
+int PlatRealRemoveDirectory(const char16_t* Path)
 {
 	const FPosixPath Native(Path);
 	if (!Native.Ok())

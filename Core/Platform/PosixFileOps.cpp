@@ -154,26 +154,83 @@ namespace
 	}
 }
 
-uint32_t PlatGetAttributes(const char16_t* Path)
+namespace
+{
+	uint32_t AttributesOfMode(mode_t Mode)
+	{
+		uint32_t Attributes = 0;
+		if (S_ISDIR(Mode))
+			Attributes |= PLAT_ATTR_DIRECTORY;
+		if (IsReadOnlyMode(Mode))
+			Attributes |= PLAT_ATTR_READONLY;
+		return Attributes ? Attributes : PLAT_ATTR_NORMAL;
+	}
+
+	int64_t WriteTimeOf(const struct stat& Info)
+	{
+#if defined(__APPLE__)
+		return (int64_t)Info.st_mtimespec.tv_sec * 1000000000 + Info.st_mtimespec.tv_nsec;
+#else
+		return (int64_t)Info.st_mtim.tv_sec * 1000000000 + Info.st_mtim.tv_nsec;
+#endif
+	}
+
+	void FillInfo(const struct stat& Info, FPlatFileInfo* Out)
+	{
+		Out->Volume = (uint64_t)Info.st_dev;
+		Out->FileId = (uint64_t)Info.st_ino;
+		Out->Size = S_ISREG(Info.st_mode) ? (int64_t)Info.st_size : 0;
+		Out->WriteTime = WriteTimeOf(Info);
+		Out->Attributes = S_ISLNK(Info.st_mode) ? PLAT_ATTR_REPARSE_POINT : AttributesOfMode(Info.st_mode);
+		Out->Regular = S_ISREG(Info.st_mode) ? 1 : 0;
+	}
+}
+
+uint32_t PosixAttributesAt(int Folder, const char* Name)
+{
+	struct stat Info;
+	if (fstatat(Folder, Name, &Info, AT_SYMLINK_NOFOLLOW) != 0)
+		return PLAT_ATTR_INVALID;
+	if (!S_ISLNK(Info.st_mode))
+		return AttributesOfMode(Info.st_mode);
+	struct stat Target;
+	const bool ToFolder = fstatat(Folder, Name, &Target, 0) == 0 && S_ISDIR(Target.st_mode);
+	return ToFolder ? PLAT_ATTR_REPARSE_POINT | PLAT_ATTR_DIRECTORY : (uint32_t)PLAT_ATTR_REPARSE_POINT;
+}
+
+uint32_t PlatRealGetAttributes(const char16_t* Path)
 {
 	const FPosixPath Native(Path);
 	if (!Native.Ok())
 		return PLAT_ATTR_INVALID;
-	struct stat Info;
-	if (stat(Native.Get(), &Info) != 0)
-	{
+	const uint32_t Attributes = PosixAttributesAt(AT_FDCWD, Native.Get());
+	if (Attributes == PLAT_ATTR_INVALID)
 		PosixFailErrno(errno, Native.Get());
-		return PLAT_ATTR_INVALID;
-	}
-	uint32_t Attributes = 0;
-	if (S_ISDIR(Info.st_mode))
-		Attributes |= PLAT_ATTR_DIRECTORY;
-	if (IsReadOnlyMode(Info.st_mode))
-		Attributes |= PLAT_ATTR_READONLY;
-	return Attributes ? Attributes : PLAT_ATTR_NORMAL;
+	return Attributes;
 }
 
-int PlatSetAttributesNormal(const char16_t* Path)
+int PlatRealGetFileInfo(FPlatFile File, FPlatFileInfo* Info)
+{
+	struct stat Stat;
+	if (fstat(PosixFileDescriptor(File), &Stat) != 0)
+		return PosixFailErrno(errno, nullptr);
+	FillInfo(Stat, Info);
+	return 1;
+}
+
+int PlatRealGetPathInfo(const char16_t* Path, int FollowLinks, FPlatFileInfo* Info)
+{
+	const FPosixPath Native(Path);
+	if (!Native.Ok())
+		return 0;
+	struct stat Stat;
+	if ((FollowLinks ? stat(Native.Get(), &Stat) : lstat(Native.Get(), &Stat)) != 0)
+		return PosixFailErrno(errno, Native.Get());
+	FillInfo(Stat, Info);
+	return 1;
+}
+
+int PlatRealSetAttributesNormal(const char16_t* Path)
 {
 	const FPosixPath Native(Path);
 	if (!Native.Ok())
@@ -188,7 +245,7 @@ int PlatSetAttributesNormal(const char16_t* Path)
 	return 1;
 }
 
-int PlatDeleteFile(const char16_t* Path)
+int PlatRealDeleteFile(const char16_t* Path)
 {
 	const FPosixPath Native(Path);
 	if (!Native.Ok())
@@ -222,14 +279,14 @@ namespace
 	}
 }
 
-int PlatMoveFile(const char16_t* Src, const char16_t* Dest)
+int PlatRealMoveFile(const char16_t* Src, const char16_t* Dest)
 {
 	return WithExistingSource(Src, Dest, [](const char* From, const char* To, const struct stat&) {
 		return RenameNoReplace(From, To) ? 1 : FailMove(errno, To);
 	});
 }
 
-int PlatReplaceFile(const char16_t* Src, const char16_t* Dest)
+int PlatRealReplaceFile(const char16_t* Src, const char16_t* Dest)
 {
 	return WithExistingSource(Src, Dest, [](const char* From, const char* To, const struct stat& Info) {
 		// Windows replaces neither a read-only file nor a folder.
@@ -240,7 +297,7 @@ int PlatReplaceFile(const char16_t* Src, const char16_t* Dest)
 	});
 }
 
-int PlatCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists)
+int PlatRealCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists)
 {
 	const FPosixPath NativeSrc(Src);
 	if (!NativeSrc.Ok())

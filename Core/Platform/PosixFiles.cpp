@@ -77,7 +77,7 @@ namespace
 	}
 }
 
-FPlatFile PlatOpenRead(const char16_t* Path)
+FPlatFile PlatRealOpenRead(const char16_t* Path)
 {
 	const FPosixPath Native(Path);
 	if (!Native.Ok())
@@ -97,7 +97,7 @@ FPlatFile PlatOpenRead(const char16_t* Path)
 }
 
 // POSIX files are never locked against readers, so AllowRead has nothing to do.
-FPlatFile PlatOpenWrite(const char16_t* Path, EPlatCreate Mode, int /*AllowRead*/)
+FPlatFile PlatRealOpenWrite(const char16_t* Path, EPlatCreate Mode, int /*AllowRead*/)
 {
 	const FPosixPath Native(Path);
 	if (!Native.Ok())
@@ -175,17 +175,17 @@ namespace
 	}
 }
 
-int PlatRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done)
+int PlatRealRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done)
 {
 	return Transfer(File, static_cast<char*>(Data), Count, Done, read);
 }
 
-int PlatWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
+int PlatRealWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
 {
 	return Transfer(File, static_cast<const char*>(Data), Count, Done, write);
 }
 
-int PlatSeek(FPlatFile File, int32_t Pos)
+int PlatRealSeek(FPlatFile File, int32_t Pos)
 {
 	const int Fd = PosixFileDescriptor(File);
 	if (Fd < 0)
@@ -197,7 +197,7 @@ int PlatSeek(FPlatFile File, int32_t Pos)
 	return 1;
 }
 
-int64_t PlatSeekEnd(FPlatFile File)
+int64_t PlatRealSeekEnd(FPlatFile File)
 {
 	const int Fd = PosixFileDescriptor(File);
 	if (Fd < 0)
@@ -214,7 +214,7 @@ int64_t PlatSeekEnd(FPlatFile File)
 	return End;
 }
 
-int64_t PlatFileSize(FPlatFile File)
+int64_t PlatRealFileSize(FPlatFile File)
 {
 	const int Fd = PosixFileDescriptor(File);
 	if (Fd < 0)
@@ -231,7 +231,7 @@ int64_t PlatFileSize(FPlatFile File)
 	return Info.st_size;
 }
 
-int PlatFlushFile(FPlatFile File)
+int PlatRealFlushFile(FPlatFile File)
 {
 	const int Fd = PosixFileDescriptor(File);
 	if (Fd < 0)
@@ -243,7 +243,7 @@ int PlatFlushFile(FPlatFile File)
 	return Result == 0 ? 1 : PosixFailErrno(errno, nullptr);
 }
 
-int PlatCopyFileTime(FPlatFile From, FPlatFile To)
+int PlatRealCopyFileTime(FPlatFile From, FPlatFile To)
 {
 	const int In = PosixFileDescriptor(From);
 	const int Out = PosixFileDescriptor(To);
@@ -264,7 +264,7 @@ int PlatCopyFileTime(FPlatFile From, FPlatFile To)
 	return futimens(Out, Times) == 0 ? 1 : PosixFailErrno(errno, nullptr);
 }
 
-int PlatClose(FPlatFile File)
+int PlatRealClose(FPlatFile File)
 {
 	const int Fd = PosixFileDescriptor(File);
 	if (Fd < 0)

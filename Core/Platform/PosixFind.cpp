@@ -84,19 +84,6 @@ namespace
 			&& MatchWildcard(Name, Pattern, Length - 2);
 	}
 
-	uint32_t AttributesOf(int Folder, const char* Name)
-	{
-		struct stat Info;
-		if (fstatat(Folder, Name, &Info, 0) != 0 && fstatat(Folder, Name, &Info, AT_SYMLINK_NOFOLLOW) != 0)
-			return PLAT_ATTR_NORMAL;
-		uint32_t Attributes = 0;
-		if (S_ISDIR(Info.st_mode))
-			Attributes |= PLAT_ATTR_DIRECTORY;
-		if (!(Info.st_mode & S_IWUSR))
-			Attributes |= PLAT_ATTR_READONLY;
-		return Attributes ? Attributes : PLAT_ATTR_NORMAL;
-	}
-
 	// Reads the matching entries of Folder into Find. 0 and the last error
 	// set on failure.
 	int Collect(DIR* Folder, const char16_t* Wildcard, size_t WildcardLength, FPlatFindList& Find)
@@ -123,7 +110,10 @@ namespace
 			PlatUtf8ToWide(Name, Entry.Name, sizeof(Entry.Name) / sizeof(Entry.Name[0]));
 			if (!MatchPattern(Entry.Name, Wildcard, WildcardLength))
 				continue;
-			Entry.Attributes = AttributesOf(dirfd(Folder), Name);
+			// An entry gone since readdir is listed as a plain file.
+			Entry.Attributes = PosixAttributesAt(dirfd(Folder), Name);
+			if (Entry.Attributes == PLAT_ATTR_INVALID)
+				Entry.Attributes = PLAT_ATTR_NORMAL;
 			if (!PlatFindListAppend(Find, Entry))
 				return PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
 		}
@@ -157,7 +147,7 @@ namespace
 	}
 }
 
-FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data)
+FPlatFind PlatRealFindFirst(const char16_t* Pattern, FPlatFindData* Data)
 {
 	if (!Pattern || !Data)
 	{

@@ -66,6 +66,11 @@ private:
 
 int PosixFileDescriptor(FPlatFile File); // -1 for null
 FPlatFile PosixFileHandle(int Descriptor);
+// The attributes of Name in the folder Folder (AT_FDCWD: the current
+// one) itself, as Windows gives them: a link is a reparse point, with the
+// folder bit when it leads to a folder. PLAT_ATTR_INVALID (and errno) when
+// Name is not there.
+uint32_t PosixAttributesAt(int Folder, const char* Name);
 // Copies everything from In (at its current offset) to Out. Returns 0 on
 // success, else the errno value.
 int PosixCopyContent(int In, int Out);

@@ -37,3 +37,15 @@ uint32_t PlatTakeCtrlEvent()
 	GCtrlHead.store(Head + 1);
 	return Slot - 1;
 }
+
+int PlatIsEndingCtrlEventPending()
+{
+	const uint32_t Tail = GCtrlTail.load();
+	for (uint32_t Slot = GCtrlHead.load(); Slot != Tail; Slot++)
+	{
+		const uint32_t Event = GCtrlSlots[Slot % QueueSize].load();
+		if (Event == PLAT_CTRL_CLOSE + 1 || Event == PLAT_CTRL_LOGOFF + 1 || Event == PLAT_CTRL_SHUTDOWN + 1)
+			return 1;
+	}
+	return 0;
+}

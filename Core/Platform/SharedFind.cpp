@@ -74,7 +74,7 @@ void PlatFindListFree(FPlatFindList* List)
 	}
 }
 
-int PlatFindNext(FPlatFind Handle, FPlatFindData* Data)
+int PlatRealFindNext(FPlatFind Handle, FPlatFindData* Data)
 {
 	FPlatFindList* List = static_cast<FPlatFindList*>(Handle);
 	const uint32_t Error = !List ? PLAT_ERROR_INVALID_HANDLE : !Data ? PLAT_ERROR_INVALID_PARAMETER : List->Next >= List->Count ? ErrorNoMoreFiles : 0;
@@ -87,7 +87,7 @@ int PlatFindNext(FPlatFind Handle, FPlatFindData* Data)
 	return 1;
 }
 
-void PlatFindClose(FPlatFind Handle)
+void PlatRealFindClose(FPlatFind Handle)
 {
 	PlatFindListFree(static_cast<FPlatFindList*>(Handle));
 }

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-int PlatCreateDirectory(const char16_t* Path)
+int PlatRealCreateDirectory(const char16_t* Path)
 {
 	return Win32PathCall(
 		Path, 0,
@@ -11,7 +11,7 @@ int PlatCreateDirectory(const char16_t* Path)
 		[](const char* Ansi) { return CreateDirectoryA(Ansi, nullptr) ? 1 : 0; });
 }
 
-int PlatRemoveDirectory(const char16_t* Path)
+int PlatRealRemoveDirectory(const char16_t* Path)
 {
 	return Win32PathCall(
 		Path, 0,

@@ -8,10 +8,12 @@ uint32_t Win32Attributes(DWORD Attributes)
 		Result |= PLAT_ATTR_READONLY;
 	if (Attributes & FILE_ATTRIBUTE_DIRECTORY)
 		Result |= PLAT_ATTR_DIRECTORY;
+	if (Attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+		Result |= PLAT_ATTR_REPARSE_POINT;
 	return Result ? Result : PLAT_ATTR_NORMAL;
 }
 
-uint32_t PlatGetAttributes(const char16_t* Path)
+uint32_t PlatRealGetAttributes(const char16_t* Path)
 {
 	const DWORD Attributes = Win32PathCall(
 		Path, INVALID_FILE_ATTRIBUTES,
@@ -20,7 +22,7 @@ uint32_t PlatGetAttributes(const char16_t* Path)
 	return Attributes == INVALID_FILE_ATTRIBUTES ? PLAT_ATTR_INVALID : Win32Attributes(Attributes);
 }
 
-int PlatSetAttributesNormal(const char16_t* Path)
+int PlatRealSetAttributesNormal(const char16_t* Path)
 {
 	return Win32PathCall(
 		Path, 0,
@@ -28,7 +30,7 @@ int PlatSetAttributesNormal(const char16_t* Path)
 		[](const char* Ansi) { return SetFileAttributesA(Ansi, FILE_ATTRIBUTE_NORMAL) ? 1 : 0; });
 }
 
-int PlatDeleteFile(const char16_t* Path)
+int PlatRealDeleteFile(const char16_t* Path)
 {
 	return Win32PathCall(
 		Path, 0,
@@ -39,7 +41,7 @@ int PlatDeleteFile(const char16_t* Path)
 // Without MOVEFILE_COPY_ALLOWED the system neither replaces Dest nor
 // copies to another volume (17): the file manager does that itself, so
 // that no half-written file ever stands under Dest's name.
-int PlatMoveFile(const char16_t* Src, const char16_t* Dest)
+int PlatRealMoveFile(const char16_t* Src, const char16_t* Dest)
 {
 	return Win32PathCall2(
 		Src, Dest, 0,
@@ -47,7 +49,7 @@ int PlatMoveFile(const char16_t* Src, const char16_t* Dest)
 		[](const char* From, const char* To) { return MoveFileExA(From, To, 0) ? 1 : 0; });
 }
 
-int PlatReplaceFile(const char16_t* Src, const char16_t* Dest)
+int PlatRealReplaceFile(const char16_t* Src, const char16_t* Dest)
 {
 	return Win32PathCall2(
 		Src, Dest, 0,
@@ -55,7 +57,7 @@ int PlatReplaceFile(const char16_t* Src, const char16_t* Dest)
 		[](const char* From, const char* To) { return MoveFileExA(From, To, MOVEFILE_REPLACE_EXISTING) ? 1 : 0; });
 }
 
-int PlatCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists)
+int PlatRealCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists)
 {
 	const BOOL Fail = FailIfExists ? TRUE : FALSE;
 	return Win32PathCall2(

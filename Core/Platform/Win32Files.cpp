@@ -38,12 +38,12 @@ namespace
 	}
 }
 
-FPlatFile PlatOpenRead(const char16_t* Path)
+FPlatFile PlatRealOpenRead(const char16_t* Path)
 {
 	return Open(Path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
 }
 
-FPlatFile PlatOpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRead)
+FPlatFile PlatRealOpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRead)
 {
 	DWORD Disposition;
 	switch (Mode)
@@ -58,7 +58,7 @@ FPlatFile PlatOpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRead)
 	return Open(Path, GENERIC_WRITE, AllowRead ? FILE_SHARE_READ : 0, Disposition);
 }
 
-int PlatRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done)
+int PlatRealRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done)
 {
 	if (!CanTransfer(File, Data, Count, Done))
 		return 0;
@@ -69,7 +69,7 @@ int PlatRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done)
 	return Ok ? 1 : 0;
 }
 
-int PlatWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
+int PlatRealWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
 {
 	if (!CanTransfer(File, Data, Count, Done))
 		return 0;
@@ -80,7 +80,7 @@ int PlatWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
 	return Ok ? 1 : 0;
 }
 
-int PlatSeek(FPlatFile File, int32_t Pos)
+int PlatRealSeek(FPlatFile File, int32_t Pos)
 {
 	if (!File)
 		return Win32Fail(ERROR_INVALID_HANDLE);
@@ -89,7 +89,7 @@ int PlatSeek(FPlatFile File, int32_t Pos)
 	return SetFilePointer(HandleOf(File), Pos, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
 }
 
-int64_t PlatSeekEnd(FPlatFile File)
+int64_t PlatRealSeekEnd(FPlatFile File)
 {
 	if (!File)
 	{
@@ -104,7 +104,7 @@ int64_t PlatSeekEnd(FPlatFile File)
 	return (static_cast<int64_t>(High) << 32) | Low;
 }
 
-int64_t PlatFileSize(FPlatFile File)
+int64_t PlatRealFileSize(FPlatFile File)
 {
 	if (!File)
 	{
@@ -119,14 +119,14 @@ int64_t PlatFileSize(FPlatFile File)
 	return (static_cast<int64_t>(High) << 32) | Low;
 }
 
-int PlatFlushFile(FPlatFile File)
+int PlatRealFlushFile(FPlatFile File)
 {
 	if (!File)
 		return Win32Fail(ERROR_INVALID_HANDLE);
 	return FlushFileBuffers(HandleOf(File)) ? 1 : 0;
 }
 
-int PlatCopyFileTime(FPlatFile From, FPlatFile To)
+int PlatRealCopyFileTime(FPlatFile From, FPlatFile To)
 {
 	if (!From || !To)
 		return Win32Fail(ERROR_INVALID_HANDLE);
@@ -136,9 +136,54 @@ int PlatCopyFileTime(FPlatFile From, FPlatFile To)
 	return SetFileTime(HandleOf(To), nullptr, nullptr, &Written) ? 1 : 0;
 }
 
-int PlatClose(FPlatFile File)
+int PlatRealClose(FPlatFile File)
 {
 	if (!File)
 		return Win32Fail(ERROR_INVALID_HANDLE);
 	return CloseHandle(HandleOf(File)) ? 1 : 0;
+}
+
+namespace
+{
+	int FillInfo(HANDLE Handle, FPlatFileInfo* Info)
+	{
+		BY_HANDLE_FILE_INFORMATION Data;
+		if (!GetFileInformationByHandle(Handle, &Data))
+			return 0;
+		Info->Volume = Data.dwVolumeSerialNumber;
+		Info->FileId = ((uint64_t)Data.nFileIndexHigh << 32) | Data.nFileIndexLow;
+		const bool Folder = (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+		const bool Link = (Data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+		Info->Size = Folder ? 0 : (int64_t)(((uint64_t)Data.nFileSizeHigh << 32) | Data.nFileSizeLow);
+		Info->WriteTime = (int64_t)(((uint64_t)Data.ftLastWriteTime.dwHighDateTime << 32) | Data.ftLastWriteTime.dwLowDateTime);
+		Info->Attributes = Win32Attributes(Data.dwFileAttributes);
+		Info->Regular = !Folder && !Link && GetFileType(Handle) == FILE_TYPE_DISK;
+		return 1;
+	}
+}
+
+int PlatRealGetFileInfo(FPlatFile File, FPlatFileInfo* Info)
+{
+	if (!File)
+		return Win32Fail(ERROR_INVALID_HANDLE);
+	return FillInfo(HandleOf(File), Info);
+}
+
+// Folders open only with backup semantics; a link is opened itself unless
+// FollowLinks. Reading attributes alone needs no share rights.
+int PlatRealGetPathInfo(const char16_t* Path, int FollowLinks, FPlatFileInfo* Info)
+{
+	const DWORD Share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+	const DWORD Flags = FILE_FLAG_BACKUP_SEMANTICS | (FollowLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+	const HANDLE Handle = Win32PathCall(
+		Path, INVALID_HANDLE_VALUE,
+		[&](const wchar_t* Wide) { return CreateFileW(Wide, FILE_READ_ATTRIBUTES, Share, nullptr, OPEN_EXISTING, Flags, nullptr); },
+		[&](const char* Ansi) { return CreateFileA(Ansi, FILE_READ_ATTRIBUTES, Share, nullptr, OPEN_EXISTING, Flags, nullptr); });
+	if (Handle == INVALID_HANDLE_VALUE)
+		return 0;
+	const int Result = FillInfo(Handle, Info);
+	const DWORD Code = GetLastError();
+	CloseHandle(Handle);
+	SetLastError(Code);
+	return Result;
 }

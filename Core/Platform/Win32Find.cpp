@@ -147,7 +147,7 @@ namespace
 	}
 }
 
-FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data)
+FPlatFind PlatRealFindFirst(const char16_t* Pattern, FPlatFindData* Data)
 {
 	if (!Pattern || !Data)
 	{
