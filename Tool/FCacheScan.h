@@ -5,7 +5,7 @@
 // records (the sort program's log lines and moves) is the front end's.
 //
 //	FCacheScan Scan(*Folder, *(Folder * TEXT("cache.ini")));
-//	if (Scan.Discover() == 0) ...                    // nothing found: Scan.GetLastPattern()
+//	if (Scan.Discover() == 0) ...                    // GetFolderProblem(), or nothing found: GetLastPattern()
 //	Scan.Read(&Listener);                            // records of the files that could be read
 //	Scan.CrossReference(&Listener);                  // candidates from the other files' imports
 //	for (INT i = 0; i < Scan.Num(); i++)
@@ -33,6 +33,15 @@ public:
 	virtual void CrossCheckingRow(INT /*Row*/, INT /*Count*/) {}
 };
 
+// Why the folder itself could not be searched.
+enum EFolderProblem
+{
+	FP_None,        // it was listed
+	FP_Missing,     // nothing is there
+	FP_NotAFolder,  // a file or something else that is no folder
+	FP_Unlistable,  // a folder that could not be listed (GetFolderError says why)
+};
+
 class FCacheScan
 {
 public:
@@ -50,8 +59,15 @@ public:
 	const TCHAR* CacheIniProblem();
 	// Finds the cache files (*.uxx) of the folder and of its immediate
 	// sub-folders, in the order the file manager lists them, the folder's
-	// own first. Returns how many were found.
+	// own first. Returns how many were found. The folder may be reached
+	// through a link, but no link inside it is followed: a linked cache file
+	// or sub-folder is passed over with a warning, and so is a sub-folder
+	// that cannot be listed. When the folder itself cannot be searched
+	// nothing is found and GetFolderProblem says why.
 	INT Discover();
+	EFolderProblem GetFolderProblem() const { return FolderProblem; }
+	// The system's error number for FP_Unlistable (and FP_Missing).
+	DWORD GetFolderError() const { return FolderError; }
 	// Relative to the folder: X.uxx, or Sub\X.uxx in the sub-folder Sub;
 	// empty once Read is done (each record then knows its own).
 	const TArray<FString>& GetFiles() const { return Files; }
@@ -72,6 +88,12 @@ public:
 	void ReleaseRecord(INT Index);
 
 private:
+	// Appends the cache files of the sub-folder Sub (empty: the folder
+	// itself), passing over links. Returns 0 or the listing's error.
+	DWORD ListCacheFiles(const FString& Sub);
+	// Whether the folder itself is there and is a folder.
+	EFolderProblem CheckFolder();
+
 	FString Folder;
 	// What the path of each file begins with: the folder and a separator.
 	// The records keep the rest of their paths and share this.
@@ -80,5 +102,7 @@ private:
 	BYTE bHasCacheIni;
 	TArray<FString> Files;
 	FString Pattern;
+	EFolderProblem FolderProblem;
+	DWORD FolderError;
 	TArray<FCacheRecord*> Records;
 };

@@ -5,17 +5,13 @@
 #include "FFileManager.h"
 #include "FOutputDevice.h"
 
-namespace
-{
-	// The flag arguments of FindFiles, by name.
-	const BOOL FIND_FILES = 1, FIND_NO_FILES = 0, FIND_DIRECTORIES = 1, FIND_NO_DIRECTORIES = 0;
-}
-
 FCacheScan::FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath)
 	: Folder(InFolder)
 	, FilePrefix(Folder * TEXT(""))
 	, CacheIniPath(InCacheIniPath ? InCacheIniPath : TEXT(""))
 	, bHasCacheIni(InCacheIniPath != nullptr)
+	, FolderProblem(FP_None)
+	, FolderError(0)
 {
 }
 
@@ -43,22 +39,73 @@ FCacheScan::~FCacheScan()
 		ReleaseRecord(i);
 }
 
+EFolderProblem FCacheScan::CheckFolder()
+{
+	// The folder named may itself be a link: that one is followed.
+	FFileInfo Info;
+	if (!GFileManager->GetFileInfo(Folder.Length() ? *Folder : TEXT("."), Info, 1))
+	{
+		FolderError = appLastErrorCode();
+		const BOOL Missing = FolderError == PLAT_ERROR_FILE_NOT_FOUND || FolderError == PLAT_ERROR_PATH_NOT_FOUND;
+		return Missing ? FP_Missing : FP_Unlistable;
+	}
+	return Info.bFolder ? FP_None : FP_NotAFolder;
+}
+
+DWORD FCacheScan::ListCacheFiles(const FString& Sub)
+{
+	const FString Where = Sub.Length() ? Folder * Sub : Folder;
+	TArray<FFolderEntry> Entries;
+	Pattern = Where * TEXT("*.uxx");
+	const DWORD Error = GFileManager->ListFolder(Entries, *Pattern);
+	for (INT i = 0; i < Entries.Num(); i++)
+	{
+		const FFolderEntry& Entry = Entries(i);
+		// A folder, linked or not, is no cache file; a linked one is
+		// reported where the sub-folders are.
+		if (Entry.bFolder)
+			continue;
+		if (Entry.bLink)
+			GFeedback->Logf(HN_Warning, TEXT("Skipping linked file '%s'"), *(Where * Entry.Name));
+		else
+			Files.Append(Sub.Length() ? Sub * Entry.Name : Entry.Name);
+	}
+	return Error;
+}
+
 INT FCacheScan::Discover()
 {
 	Files.Clear();
-	Pattern = Folder * TEXT("*.uxx");
-	GFileManager->FindFiles(Files, *Pattern, FIND_FILES, FIND_NO_DIRECTORIES);
-
-	TArray<FString> Directories;
+	FolderError = 0;
+	FolderProblem = CheckFolder();
+	if (FolderProblem != FP_None)
+		return 0;
+	FolderError = ListCacheFiles(FString());
+	TArray<FFolderEntry> Entries;
 	Pattern = Folder * TEXT("*");
-	GFileManager->FindFiles(Directories, *Pattern, FIND_NO_FILES, FIND_DIRECTORIES);
-	for (INT i = 0; i < Directories.Num(); i++)
+	if (!FolderError)
+		FolderError = GFileManager->ListFolder(Entries, *Pattern);
+	if (FolderError)
 	{
-		TArray<FString> SubFiles;
-		Pattern = Folder * Directories(i) * TEXT("*.uxx");
-		GFileManager->FindFiles(SubFiles, *Pattern, FIND_FILES, FIND_NO_DIRECTORIES);
-		for (INT j = 0; j < SubFiles.Num(); j++)
-			Files.Append(Directories(i) * SubFiles(j));
+		FolderProblem = FP_Unlistable;
+		Files.Clear();
+		return 0;
+	}
+	for (INT i = 0; i < Entries.Num(); i++)
+	{
+		const FFolderEntry& Entry = Entries(i);
+		if (!Entry.bFolder)
+			continue;
+		// A linked sub-folder could lead anywhere, the cache's parent
+		// included: its files are not the cache's.
+		if (Entry.bLink)
+		{
+			GFeedback->Logf(HN_Warning, TEXT("Skipping linked folder '%s'"), *(Folder * Entry.Name));
+			continue;
+		}
+		if (const DWORD Error = ListCacheFiles(Entry.Name))
+			GFeedback->Logf(HN_Warning, TEXT("Skipping folder '%s', which cannot be listed: %s (%d)"), *(Folder * Entry.Name),
+				appSystemErrorText(Error), (INT)Error);
 	}
 	return Files.Num();
 }
