@@ -92,6 +92,11 @@ BOOL FFileManagerWindows::Move(const TCHAR* Dest, const TCHAR* Src, BOOL Replace
 	}
 	if (Code == 0)
 		return 1;
-	GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d)"), Src, Dest, Code);
+	appMoveFailed(Src, Dest, Code);
 	return 0;
+}
+
+void appMoveFailed(const TCHAR* Src, const TCHAR* Dest, DWORD Code)
+{
+	GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d)"), Src, Dest, Code);
 }

@@ -20,6 +20,14 @@ namespace
 		return Start == 0 || File[Start - 1] == '\\' || File[Start - 1] == '/';
 	}
 
+	// A kind folder that is a link could lead out of the cache, or onto the
+	// very file being moved: nothing is moved into one. A folder that is
+	// not there is left to the move, which fails on it in its own words.
+	BOOL IsLinkedFolder(const FString& Folder)
+	{
+		FFileInfo Info;
+		return GFileManager->GetFileInfo(*Folder, Info) && Info.bLink;
+	}
 }
 
 void FCacheRecord::MoveToExtensionFolder() const
@@ -40,6 +48,11 @@ void FCacheRecord::MoveToExtensionFolder() const
 		if (IsFolderNamed(File, Sep, Ext))
 			return;
 		Dest = (File.Left(Sep) * Ext) + File.Mid(Sep);
+	}
+	if (IsLinkedFolder(Sep == -1 ? Ext : File.Left(Sep) * Ext))
+	{
+		appMoveFailed(*File, *Dest, PLAT_ERROR_ACCESS_DENIED);
+		return;
 	}
 	GFileManager->Move(*Dest, *File, MOVE_REPLACE, MOVE_EVEN_IF_READ_ONLY, MOVE_ATTRIBUTES);
 }

@@ -124,6 +124,9 @@ public:
 FString TempFileName(const FString& Folder, DWORD Salt);
 // Whether a bare file name has the form TempFileName gives.
 BOOL IsTempFileName(const TCHAR* Name);
+// The warning of a move that failed (Move's own, and that of a caller that
+// refuses a move before it starts), with the system's error number.
+void appMoveFailed(const TCHAR* Src, const TCHAR* Dest, DWORD Code);
 
 // Fails every request; GFileManager points at it before start-up.
 class FFileManagerError : public FFileManager
