@@ -26,6 +26,7 @@ FOutputDeviceFile::FOutputDeviceFile()
 	: Writer(nullptr)
 	, WasOpened(0)
 	, OpenFailed(0)
+	, OpenError(0)
 	, CopyToDebugger(PlatIsWindowsXPOrLater() && PlatIsDebuggerPresent() ? 1 : 0)
 {
 }
@@ -69,6 +70,8 @@ void FOutputDeviceFile::Open()
 	if (!Writer)
 	{
 		OpenFailed = 1;
+		const DWORD Code = PlatGetLastError();
+		OpenError = Code ? Code : PLAT_ERROR_ACCESS_DENIED;
 		return;
 	}
 	WasOpened = 1;

@@ -73,6 +73,16 @@ BOOL FolderPathFits(uint32_t Length)
 	return 0;
 }
 
+// The names found are only in the log: without it nothing is sorted.
+BOOL LogFileIsOpen()
+{
+	if (!GLogFile.OpenError)
+		return 1;
+	GFeedback->Logf(TEXT("ERROR: The log file %s cannot be written in the current folder: %s (%d): nothing was sorted"), LOG_FILE_NAME,
+		appSystemErrorText(GLogFile.OpenError), (INT)GLogFile.OpenError);
+	return 0;
+}
+
 void FlushLogFile()
 {
 	if (GLogFile.Writer)
@@ -121,9 +131,7 @@ int main(int ArgCount, char** Args)
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
 		GFeedback->Logf(HN_Init, TEXT("%s"), GToolVersionText);
 		FlushLogFile();
-		if (FolderPathFits(TailLength))
-			RipCache(ArgBuffer);
-		else
+		if (!LogFileIsOpen() || !FolderPathFits(TailLength) || !RipCache(ArgBuffer))
 			ExitCode = 1;
 		GLog->Logf(HN_Exit, TEXT("Preparing to exit."));
 		appPrepareExit();

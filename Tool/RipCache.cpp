@@ -3,6 +3,7 @@
 // result lines and the moves.
 #include "RipCache.h"
 #include "FCacheScan.h"
+#include "FArchive.h"
 #include "FFileManager.h"
 
 namespace
@@ -36,6 +37,27 @@ namespace
 		}
 	};
 
+	// Says why the folder cannot be searched, if it cannot.
+	BOOL FolderCanBeSorted(const FCacheScan& Scan, const FString& Path)
+	{
+		switch (Scan.GetFolderProblem())
+		{
+		case FP_None:
+			return 1;
+		case FP_Missing:
+			GFeedback->Logf(TEXT("ERROR: The folder %s does not exist: nothing was sorted"), *Path);
+			break;
+		case FP_NotAFolder:
+			GFeedback->Logf(TEXT("ERROR: %s is not a folder: nothing was sorted"), *Path);
+			break;
+		case FP_Unlistable:
+			GFeedback->Logf(TEXT("ERROR: The folder %s cannot be listed: %s (%d): nothing was sorted"), *Path,
+				appSystemErrorText(Scan.GetFolderError()), (INT)Scan.GetFolderError());
+			break;
+		}
+		return 0;
+	}
+
 	// Records with a name hint are reported first; all moves happen in the
 	// second pass, in record order, each record freed after its move.
 	void DumpRecords(FCacheScan& Scan)
@@ -53,6 +75,10 @@ namespace
 			const FCacheRecord& Record = *Scan.GetRecord(i);
 			if (!Record.bHasNameHint)
 				ReportName(Record);
+			// The line goes into the log file before the file goes: a log
+			// that cannot be written stops the run while the file is still
+			// where its line says.
+			GLog->Flush();
 			Record.MoveToExtensionFolder();
 			Scan.ReleaseRecord(i);
 		}
@@ -84,14 +110,24 @@ void ReportName(const FCacheRecord& Record)
 	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Percent, *Record.GetFilename(), Best.GetText(), *Text);
 }
 
-void RipCache(const TCHAR* InPath)
+BOOL RipCache(const TCHAR* InPath)
 {
 	const FString Path(InPath);
-	FCacheScan Scan(*Path, *(Path * TEXT("cache.ini")));
-	if (Scan.Discover() == 0)
+	const FString CacheIni = Path * TEXT("cache.ini");
+	FCacheScan Scan(*Path, *CacheIni);
+	const INT Found = Scan.Discover();
+	if (!FolderCanBeSorted(Scan, Path))
+		return 0;
+	if (const TCHAR* Problem = Scan.CacheIniProblem())
+	{
+		// Without its names every file would come out unnamed.
+		GFeedback->Logf(TEXT("ERROR: %s cannot be read: %s: nothing was sorted"), *CacheIni, Problem);
+		return 0;
+	}
+	if (Found == 0)
 	{
 		GFeedback->Logf(TEXT("ERROR: None Cache files found in path: %s"), *Scan.GetLastPattern());
-		return;
+		return 1;
 	}
 
 	MakeOutputFolders(Path);
@@ -103,4 +139,5 @@ void RipCache(const TCHAR* InPath)
 	GFeedback->Logf(TEXT("===================== Checking for cross references: ======================="));
 	Scan.CrossReference(&Listener);
 	DumpRecords(Scan);
+	return 1;
 }

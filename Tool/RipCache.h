@@ -4,7 +4,9 @@
 
 #include "FCacheRecord.h"
 
-void RipCache(const TCHAR* Path);
+// Sorts the cache folder Path. 0 when a failure stopped the run before it
+// changed anything (it says why), 1 otherwise.
+BOOL RipCache(const TCHAR* Path);
 
 // The result line of one record: an exact match, a rated name or unknown.
 void ReportName(const FCacheRecord& Record);

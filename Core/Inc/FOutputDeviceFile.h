@@ -11,6 +11,8 @@ public:
 	FArchive* Writer;
 	BOOL WasOpened;
 	BOOL OpenFailed;
+	// The system's error number when the file could not be made, else 0.
+	DWORD OpenError;
 	BOOL CopyToDebugger;
 
 	FOutputDeviceFile();
