@@ -305,11 +305,15 @@ TEST_F(CacheTest, SubFoldersAndASecondRun)
 	EXPECT_EQ(FolderTree(Cache), Sorted);
 }
 
+// An empty folder is no failure; a folder that is not there is.
 TEST_F(CacheTest, EmptyOrMissingFolderMakesNothing)
 {
 	EXPECT_EQ(Run(), FLines({"Log: ERROR: None Cache files found in path: cache\\*"}));
 	EXPECT_TRUE(FolderTree(Cache).empty());
-	EXPECT_EQ(Run("missing"), FLines({"Log: ERROR: None Cache files found in path: missing\\*"}));
+	const FToolRun Missing = RunTool(Work.Path(), "missing");
+	EXPECT_EQ(Missing.ExitCode, 1) << Missing.Stdout << Missing.Stderr;
+	EXPECT_EQ(ScanLines(Work / "Vellimor.log"), FLines({"Log: ERROR: The folder missing does not exist: nothing was sorted"}));
+	EXPECT_FALSE(std::filesystem::exists(Work / "missing"));
 }
 
 TEST_F(CacheTest, DemoCache)

@@ -106,6 +106,8 @@ TEST_F(RunTest, EmptyCacheRunWritesTheStartupAndShutdownLines)
 
 TEST_F(RunTest, CpuSpeedSwitchOverridesTheMeasuredSpeed)
 {
+	// The switch is also part of the folder path: that folder is there.
+	std::filesystem::create_directory(Cache + " -CPUSPEED=1000");
 	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache) + " -CPUSPEED=1000");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
 	ExpectLogShape(LogLines(), "-CPUSPEED=1000", true);
@@ -113,6 +115,7 @@ TEST_F(RunTest, CpuSpeedSwitchOverridesTheMeasuredSpeed)
 
 TEST_F(RunTest, SilentSwitchWritesNothing)
 {
+	std::filesystem::create_directory(Cache + " --S");
 	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache) + " --S");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
 	EXPECT_EQ(Run.Stdout, "");
@@ -235,8 +238,8 @@ TEST_F(RunTest, HelpWithMoreWordsIsAFolderAsBefore)
 	// Only the whole tail asks for help; with a switch after it the words
 	// are a folder path (that does not exist), as for any other text.
 	const FToolRun Run = RunTool(Work.Path(), "--help -CPUSPEED=1000");
-	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
-	EXPECT_NE(Run.Stdout.find("ERROR: None Cache files found in path: --help -CPUSPEED=1000\\*"), std::string::npos)
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
+	EXPECT_NE(Run.Stdout.find("ERROR: The folder --help -CPUSPEED=1000 does not exist: nothing was sorted\n"), std::string::npos)
 		<< Run.Stdout;
 	ExpectLogShape(LogLines(), "-CPUSPEED=1000", true);
 }
@@ -262,6 +265,6 @@ TEST_F(RunTest, QuotesInsideTheTailStay)
 	if (std::getenv("VELLIMOR_WINE"))
 		GTEST_SKIP() << "Wine escapes the quotes of an argument on the Windows command line";
 	const FToolRun Run = RunTool(Work.Path(), ShellQuote("\"a\" \"b\""));
-	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
-	EXPECT_NE(Run.Stdout.find("ERROR: None Cache files found in path: \"a\" \"b\"\\*"), std::string::npos) << Run.Stdout;
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
+	EXPECT_NE(Run.Stdout.find("ERROR: The folder \"a\" \"b\" does not exist: nothing was sorted\n"), std::string::npos) << Run.Stdout;
 }

@@ -4,6 +4,7 @@
 // cache and what lies beside it) before and after the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -26,31 +28,59 @@ namespace
 {
 	typedef std::map<std::string, std::string> FHashes; // relative path -> content hash
 
-	std::string ContentHash(const std::string& Bytes)
+	// FNV-1a, 64 bits: enough to tell test files apart.
+	struct FContentHash
 	{
-		// FNV-1a, 64 bits: enough to tell test files apart.
 		unsigned long long Hash = 1469598103934665603ull;
-		for (unsigned char C : Bytes)
-			Hash = (Hash ^ C) * 1099511628211ull;
-		char Text[17];
-		std::snprintf(Text, sizeof(Text), "%016llx", Hash);
-		return Text;
+		void Add(const char* Bytes, size_t Count)
+		{
+			for (size_t i = 0; i < Count; i++)
+				Hash = (Hash ^ (unsigned char)Bytes[i]) * 1099511628211ull;
+		}
+		std::string Text() const
+		{
+			char Digits[17];
+			std::snprintf(Digits, sizeof(Digits), "%016llx", Hash);
+			return Digits;
+		}
+	};
+
+	// Read in pieces: some test files are large.
+	std::string HashFile(const fs::path& Path)
+	{
+		std::ifstream File(Path, std::ios::binary);
+		static char Buffer[1 << 20];
+		FContentHash Hash;
+		while (File.read(Buffer, sizeof(Buffer)) || File.gcount() > 0)
+			Hash.Add(Buffer, (size_t)File.gcount());
+		return Hash.Text();
 	}
 
-	// Every file under Root, by '/'-separated path relative to Root.
+	// Every file under Root, by '/'-separated path relative to Root. A link
+	// is not followed: it counts by what it says, never by the content it
+	// leads to, so that a link left in the place of a file is a lost file.
 	FHashes HashTree(const std::string& Root)
 	{
 		FHashes Hashes;
 		for (const auto& Entry : fs::recursive_directory_iterator(Root))
 		{
-			if (Entry.is_directory())
-				continue;
-			std::ifstream File(Entry.path(), std::ios::binary);
-			std::ostringstream Bytes;
-			Bytes << File.rdbuf();
-			Hashes[fs::relative(Entry.path(), Root).generic_string()] = ContentHash(Bytes.str());
+			const std::string Relative = fs::relative(Entry.path(), Root).generic_string();
+			if (Entry.is_symlink())
+				Hashes[Relative] = "link to " + fs::read_symlink(Entry.path()).string();
+			else if (!Entry.is_directory())
+				Hashes[Relative] = HashFile(Entry.path());
 		}
 		return Hashes;
+	}
+
+	// Every folder under Root (links to folders are not folders here).
+	std::set<std::string> FoldersIn(const std::string& Root)
+	{
+		std::set<std::string> Folders;
+		for (const auto& Entry : fs::recursive_directory_iterator(Root))
+			if (!Entry.is_symlink() && Entry.is_directory())
+				Folders.insert(fs::relative(Entry.path(), Root).generic_string());
+		return Folders;
 	}
 
 	bool IsInside(const std::string& Path, const std::string& Folder)
@@ -136,7 +166,55 @@ namespace
 			fs::create_directories(fs::path(Work / Relative).parent_path());
 			std::ofstream(Work / Relative, std::ios::binary) << Bytes;
 		}
+		// A symbolic link at Relative that says Target.
+		void PutLink(const std::string& Relative, const std::string& Target)
+		{
+			fs::create_directories(fs::path(Work / Relative).parent_path());
+			fs::create_symlink(Target, Work / Relative);
+		}
 		bool Has(const std::string& Relative) const { return fs::exists(Work / Relative); }
+		bool IsFile(const std::string& Relative) const { return fs::is_regular_file(fs::symlink_status(Work / Relative)); }
+		bool IsLink(const std::string& Relative) const { return fs::is_symlink(fs::symlink_status(Work / Relative)); }
+		// Hands the whole tree to the user nobody and gives the launcher that
+		// runs the tool as that user (empty when the tests do not run as
+		// root). False, with the reason, when no such run is possible. Call
+		// once the tree is made.
+		bool AsUnprivilegedUser(std::string& Launcher, std::string& Reason)
+		{
+			Launcher.clear();
+			if (UnderWine())
+			{
+				Reason = "SKIPPED: a user without the rights needs the Linux tool";
+				return false;
+			}
+			if (!Shell("test \"$(id -u)\" -eq 0"))
+				return true;
+			if (!Shell("command -v setpriv >/dev/null 2>&1"))
+			{
+				Reason = "SKIPPED: runs as root and setpriv is missing to run the tool as an unprivileged user";
+				return false;
+			}
+			Launcher = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+			// The tool must reach its binary and the tree as that user.
+			if (!Shell(Launcher + " test -x " + ShellQuote(ToolBinary())))
+			{
+				Reason = "SKIPPED: the user nobody cannot run " + ToolBinary();
+				return false;
+			}
+			if (!Shell("chown -R nobody " + ShellQuote(Work.Path()) + " && chmod 755 " + ShellQuote(Work.Path())) ||
+				!Shell(Launcher + " test -w " + ShellQuote(RunFolder)))
+			{
+				Reason = "SKIPPED: the tree cannot be handed to the user nobody";
+				return false;
+			}
+			return true;
+		}
+		// Whether the user of Launcher can do Command (shell text): a right
+		// taken away for the test must really be gone for that user.
+		bool UserCan(const std::string& Launcher, const std::string& Command) const
+		{
+			return Shell(Launcher + " sh -c " + ShellQuote(Command) + " >/dev/null 2>&1");
+		}
 		std::vector<std::string> LogLines() const { return ReadLines(RunFolder + "/Vellimor.log"); }
 		bool Logged(const std::string& Line) const
 		{
@@ -151,6 +229,24 @@ namespace
 			const FToolRun Run = RunTool(RunFolder, Arguments, "", true, Launcher);
 			ExpectNothingLost(Before, HashTree(Work.Path()), Folder);
 			return Run;
+		}
+		// Runs the tool as Sort does and expects it to have changed nothing at
+		// all: every file in its place, no folder made (the run's own folder
+		// aside).
+		FToolRun SortChangingNothing(const std::string& Arguments, const std::string& Launcher = "")
+		{
+			const FHashes Before = WithoutRunFolder(HashTree(Work.Path()));
+			const std::set<std::string> FoldersBefore = FoldersIn(Work.Path());
+			const FToolRun Run = RunTool(RunFolder, Arguments, "", true, Launcher);
+			EXPECT_EQ(WithoutRunFolder(HashTree(Work.Path())), Before) << "a file was moved or changed";
+			EXPECT_EQ(FoldersIn(Work.Path()), FoldersBefore) << "a folder was made";
+			return Run;
+		}
+		static FHashes WithoutRunFolder(FHashes Hashes)
+		{
+			for (auto Entry = Hashes.begin(); Entry != Hashes.end();)
+				Entry = IsInside(Entry->first, "run") ? Hashes.erase(Entry) : std::next(Entry);
+			return Hashes;
 		}
 	};
 
@@ -191,29 +287,16 @@ TEST_F(SafetyTest, ATakenNameIsReplacedOnlyByTheSameBytes)
 // the folder of the source is read-only for the user running the tool.
 TEST_F(SafetyTest, AFailedMoveKeepsBothFiles)
 {
-	if (UnderWine())
-		GTEST_SKIP() << "SKIPPED: a read-only folder for an unprivileged user needs the Linux tool";
-	std::string Launcher;
-	if (Shell("test \"$(id -u)\" -eq 0"))
-	{
-		if (!Shell("command -v setpriv >/dev/null 2>&1"))
-			GTEST_SKIP() << "SKIPPED: runs as root and setpriv is missing to run the tool as an unprivileged user";
-		Launcher = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
-		// The tool must reach its binary and the tree as that user.
-		if (!Shell(Launcher + " test -x " + ShellQuote(ToolBinary())))
-			GTEST_SKIP() << "SKIPPED: the user nobody cannot run " << ToolBinary();
-	}
 	const std::string Name = CacheName("10");
 	Put("cache/Top.uxx", Texture("Top"));
 	Put("cache/sub/" + Name, Texture("New"));
 	Put("cache/sub/utx/" + Name, Texture("Old"));
-	if (!Launcher.empty())
-	{
-		ASSERT_TRUE(Shell("chown -R nobody " + ShellQuote(Work.Path()) + " && chmod 755 " + ShellQuote(Work.Path())));
-	}
+	std::string Launcher, Reason;
+	if (!AsUnprivilegedUser(Launcher, Reason))
+		GTEST_SKIP() << Reason;
 	fs::permissions(Work / "cache/sub", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
 		fs::perm_options::remove);
-	if (Shell(Launcher + " touch " + ShellQuote(Work / "cache/sub/probe") + " 2>/dev/null"))
+	if (UserCan(Launcher, "touch " + ShellQuote(Work / "cache/sub/probe")))
 	{
 		fs::remove(Work / "cache/sub/probe");
 		GTEST_SKIP() << "SKIPPED: the folder stays writable for the user running the tool";
@@ -315,6 +398,348 @@ TEST_F(SafetyTest, TwoRunsAtOnceLoseNothing)
 			Sorted += IsInside(Entry.first, "cache/utx");
 		EXPECT_EQ(Sorted, Files) << "round " << Round;
 	}
+}
+
+namespace
+{
+	// Whether Text (console output) has a line that matches Pattern.
+	bool HasLineMatching(const std::string& Text, const std::string& Pattern)
+	{
+		std::istringstream Lines(Text);
+		const std::regex Expression(Pattern);
+		for (std::string Line; std::getline(Lines, Line);)
+		{
+			if (!Line.empty() && Line.back() == '\r')
+				Line.pop_back();
+			if (std::regex_match(Line, Expression))
+				return true;
+		}
+		return false;
+	}
+
+	// Text as a regular expression that matches only itself.
+	std::string Literally(const std::string& Text)
+	{
+		static const std::regex Special(R"([.^$|()\[\]{}*+?\\])");
+		return std::regex_replace(Text, Special, R"(\$&)");
+	}
+
+	size_t CountOf(const std::vector<std::string>& Lines, const std::string& Line)
+	{
+		return (size_t)std::count(Lines.begin(), Lines.end(), Line);
+	}
+}
+
+// Links inside the cache are passed over: a link to the file's own sorted
+// copy, to a copy of the same bytes outside, or to a file nobody sorted.
+// Followed, the first two compared the file with itself (or with its twin)
+// and left only the link. Twice, as a user would run it.
+TEST_F(SafetyTest, LinkedCacheFilesArePassedOver)
+{
+	const std::string Own = CacheName("10"), Twin = CacheName("20"), Away = CacheName("30"), Plain = CacheName("40");
+	Put("cache/utx/" + Own, Texture("Own"));
+	PutLink("cache/" + Own, "utx/" + Own);
+	Put("outside/" + Twin, Texture("Twin"));
+	Put("cache/utx/" + Twin, Texture("Twin"));
+	PutLink("cache/" + Twin, "../outside/" + Twin);
+	Put("outside/" + Away, Texture("Away"));
+	PutLink("cache/" + Away, "../outside/" + Away);
+	Put("cache/" + Plain, Texture("Plain"));
+
+	for (int Round = 1; Round <= 2; Round++)
+	{
+		const FToolRun Run = Sort("cache", "../cache");
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+		for (const std::string& Name : {Own, Twin, Away})
+		{
+			const std::string Warning = "Skipping linked file '../cache\\" + Name + "'";
+			EXPECT_EQ(CountOf(LogLines(), "Warning: " + Warning), 1u) << "round " << Round << ": " << Name;
+			EXPECT_NE(Run.Stdout.find(Warning + "\n"), std::string::npos) << "round " << Round << ": " << Run.Stdout;
+			EXPECT_TRUE(IsLink("cache/" + Name)) << "round " << Round << ": the link stays where it was";
+		}
+		EXPECT_TRUE(IsFile("cache/utx/" + Own) && IsFile("cache/utx/" + Twin)) << "round " << Round;
+		EXPECT_FALSE(Has("cache/utx/" + Away)) << "round " << Round;
+		EXPECT_TRUE(IsFile("cache/utx/" + Plain)) << "round " << Round;
+		EXPECT_TRUE(Logged("Log: Found 3 cache files to process...")) << "round " << Round;
+	}
+}
+
+// A kind folder that is a link is never moved into: not one that leads out
+// of the cache, not one in a sub-folder, not one that leads back to the
+// folder the file lies in. The move fails with its warning.
+TEST_F(SafetyTest, ALinkedKindFolderIsNeverMovedInto)
+{
+	const std::string Top = CacheName("10"), Inner = CacheName("20"), Loop = CacheName("30");
+	Put("elsewhere/Keep.uxx", Texture("Keep"));
+	PutLink("cache/utx", "../elsewhere");
+	Put("cache/" + Top, Texture("Top"));
+	PutLink("cache/sub/utx", "../../elsewhere");
+	Put("cache/sub/" + Inner, Texture("Inner"));
+	PutLink("cache/uax", ".");
+	Put("cache/" + Loop, MakeObjectPackage("Engine", "Sound", {"Loop"}));
+
+	const FToolRun Run = Sort("cache", "../cache");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	EXPECT_TRUE(IsFile("cache/" + Top) && IsFile("cache/sub/" + Inner) && IsFile("cache/" + Loop));
+	EXPECT_TRUE(IsLink("cache/utx") && IsLink("cache/sub/utx") && IsLink("cache/uax"));
+	EXPECT_TRUE(Logged("Warning: Skipping linked folder '../cache\\utx'"));
+	EXPECT_TRUE(Logged("Warning: Skipping linked folder '../cache\\uax'"));
+	EXPECT_TRUE(Logged(MoveWarning(Top, "utx\\" + Top, 5)));
+	EXPECT_TRUE(Logged(MoveWarning("sub\\" + Inner, "sub\\utx\\" + Inner, 5)));
+	EXPECT_TRUE(Logged(MoveWarning(Loop, "uax\\" + Loop, 5)));
+}
+
+// A linked sub-folder is not searched, and a linked file in a sub-folder
+// is passed over: their files are not the cache's.
+TEST_F(SafetyTest, ALinkedSubFolderIsNotSearched)
+{
+	const std::string Outer = CacheName("10"), Plain = CacheName("20");
+	Put("outside/" + Outer, Texture("Outer"));
+	PutLink("cache/away", "../outside");
+	PutLink("cache/sub/" + Outer, "../../outside/" + Outer);
+	Put("cache/" + Plain, Texture("Plain"));
+
+	const FToolRun Run = Sort("cache", "../cache");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	EXPECT_TRUE(Logged("Log: Found 1 cache files to process..."));
+	EXPECT_TRUE(Logged("Warning: Skipping linked folder '../cache\\away'"));
+	EXPECT_NE(Run.Stdout.find("Skipping linked folder '../cache\\away'\n"), std::string::npos) << Run.Stdout;
+	EXPECT_TRUE(Logged("Warning: Skipping linked file '../cache\\sub\\" + Outer + "'"));
+	EXPECT_TRUE(IsFile("outside/" + Outer) && IsLink("cache/sub/" + Outer));
+	EXPECT_FALSE(Has("outside/utx"));
+	EXPECT_TRUE(IsFile("cache/utx/" + Plain));
+}
+
+// The names found are only in the log: a run that cannot make it says so
+// and sorts nothing, with exit code 1.
+TEST_F(SafetyTest, NoLogFileNoSort)
+{
+	const struct
+	{
+		const char* What;
+		bool Unprivileged;
+	} Cases[] = {
+		{"Vellimor.log is a folder", false},
+		{"the run's folder is read-only", true},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		fs::remove_all(Work / "cache");
+		fs::remove_all(RunFolder);
+		fs::create_directories(RunFolder);
+		Put("cache/" + CacheName("10"), Texture("Top"));
+		Put("cache/sub/" + CacheName("20"), Texture("Inner"));
+		std::string Launcher, Reason;
+		if (!Case.Unprivileged)
+			fs::create_directory(RunFolder + "/Vellimor.log");
+		else
+		{
+			if (!AsUnprivilegedUser(Launcher, Reason))
+			{
+				std::cout << "note: " << Case.What << ": " << Reason << "\n";
+				continue;
+			}
+			fs::permissions(RunFolder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+			if (UserCan(Launcher, "touch " + ShellQuote(RunFolder + "/probe")))
+			{
+				std::cout << "note: " << Case.What << ": SKIPPED: the folder stays writable for the user running the tool\n";
+				continue;
+			}
+		}
+		const FToolRun Run = SortChangingNothing("../cache", Launcher);
+		fs::permissions(RunFolder, fs::perms::owner_all, fs::perm_options::add);
+		EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
+		EXPECT_TRUE(HasLineMatching(Run.Stdout,
+			Literally("ERROR: The log file Vellimor.log cannot be written in the current folder: ") + ".+" + Literally(" (5): nothing was sorted")))
+			<< Run.Stdout;
+		EXPECT_EQ(Run.Stdout.find("Found "), std::string::npos) << Run.Stdout;
+		EXPECT_FALSE(IsFile("run/Vellimor.log"));
+	}
+}
+
+// A folder argument that is not there, or not a folder, is an error: exit
+// code 1 and nothing made anywhere. An existing folder without cache files
+// is no failure (CacheTests).
+TEST_F(SafetyTest, AFolderThatIsNoFolderIsRefused)
+{
+	Put("cache/" + CacheName("10"), Texture("Top"));
+	PutLink("dangling", "nowhere");
+	const struct
+	{
+		std::string Argument;
+		std::string Error;
+	} Cases[] = {
+		{"../no/such/folder", "ERROR: The folder ../no/such/folder does not exist: nothing was sorted"},
+		{"../cache/" + CacheName("10"), "ERROR: ../cache/" + CacheName("10") + " is not a folder: nothing was sorted"},
+		{"../dangling", "ERROR: The folder ../dangling does not exist: nothing was sorted"},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Argument);
+		const FToolRun Run = SortChangingNothing(ShellQuote(Case.Argument));
+		EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
+		EXPECT_NE(Run.Stdout.find(Case.Error + "\n"), std::string::npos) << Run.Stdout;
+		EXPECT_EQ(CountOf(LogLines(), "Log: " + Case.Error), 1u);
+		EXPECT_TRUE(Logged("Exit: Exiting."));
+	}
+}
+
+// A cache.ini that is there but cannot be read would leave every file
+// unnamed: the run stops before it changes anything.
+TEST_F(SafetyTest, AnUnreadableCacheIniStopsTheRun)
+{
+	const struct
+	{
+		const char* What;
+		bool Unprivileged;
+	} Cases[] = {
+		{"cache.ini is a folder", false},
+		{"cache.ini cannot be read by the user", true},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		fs::remove_all(Work / "cache");
+		Put("cache/" + CacheName("10"), Texture("Top"));
+		std::string Launcher, Reason;
+		if (!Case.Unprivileged)
+			fs::create_directories(Work / "cache/cache.ini");
+		else
+		{
+			WriteCacheIni(Work / "cache", {{CacheKey("10"), "Walls.utx"}});
+			if (!AsUnprivilegedUser(Launcher, Reason))
+			{
+				std::cout << "note: " << Case.What << ": " << Reason << "\n";
+				continue;
+			}
+			fs::permissions(Work / "cache/cache.ini", fs::perms::none);
+			if (UserCan(Launcher, "cat " + ShellQuote(Work / "cache/cache.ini")))
+			{
+				std::cout << "note: " << Case.What << ": SKIPPED: the file stays readable for the user running the tool\n";
+				continue;
+			}
+		}
+		const FToolRun Run = SortChangingNothing("../cache", Launcher);
+		fs::permissions(Work / "cache/cache.ini", fs::perms::owner_all, fs::perm_options::add);
+		EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
+		const std::string Error = Literally("ERROR: ../cache\\cache.ini cannot be read: ") + ".+" + Literally(": nothing was sorted");
+		EXPECT_TRUE(HasLineMatching(Run.Stdout, Error)) << Run.Stdout;
+		const std::vector<std::string> Lines = LogLines();
+		EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [&](const std::string& Line) { return std::regex_match(Line, std::regex("Log: " + Error)); }));
+	}
+}
+
+// A sub-folder that cannot be listed is reported and left as it is; the
+// rest of the cache is sorted.
+TEST_F(SafetyTest, AnUnlistableSubFolderIsReported)
+{
+	const std::string Top = CacheName("10"), Inner = CacheName("20");
+	Put("cache/" + Top, Texture("Top"));
+	Put("cache/locked/" + Inner, Texture("Inner"));
+	std::string Launcher, Reason;
+	if (!AsUnprivilegedUser(Launcher, Reason))
+		GTEST_SKIP() << Reason;
+	fs::permissions(Work / "cache/locked", fs::perms::none);
+	if (UserCan(Launcher, "ls " + ShellQuote(Work / "cache/locked")))
+	{
+		fs::permissions(Work / "cache/locked", fs::perms::owner_all);
+		GTEST_SKIP() << "SKIPPED: the folder stays readable for the user running the tool";
+	}
+	const FToolRun Run = RunTool(RunFolder, "../cache", "", true, Launcher);
+	fs::permissions(Work / "cache/locked", fs::perms::owner_all);
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	const std::string Warning = "Skipping folder '../cache\\locked', which cannot be listed: Access is denied. (5)";
+	EXPECT_TRUE(Logged("Warning: " + Warning));
+	EXPECT_NE(Run.Stdout.find(Warning + "\n"), std::string::npos) << Run.Stdout;
+	EXPECT_TRUE(IsFile("cache/utx/" + Top));
+	EXPECT_TRUE(IsFile("cache/locked/" + Inner));
+}
+
+namespace
+{
+	// A fresh tmpfs mounted on a folder, for a move to another file system
+	// without a link; unmounted again with whatever it holds.
+	class FScratchVolume
+	{
+	public:
+		explicit FScratchVolume(const std::string& InFolder) : Folder(InFolder)
+		{
+			fs::create_directories(Folder);
+			if (UnderWine())
+				Reason = "SKIPPED: Wine ends the process at once on SIGTERM; Windows has no such signal";
+			else if (!Shell("test \"$(id -u)\" -eq 0"))
+				Reason = "SKIPPED: mounting a tmpfs for another file system needs root";
+			else if (!Shell("mount -t tmpfs -o size=2g vellimor-test " + ShellQuote(Folder) + " 2>/dev/null"))
+				Reason = "SKIPPED: no tmpfs could be mounted, so there is no second file system";
+			else
+				bMounted = true;
+		}
+		~FScratchVolume()
+		{
+			if (bMounted)
+				Shell("umount -l " + ShellQuote(Folder));
+		}
+		bool Mounted() const { return bMounted; }
+		const std::string& SkipReason() const { return Reason; }
+
+	private:
+		std::string Folder;
+		std::string Reason;
+		bool bMounted = false;
+	};
+
+	// A copy's temporary name, or anything else that looks like one.
+	bool IsCopyName(const std::string& Name)
+	{
+		return std::regex_search(Name, std::regex(R"(\.tmp$)"));
+	}
+}
+
+// An ending request during a move to another file system is acted on
+// between two chunks of the copy: the copy under its temporary name goes,
+// the file stays where it was, and the run ends as on every ending
+// request.
+TEST_F(SafetyTest, TerminationDuringAMoveToAnotherVolume)
+{
+	const std::string Big = CacheName("10");
+	// The package itself is small; what follows it makes the copy long.
+	Put("cache/" + Big, Texture("Big"));
+	fs::resize_file(Work / ("cache/" + Big), 1024ull << 20);
+	FScratchVolume Volume(Work / "cache/utx");
+	if (!Volume.Mounted())
+		GTEST_SKIP() << Volume.SkipReason();
+
+	const FHashes Before = HashTree(Work.Path());
+	const std::string Out = RunFolder + "/out";
+	// The request is sent once the copy's temporary file is there.
+	const std::string Script = "cd " + ShellQuote(RunFolder) + " || exit 99\n"
+		"env --default-signal " + ShellQuote(ToolBinary()) + " ../cache >" + ShellQuote(Out) + " 2>&1 &\n"
+		"PID=$!\nSEEN=0\n"
+		"for i in $(seq 20000); do ls -a ../cache/utx | grep -q '\\.tmp$' && { SEEN=1; break; }; kill -0 $PID 2>/dev/null || break; sleep 0.002; done\n"
+		"START=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
+		"echo \"$SEEN $CODE $(( (END - START) / 1000000 ))\" >" + ShellQuote(RunFolder + "/result") + "\n";
+	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
+	std::istringstream Result(ReadText(RunFolder + "/result"));
+	int Seen = 0, Code = -1, Milliseconds = -1;
+	Result >> Seen >> Code >> Milliseconds;
+	const FHashes After = HashTree(Work.Path());
+	ExpectNothingLost(Before, After, "cache");
+	for (const auto& Entry : After)
+		EXPECT_FALSE(IsCopyName(fs::path(Entry.first).filename().string())) << "a temporary copy was left: " << Entry.first;
+	if (!Seen)
+	{
+		std::cout << "note: the copy was over before the request could come; a larger file would show more\n";
+		return;
+	}
+	EXPECT_EQ(Code, 128 + 15);
+	EXPECT_GE(Milliseconds, 0);
+	EXPECT_LT(Milliseconds, 1000) << "the copy went on after the request";
+	EXPECT_TRUE(IsFile("cache/" + Big));
+	EXPECT_FALSE(Has("cache/utx/" + Big)) << "the move went on after the request";
+	const std::vector<std::string> Lines = LogLines();
+	ASSERT_FALSE(Lines.empty());
+	EXPECT_EQ(Lines.back(), "Log: appRequestExit(0)") << "the run ends as on every ending request, without a word on the move";
 }
 
 // An ending request is acted on within a second in every phase, also in
