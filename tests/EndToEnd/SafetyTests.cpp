@@ -658,20 +658,19 @@ TEST_F(SafetyTest, AnUnlistableSubFolderIsReported)
 
 namespace
 {
-	// A fresh tmpfs mounted on a folder, for a move to another file system
-	// without a link; unmounted again with whatever it holds.
+	// A fresh tmpfs of Size (mount's notation) mounted on a folder: another
+	// file system without a link, or a small one; unmounted again with
+	// whatever it holds.
 	class FScratchVolume
 	{
 	public:
-		explicit FScratchVolume(const std::string& InFolder) : Folder(InFolder)
+		FScratchVolume(const std::string& InFolder, const std::string& Size) : Folder(InFolder)
 		{
 			fs::create_directories(Folder);
-			if (UnderWine())
-				Reason = "SKIPPED: Wine ends the process at once on SIGTERM; Windows has no such signal";
-			else if (!Shell("test \"$(id -u)\" -eq 0"))
-				Reason = "SKIPPED: mounting a tmpfs for another file system needs root";
-			else if (!Shell("mount -t tmpfs -o size=2g vellimor-test " + ShellQuote(Folder) + " 2>/dev/null"))
-				Reason = "SKIPPED: no tmpfs could be mounted, so there is no second file system";
+			if (!Shell("test \"$(id -u)\" -eq 0"))
+				Reason = "SKIPPED: mounting a tmpfs needs root";
+			else if (!Shell("mount -t tmpfs -o size=" + Size + " vellimor-test " + ShellQuote(Folder) + " 2>/dev/null"))
+				Reason = "SKIPPED: no tmpfs could be mounted";
 			else
 				bMounted = true;
 		}
@@ -706,7 +705,9 @@ TEST_F(SafetyTest, TerminationDuringAMoveToAnotherVolume)
 	// The package itself is small; what follows it makes the copy long.
 	Put("cache/" + Big, Texture("Big"));
 	fs::resize_file(Work / ("cache/" + Big), 1024ull << 20);
-	FScratchVolume Volume(Work / "cache/utx");
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Wine ends the process at once on SIGTERM; Windows has no such signal";
+	FScratchVolume Volume(Work / "cache/utx", "2g");
 	if (!Volume.Mounted())
 		GTEST_SKIP() << Volume.SkipReason();
 
@@ -716,13 +717,14 @@ TEST_F(SafetyTest, TerminationDuringAMoveToAnotherVolume)
 	const std::string Script = "cd " + ShellQuote(RunFolder) + " || exit 99\n"
 		"env --default-signal " + ShellQuote(ToolBinary()) + " ../cache >" + ShellQuote(Out) + " 2>&1 &\n"
 		"PID=$!\nSEEN=0\n"
-		"for i in $(seq 20000); do ls -a ../cache/utx | grep -q '\\.tmp$' && { SEEN=1; break; }; kill -0 $PID 2>/dev/null || break; sleep 0.002; done\n"
+		"for i in $(seq 20000); do NAME=$(ls -a ../cache/utx | grep '\\.tmp$') && { SEEN=1; break; }; kill -0 $PID 2>/dev/null || break; sleep 0.002; done\n"
 		"START=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
-		"echo \"$SEEN $CODE $(( (END - START) / 1000000 ))\" >" + ShellQuote(RunFolder + "/result") + "\n";
+		"echo \"$SEEN $CODE $(( (END - START) / 1000000 )) $NAME\" >" + ShellQuote(RunFolder + "/result") + "\n";
 	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
 	std::istringstream Result(ReadText(RunFolder + "/result"));
 	int Seen = 0, Code = -1, Milliseconds = -1;
-	Result >> Seen >> Code >> Milliseconds;
+	std::string CopyName;
+	Result >> Seen >> Code >> Milliseconds >> CopyName;
 	const FHashes After = HashTree(Work.Path());
 	ExpectNothingLost(Before, After, "cache");
 	for (const auto& Entry : After)
@@ -732,6 +734,7 @@ TEST_F(SafetyTest, TerminationDuringAMoveToAnotherVolume)
 		std::cout << "note: the copy was over before the request could come; a larger file would show more\n";
 		return;
 	}
+	EXPECT_TRUE(std::regex_match(CopyName, std::regex(R"(\.vr[0-9a-f]{8}\.tmp)"))) << "the copy's temporary name: " << CopyName;
 	EXPECT_EQ(Code, 128 + 15);
 	EXPECT_GE(Milliseconds, 0);
 	EXPECT_LT(Milliseconds, 1000) << "the copy went on after the request";
@@ -740,6 +743,37 @@ TEST_F(SafetyTest, TerminationDuringAMoveToAnotherVolume)
 	const std::vector<std::string> Lines = LogLines();
 	ASSERT_FALSE(Lines.empty());
 	EXPECT_EQ(Lines.back(), "Log: appRequestExit(0)") << "the run ends as on every ending request, without a word on the move";
+}
+
+// A log that can no longer be written stops the run: every file that was
+// moved has its line in the log, and the rest stay where they were.
+TEST_F(SafetyTest, ALogThatFillsUpStopsTheRunBeforeTheNextMove)
+{
+	const int Files = 120;
+	for (int i = 0; i < Files; i++)
+	{
+		char Lead[3];
+		std::snprintf(Lead, sizeof(Lead), "%02X", i);
+		Put("cache/" + CacheName(Lead), Texture("T" + std::to_string(i)));
+	}
+	// One page: the start-up lines fit, not every result line.
+	FScratchVolume Volume(RunFolder, "4k");
+	if (!Volume.Mounted())
+		GTEST_SKIP() << Volume.SkipReason();
+
+	const FToolRun Run = Sort("cache", "../cache");
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
+	EXPECT_NE(Run.Stdout.find("Write to file failed"), std::string::npos) << Run.Stdout;
+	const std::string Log = ReadText(RunFolder + "/Vellimor.log");
+	int Moved = 0;
+	for (const auto& Entry : fs::directory_iterator(Work / "cache/utx"))
+	{
+		Moved++;
+		EXPECT_NE(Log.find("cache\\" + Entry.path().filename().string() + " is unknown"), std::string::npos)
+			<< "moved without its line in the log: " << Entry.path().filename();
+	}
+	EXPECT_GT(Moved, 0) << "the log should have held some lines";
+	EXPECT_LT(Moved, Files) << "the log should have filled up before the last move";
 }
 
 // An ending request is acted on within a second in every phase, also in
