@@ -126,6 +126,10 @@ namespace
 		return std::getenv("VELLIMOR_WINE") != nullptr;
 	}
 
+	// Under Wine the tool sees a host's symbolic link as what it leads to,
+	// so a test of links inside the cache needs the Linux tool.
+	const char* const WineFollowsLinks = "SKIPPED: Wine shows the host's symbolic links as the files and folders they lead to";
+
 	bool Shell(const std::string& Command)
 	{
 		return std::system(Command.c_str()) == 0;
@@ -436,6 +440,8 @@ namespace
 // and left only the link. Twice, as a user would run it.
 TEST_F(SafetyTest, LinkedCacheFilesArePassedOver)
 {
+	if (UnderWine())
+		GTEST_SKIP() << WineFollowsLinks;
 	const std::string Own = CacheName("10"), Twin = CacheName("20"), Away = CacheName("30"), Plain = CacheName("40");
 	Put("cache/utx/" + Own, Texture("Own"));
 	PutLink("cache/" + Own, "utx/" + Own);
@@ -464,11 +470,27 @@ TEST_F(SafetyTest, LinkedCacheFilesArePassedOver)
 	}
 }
 
+// The folder named may itself be a link: only the links inside it are
+// passed over.
+TEST_F(SafetyTest, TheNamedFolderMayBeALink)
+{
+	const std::string Plain = CacheName("10");
+	Put("cache/" + Plain, Texture("Plain"));
+	PutLink("named", "cache");
+	const FToolRun Run = Sort("cache", "../named");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	EXPECT_TRUE(IsFile("cache/utx/" + Plain));
+	EXPECT_TRUE(IsLink("named"));
+	EXPECT_EQ(Run.Stdout.find("Skipping"), std::string::npos) << Run.Stdout;
+}
+
 // A kind folder that is a link is never moved into: not one that leads out
 // of the cache, not one in a sub-folder, not one that leads back to the
 // folder the file lies in. The move fails with its warning.
 TEST_F(SafetyTest, ALinkedKindFolderIsNeverMovedInto)
 {
+	if (UnderWine())
+		GTEST_SKIP() << WineFollowsLinks;
 	const std::string Top = CacheName("10"), Inner = CacheName("20"), Loop = CacheName("30");
 	Put("elsewhere/Keep.uxx", Texture("Keep"));
 	PutLink("cache/utx", "../elsewhere");
@@ -493,6 +515,8 @@ TEST_F(SafetyTest, ALinkedKindFolderIsNeverMovedInto)
 // is passed over: their files are not the cache's.
 TEST_F(SafetyTest, ALinkedSubFolderIsNotSearched)
 {
+	if (UnderWine())
+		GTEST_SKIP() << WineFollowsLinks;
 	const std::string Outer = CacheName("10"), Plain = CacheName("20");
 	Put("outside/" + Outer, Texture("Outer"));
 	PutLink("cache/away", "../outside");
