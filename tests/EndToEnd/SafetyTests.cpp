@@ -470,6 +470,22 @@ TEST_F(SafetyTest, LinkedCacheFilesArePassedOver)
 	}
 }
 
+// A second name of the sorted file itself (a hard link) is no duplicate
+// of other bytes that may go: the file is one, and both names stay.
+TEST_F(SafetyTest, AHardLinkToItsSortedCopyKeepsBothNames)
+{
+	const std::string Name = CacheName("10");
+	Put("cache/utx/" + Name, Texture("Own"));
+	fs::create_hard_link(Work / ("cache/utx/" + Name), Work / ("cache/" + Name));
+	for (int Round = 1; Round <= 2; Round++)
+	{
+		const FToolRun Run = Sort("cache", "../cache");
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+		EXPECT_TRUE(IsFile("cache/" + Name) && IsFile("cache/utx/" + Name)) << "round " << Round;
+		EXPECT_TRUE(Logged(MoveWarning(Name, "utx\\" + Name, 183))) << "round " << Round;
+	}
+}
+
 // The folder named may itself be a link: only the links inside it are
 // passed over.
 TEST_F(SafetyTest, TheNamedFolderMayBeALink)
