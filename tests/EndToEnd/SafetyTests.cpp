@@ -482,7 +482,10 @@ TEST_F(SafetyTest, AHardLinkToItsSortedCopyKeepsBothNames)
 		const FToolRun Run = Sort("cache", "../cache");
 		EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
 		EXPECT_TRUE(IsFile("cache/" + Name) && IsFile("cache/utx/" + Name)) << "round " << Round;
-		EXPECT_TRUE(Logged(MoveWarning(Name, "utx\\" + Name, 183))) << "round " << Round;
+		// Wine renames through the host, whose rename takes two names of one
+		// file for done and says nothing; the names stay all the same.
+		if (!UnderWine())
+			EXPECT_TRUE(Logged(MoveWarning(Name, "utx\\" + Name, 183))) << "round " << Round;
 	}
 }
 
