@@ -7,9 +7,41 @@ namespace
 		return C == '\\' || C == '/';
 	}
 
+	// C0, DEL and C1.
 	BOOL IsControl(TCHAR C)
 	{
-		return C < 0x20 || C == 0x7F;
+		return C < 0x20 || (C >= 0x7F && C <= 0x9F);
+	}
+
+	// The embeddings, overrides and isolates that make a name show in
+	// another order than it is spelt ("gpj.exe" shown as "exe.jpg").
+	BOOL IsBidiControl(TCHAR C)
+	{
+		return (C >= 0x202A && C <= 0x202E) || (C >= 0x2066 && C <= 0x2069);
+	}
+
+	BOOL IsHighSurrogate(TCHAR C)
+	{
+		return C >= 0xD800 && C <= 0xDBFF;
+	}
+
+	BOOL IsLowSurrogate(TCHAR C)
+	{
+		return C >= 0xDC00 && C <= 0xDFFF;
+	}
+
+	// A half of a pair without its other half is no character: the file
+	// system would store it differently on each system, or refuse it.
+	BOOL HasLoneSurrogate(const TCHAR* Name, INT Length)
+	{
+		for (INT i = 0; i < Length; i++)
+		{
+			if (IsHighSurrogate(Name[i]) && i + 1 < Length && IsLowSurrogate(Name[i + 1]))
+				i++;
+			else if (IsHighSurrogate(Name[i]) || IsLowSurrogate(Name[i]))
+				return 1;
+		}
+		return 0;
 	}
 
 	BOOL IsForbiddenOnWindows(TCHAR C)
@@ -58,6 +90,11 @@ namespace
 			if (IsControl(Name[i]))
 				return TEXT("the name holds a control character");
 		for (INT i = 0; i < Length; i++)
+			if (IsBidiControl(Name[i]))
+				return TEXT("the name holds a bidirectional control character");
+		if (HasLoneSurrogate(Name, Length))
+			return TEXT("the name holds a lone surrogate, which is no character");
+		for (INT i = 0; i < Length; i++)
 			if (IsForbiddenOnWindows(Name[i]))
 				return TEXT("the name holds a character that Windows forbids in file names");
 		if (Name[Length - 1] == '.' || Name[Length - 1] == ' ')
@@ -77,6 +114,8 @@ const TCHAR* RefusedPackageNameReason(const FString& Name, const FString& Extens
 {
 	if (const TCHAR* Reason = RefusedFileNameReason(Name))
 		return Reason;
+	if (Extension.Length() == 0)
+		return TEXT("the extension is empty");
 	if (const TCHAR* Reason = RefusedFileNameReason(Extension))
 		return Reason;
 	return RefusedFileNameReason(Name + TEXT(".") + Extension);

@@ -7,14 +7,16 @@
 
 // Why FileName (a bare name such as "Foo.utx") cannot be written as it
 // stands; null when it can. The reasons, in the order checked: empty, a
-// path separator, "..", a control character, a character that Windows
+// path separator, "..", a control character (C0, DEL or C1), a
+// bidirectional control, a lone surrogate, a character that Windows
 // forbids, a trailing dot or blank, a reserved device name.
 const TCHAR* RefusedFileNameReason(const FString& FileName);
 
 // Why a package Name (without extension) and its Extension cannot make a
 // file name; null when they can. The name, the extension and the whole
 // "Name.Extension" each must pass RefusedFileNameReason, so that "Dot." is
-// refused for its trailing dot rather than for the ".." of "Dot..utx".
+// refused for its trailing dot rather than for the ".." of "Dot..utx"; an
+// empty extension ("x." in cache.ini) is refused as such.
 const TCHAR* RefusedPackageNameReason(const FString& Name, const FString& Extension);
 
 // Why Folder (a folder below the game folder given with --folder, such as

@@ -57,6 +57,37 @@ TEST(RestoreNames, NamesFromPackageDataAreCheckedBeforeUse)
 	EXPECT_EQ(Reason(RefusedFileNameReason(FString(Superscript.c_str()))), "the name is a reserved device name");
 }
 
+// Characters beyond ASCII that a name must not hold: they are no
+// characters, or they make the name look like another.
+TEST(RestoreNames, InvisibleAndBrokenCharactersAreRefused)
+{
+	const struct
+	{
+		std::u16string Name;
+		const char* Reason;
+	} Cases[] = {
+		{u"Caf\u00e9.utx", ""},
+		{u"\u30c6\u30af\u30b9\u30c1\u30e3.utx", ""},
+		{u"Emoji\U0001F600.utx", ""},
+		{u"a\u00a0b.utx", ""},
+		{u"a\u0080b.utx", "the name holds a control character"},
+		{u"a\u0085b.utx", "the name holds a control character"},
+		{u"a\u009fb.utx", "the name holds a control character"},
+		{u"a\u202ab.utx", "the name holds a bidirectional control character"},
+		{u"gpj\u202e.utx", "the name holds a bidirectional control character"},
+		{u"a\u2066b.utx", "the name holds a bidirectional control character"},
+		{u"a\u2069b.utx", "the name holds a bidirectional control character"},
+		{u"a\u2029b.utx", ""},
+		{u"a\u206ab.utx", ""},
+		{std::u16string(u"a") + char16_t(0xD800) + u".utx", "the name holds a lone surrogate, which is no character"},
+		{std::u16string(u"a") + char16_t(0xDFFF) + u".utx", "the name holds a lone surrogate, which is no character"},
+		{std::u16string(u"a.utx") + char16_t(0xDBFF), "the name holds a lone surrogate, which is no character"},
+		{std::u16string(u"a") + char16_t(0xDC00) + char16_t(0xD800) + u".utx", "the name holds a lone surrogate, which is no character"},
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(Reason(RefusedFileNameReason(FString(Case.Name.c_str()))), Case.Reason) << Narrow(Case.Name.c_str());
+}
+
 TEST(RestoreNames, NameAndExtensionAreCheckedApartAndTogether)
 {
 	auto Reason2 = [](const char* Name, const char* Extension) {
@@ -66,7 +97,7 @@ TEST(RestoreNames, NameAndExtensionAreCheckedApartAndTogether)
 	EXPECT_EQ(Reason2("Dot.", "utx"), "the name ends with a dot or a blank");
 	EXPECT_EQ(Reason2("CON", "utx"), "the name is a reserved device name");
 	EXPECT_EQ(Reason2("Walls", "u/x"), "the name holds a path separator");
-	EXPECT_EQ(Reason2("Walls", ""), "the name is empty");
+	EXPECT_EQ(Reason2("Walls", ""), "the extension is empty");
 	EXPECT_EQ(Reason2("", "utx"), "the name is empty");
 	EXPECT_EQ(Reason2("a.", ".b"), "the name ends with a dot or a blank");
 }
