@@ -1,9 +1,12 @@
 // The restore program's work: the cache scan of a folder, then each named
 // cache file copied under its real name into the game's folders, never
-// replacing anything there; one line per file and a closing summary.
+// replacing anything there and never writing in the cache; one line per
+// file and a closing summary.
 #pragma once
 
+#include "RestoreFolders.h"
 #include "RestoreOptions.h"
+#include "RestoreReportFile.h"
 #include "UnPackageKind.h"
 
 enum ERestoreOutcome
@@ -16,11 +19,15 @@ enum ERestoreOutcome
 	RO_Unreadable,    // the file could not be read as a package
 	RO_RefusedName,   // the name is not one plain file name on every system
 	RO_CopyFailed,
+	RO_SourceChanged, // the cache file is no longer the file that was read
 	RO_Count,
 };
 
-// "copied", "already there", ...: the outcome's name in lines and reports.
-const TCHAR* OutcomeName(ERestoreOutcome Outcome);
+// "copied", "already there", ...: the outcome's name in lines, the
+// summary and the report; a copy planned by a dry run is "would copy".
+const TCHAR* OutcomeName(ERestoreOutcome Outcome, BOOL bDryRun = 0);
+// Whether the outcome makes the run a failure (exit code 1).
+BOOL IsFailedOutcome(ERestoreOutcome Outcome);
 
 // What became of one cache file.
 struct FRestoreEntry
@@ -28,8 +35,11 @@ struct FRestoreEntry
 	// Relative to CACHE, as the scan found it.
 	FString RelativePath;
 	BYTE bRead = 0;
+	// The file as the scan read it: only that file is copied.
+	FFileInfo SourceInfo;
 	EPackageKind Kind = PK_Generic;
-	// Without dot; empty when the file could not be read.
+	// Without dot; empty when the file could not be read, or when
+	// cache.ini gives the name an empty extension.
 	FString Extension;
 	// The package name (for RO_BelowRate the best candidate's); empty when
 	// there is none.
@@ -59,20 +69,33 @@ public:
 	const TArray<FRestoreEntry>& GetEntries() const { return Entries; }
 	// The count of each outcome.
 	INT CountOf(ERestoreOutcome Outcome) const;
+	// Temporary files of a copy (relative to GAME) that lie in the folders
+	// the copies went to: left by an interrupted run, or by one going on.
+	const TArray<FString>& GetTemporaryFiles() const { return TemporaryFiles; }
 
 private:
 	const FRestoreOptions& Options;
 	TArray<FRestoreEntry> Entries;
+	FCacheFolders CacheFolders;
+	FRestoreReportFile Report;
 	// Destinations planned by a dry run so far (full paths) and the cache
 	// file each comes from, so that a dry run meets its own copies.
 	TArray<FString> PlannedDestinations;
 	TArray<FString> PlannedSources;
+	// The game folders (relative to GAME) met so far, and whether each
+	// lies outside the cache.
+	TArray<FString> CheckedFolders;
+	TArray<BYTE> FolderOutsideCache;
+	TArray<FString> TemporaryFiles;
 
 	BOOL CheckFolders();
-	BOOL CheckOutsideCache();
-	void Scan();
+	INT CheckWhereItWrites();
+	BOOL IsOutsideCache(const FString& Folder);
+	void Scan(class FCacheScan& CacheScan);
 	void Name(FRestoreEntry& Entry, const class FCacheRecord& Record) const;
 	void Place(FRestoreEntry& Entry);
+	BOOL CheckExisting(FRestoreEntry& Entry, const FString& Folder, const FString& FileName, const FString& Dest, const FString& Source);
 	void Copy(FRestoreEntry& Entry, const FString& Folder, const FString& Dest, const FString& Source);
+	void FindTemporaryFiles();
 	void ReportEntry(const FRestoreEntry& Entry) const;
 };

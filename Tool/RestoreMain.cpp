@@ -4,12 +4,28 @@
 #include "Core.h"
 #include "FOutputDeviceFile.h"
 #include "FRestore.h"
+#include "RestoreConsole.h"
 #include "ToolCommandLine.h"
 #include "ToolShutdown.h"
 
 namespace
 {
 	enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, MAX_ARGUMENTS = 256 };
+
+	// Runs on the working thread, at the first line after the event. Every
+	// event ends the run, Ctrl+C too: a copy is either complete under its
+	// name or not there (the file manager's copy stops between chunks on an
+	// ending request and removes its temporary file), and a report of half
+	// a run is not put in place.
+	void RestoreCtrlHandler(DWORD Event)
+	{
+		if (GFeedback)
+			GFeedback->Logf(TEXT("Stopped on request: the files copied so far are complete; no report was written"));
+		FRestoreReportFile::AbandonActive();
+		PlatEndAfterCtrlEvent(Event);
+		// Ctrl+C and Ctrl+Break, which Windows leaves to the program.
+		PlatExitProcess(EXIT_FAILED);
+	}
 
 	const TCHAR* const RestoreVersionText = TEXT("vellimor-restore, ");
 
@@ -24,6 +40,8 @@ namespace
 int main(int ArgCount, char** Args)
 {
 	PlatSetArguments(ArgCount, Args);
+	GCtrlEventHandler = RestoreCtrlHandler;
+	PlatInstallCtrlHandler();
 	const TCHAR* Arguments[MAX_ARGUMENTS];
 	INT Count = 0;
 	while (Count < MAX_ARGUMENTS && PlatArgument(Count + 1))
@@ -68,6 +86,9 @@ int main(int ArgCount, char** Args)
 		}
 		else
 		{
+			// Standard output carries the report: the lines go beside it.
+			if (!appStrcmp(*Options.JsonPath, TEXT("-")))
+				GFeedback = &GFeedbackStdErr;
 			GFeedback->Logf(HN_Init, TEXT("%s%s"), RestoreVersionText, GToolVersionText);
 			FRestore Restore(Options);
 			ExitCode = Restore.Run();

@@ -15,11 +15,14 @@ const TCHAR* const GRestoreUsageText = TEXT(
 	"same bytes counts as already there, one with other content (also under a name\n"
 	"that differs only in letter case) is a conflict and stays as it is.\n"
 	"\n"
-	"  --dry-run          say what would be copied; write nothing\n"
+	"  --dry-run          say what would be copied; write nothing but the report\n"
 	"  --min-rate R       copy a file named by cross reference only when its rate\n"
 	"                     is at least R (0 to 100, default 75: at least two hits\n"
 	"                     and no miss)\n"
 	"  --json FILE        write a report of every cache file to FILE (UTF-8 JSON)\n"
+	"                     when the run ends; an existing FILE must be an earlier\n"
+	"                     report; - is standard output (the lines then go to\n"
+	"                     standard error)\n"
 	"  --folder EXT=DIR   put files with extension EXT into GAME/DIR\n"
 	"  --help, -h, /?     this text\n"
 	"  --version          the version\n"
@@ -27,9 +30,10 @@ const TCHAR* const GRestoreUsageText = TEXT(
 	"                     start with '-'\n"
 	"\n"
 	"Exit code: 0 done (conflicts and files without a name are reported, not\n"
-	"failures), 1 a failure (CACHE or GAME missing, CACHE unreadable, a file\n"
-	"that could not be copied, a report that could not be written), 2 wrong\n"
-	"usage.\n");
+	"failures), 1 a failure (CACHE or GAME missing, CACHE or its cache.ini\n"
+	"unreadable, a file that could not be copied or that changed since it was\n"
+	"read, a report that could not be written), 2 wrong usage (also a game\n"
+	"folder or a report in CACHE, a report that would replace another file).\n");
 
 FString FRestoreOptions::FolderFor(const FString& Extension) const
 {

@@ -28,7 +28,9 @@ const TCHAR* KindText(EPackageKind Kind)
 
 FString SummaryColumnOf(const FRestoreEntry& Entry)
 {
-	return Entry.bRead ? Entry.Extension : FString(TEXT("-"));
+	if (!Entry.bRead)
+		return FString(TEXT("-"));
+	return Entry.Extension.Length() ? Entry.Extension : FString(TEXT("."));
 }
 
 namespace
@@ -92,9 +94,21 @@ namespace
 		return Count;
 	}
 
+	// Wide enough for the longest outcome's name.
+	INT LabelWidth()
+	{
+		INT Width = 0;
+		for (INT Outcome = 0; Outcome < RO_Count; Outcome++)
+		{
+			const INT Length = appStrlen(OutcomeName((ERestoreOutcome)Outcome));
+			Width = Length > Width ? Length : Width;
+		}
+		return Width + 1;
+	}
+
 	void PrintRow(const FString& Label, const TArray<FString>& Cells)
 	{
-		FString Line = PadRight(Label, 14);
+		FString Line = PadRight(Label, LabelWidth());
 		for (INT i = 0; i < Cells.Num(); i++)
 			Line += FString(TEXT(" ")) + PadLeft(Cells(i), 5);
 		GFeedback->Logf(TEXT("%s"), *Line);
@@ -112,13 +126,19 @@ void PrintRestoreSummary(const FRestore& Restore, const FRestoreOptions& Options
 	for (INT Outcome = 0; Outcome <= RO_Count; Outcome++)
 	{
 		const ERestoreOutcome Row = (ERestoreOutcome)Outcome;
-		// A failed copy gets a row only when there is one.
-		if (Row == RO_CopyFailed && CountOf(Restore, Row, nullptr) == 0)
+		// The failures get a row only when there is one.
+		if (IsFailedOutcome(Row) && CountOf(Restore, Row, nullptr) == 0)
 			continue;
 		TArray<FString> Cells;
 		for (INT i = 0; i < Columns.Num(); i++)
 			Cells.Append(FString::Format(TEXT("%i"), CountOf(Restore, Row, &Columns(i))));
 		Cells.Append(FString::Format(TEXT("%i"), CountOf(Restore, Row, nullptr)));
-		PrintRow(FString(Row == RO_Count ? TEXT("total") : OutcomeName(Row)), Cells);
+		PrintRow(FString(Row == RO_Count ? TEXT("total") : OutcomeName(Row, Options.bDryRun)), Cells);
 	}
+	const TArray<FString>& Temporary = Restore.GetTemporaryFiles();
+	if (Temporary.Num() == 0)
+		return;
+	GFeedback->Logf(TEXT("Temporary files of a copy in the game folders, left by an interrupted run or one still going (left as they are): %i"), Temporary.Num());
+	for (INT i = 0; i < Temporary.Num(); i++)
+		GFeedback->Logf(TEXT("  %s"), *Temporary(i));
 }

@@ -2,20 +2,21 @@
 // console and the JSON report.
 #pragma once
 
+#include <string>
 #include "FRestore.h"
-
-class FArchive;
 
 // "cache.ini", "self reference", "cross reference" or "none".
 const TCHAR* NameSourceText(ENameSource Source);
 // "code", "map", "textures", ... : what the file holds.
 const TCHAR* KindText(EPackageKind Kind);
-// The summary's column for an entry: its extension, "-" when unread.
+// The summary's column for an entry: its extension, "-" when unread, "."
+// for an empty extension.
 FString SummaryColumnOf(const FRestoreEntry& Entry);
 
-// The table of outcomes (rows) per extension (columns), with totals.
+// The table of outcomes (rows) per extension (columns), with totals, and
+// the temporary files found in the game's folders.
 void PrintRestoreSummary(const FRestore& Restore, const FRestoreOptions& Options);
 
-// The report as UTF-8 JSON, written to Out; false when it could not be
-// written.
-BOOL WriteRestoreJson(FArchive& Out, const FRestore& Restore, const FRestoreOptions& Options);
+// The report as JSON text in UTF-8; with bAscii every character beyond
+// ASCII is escaped.
+std::string RestoreReportText(const FRestore& Restore, const FRestoreOptions& Options, BOOL bAscii);

@@ -1,34 +1,15 @@
-// The restore run: scan, naming, copying, lines and summary.
+// The restore run: checks, scan, naming, copying, lines and summary.
 #include "FRestore.h"
-#include "FArchive.h"
 #include "FCacheScan.h"
-#include "FFileManager.h"
-#include "Platform.h"
 #include "RestoreNames.h"
 #include "RestoreReport.h"
 
 namespace
 {
-	enum { COMPARE_CHUNK = 65536, TEMP_NAME_TRIES = 100 };
-
 	BOOL IsFolder(const FString& Path)
 	{
-		const DWORD Attributes = PlatGetAttributes(*Path);
-		return Attributes != PLAT_ATTR_INVALID && (Attributes & PLAT_ATTR_DIRECTORY);
-	}
-
-	// A folder that may not be listed would look empty, and the run would
-	// end as if there were nothing to restore.
-	BOOL CanList(const FString& Path)
-	{
-		FPlatFindData Data;
-		PlatSetLastError(0);
-		if (FPlatFind Find = PlatFindFirst(*(Path * TEXT("*")), &Data))
-		{
-			PlatFindClose(Find);
-			return 1;
-		}
-		return PlatGetLastError() != PLAT_ERROR_ACCESS_DENIED;
+		FFileInfo Info;
+		return GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
 	}
 
 	BOOL IsSeparator(TCHAR C)
@@ -36,41 +17,31 @@ namespace
 		return C == '\\' || C == '/';
 	}
 
-	// The parts of Path between its separators, empty ones left out.
-	void SplitPath(const FString& Path, TArray<FString>& Parts)
-	{
-		const TCHAR* Text = *Path;
-		for (const TCHAR* C = Text; *C;)
-		{
-			const TCHAR* End = C;
-			while (*End && !IsSeparator(*End))
-				End++;
-			if (End > C)
-				Parts.Append(Path.Mid((INT)(C - Text), (INT)(End - C)));
-			C = *End ? End + 1 : End;
-		}
-	}
-
-	// Path made absolute against the current folder, "." and ".." resolved,
-	// separators made backslashes and letters folded, so that two forms of
-	// one folder compare equal (links are not followed).
+	// Path made absolute against the current folder, "." and ".." taken
+	// out, separators made backslashes and letters folded: a dry run
+	// knows its planned copies by this form.
 	FString ComparablePath(const FString& Path)
 	{
 		const TCHAR* Text = *Path;
 		const BOOL Absolute = IsSeparator(Text[0]) || (Text[0] && Text[1] == ':');
 		const FString Full = Absolute ? Path : GFileManager->GetDefaultDirectory() * Path;
-		TArray<FString> Given, Parts;
-		SplitPath(Full, Given);
-		for (INT i = 0; i < Given.Num(); i++)
+		TArray<FString> Parts;
+		const TCHAR* C = *Full;
+		while (*C)
 		{
-			if (!appStrcmp(*Given(i), TEXT("..")))
+			const TCHAR* End = C;
+			while (*End && !IsSeparator(*End))
+				End++;
+			const FString Part = Full.Mid((INT)(C - *Full), (INT)(End - C));
+			if (!appStrcmp(*Part, TEXT("..")))
 			{
 				// Not above a drive: "C:" stays.
 				if (Parts.Num() > 0 && !(Parts.Num() == 1 && Parts(0).Length() == 2 && Parts(0)(1) == ':'))
 					Parts.RemoveAt(Parts.Num() - 1);
 			}
-			else if (appStrcmp(*Given(i), TEXT(".")))
-				Parts.Append(Given(i));
+			else if (Part.Length() && appStrcmp(*Part, TEXT(".")))
+				Parts.Append(Part);
+			C = *End ? End + 1 : End;
 		}
 		FString Result;
 		for (INT i = 0; i < Parts.Num(); i++)
@@ -80,74 +51,29 @@ namespace
 		return Result;
 	}
 
-	// Whether Inner is Outer or lies below it.
-	BOOL IsInside(const FString& Inner, const FString& Outer)
+	BOOL SameContent(const FString& A, const FString& B)
 	{
-		const FString A = ComparablePath(Inner), B = ComparablePath(Outer);
-		if (A.Length() < B.Length() || appStrcmp(*A.Left(B.Length()), *B) != 0)
-			return 0;
-		return A.Length() == B.Length() || A(B.Length()) == '\\';
+		return GFileManager->CompareContent(*A, *B) != CM_Differs;
 	}
 
-	// Whether both files can be read and hold the same bytes.
-	BOOL SameBytes(const FString& A, const FString& B)
+	// Why a copy failed, in words, with the system's own text.
+	FString CopyFailure(const FCopyResult& Result, const FString& Folder)
 	{
-		FArchive* ReaderA = GFileManager->CreateFileReader(*A, 0, &GNull);
-		FArchive* ReaderB = GFileManager->CreateFileReader(*B, 0, &GNull);
-		BOOL Same = ReaderA && ReaderB && ReaderA->TotalSize() == ReaderB->TotalSize();
-		if (Same)
+		switch (Result.Result)
 		{
-			TArray<BYTE> BufferA, BufferB;
-			BufferA.Grow(COMPARE_CHUNK);
-			BufferB.Grow(COMPARE_CHUNK);
-			try
-			{
-				for (INT Done = 0, Size = ReaderA->TotalSize(); Same && Done < Size;)
-				{
-					const INT Chunk = Size - Done < COMPARE_CHUNK ? Size - Done : COMPARE_CHUNK;
-					ReaderA->Serialize(&BufferA(0), Chunk);
-					ReaderB->Serialize(&BufferB(0), Chunk);
-					for (INT i = 0; i < Chunk && Same; i++)
-						Same = BufferA(i) == BufferB(i);
-					Done += Chunk;
-				}
-			}
-			catch (...)
-			{
-				Same = 0;
-			}
+		case CR_SourceFailed:
+			return FString::Format(TEXT("the cache file could not be read: %s"), appSystemErrorText(Result.Error));
+		case CR_Cancelled:
+			return FString(TEXT("cancelled by an ending request"));
+		case CR_DestFailed:
+			if (Result.Error == PLAT_ERROR_DISK_FULL)
+				return FString(TEXT("the disk is full"));
+			if (Result.Error == PLAT_ERROR_FILENAME_EXCED_RANGE)
+				return FString(TEXT("the name is too long"));
+			return FString::Format(TEXT("%s could not be written: %s"), *Folder, appSystemErrorText(Result.Error));
+		default:
+			return FString::Format(TEXT("the copy failed: %s"), appSystemErrorText(Result.Error));
 		}
-		delete ReaderA;
-		delete ReaderB;
-		return Same;
-	}
-
-	// The folder Relative below Game with each part as it already exists
-	// there in any letter case, so that "textures" is used for "Textures"
-	// where the file system tells case apart.
-	FString ExistingFolderCase(const FString& Game, const FString& Relative)
-	{
-		TArray<FString> Parts;
-		SplitPath(Relative, Parts);
-		FString Result;
-		for (INT i = 0; i < Parts.Num(); i++)
-		{
-			TArray<FString> Found;
-			GFileManager->FindFiles(Found, *(Game * Result * Parts(i)), 0, 1);
-			Result = Result * (Found.Num() ? Found(0) : Parts(i));
-		}
-		return Result;
-	}
-
-	// Has the system write the file to the disk, so that not even a crash
-	// leaves it empty once it has its real name.
-	BOOL FlushToDisk(const FString& Path)
-	{
-		FPlatFile File = PlatOpenWrite(*Path, PLAT_OPEN_ALWAYS, 1);
-		if (!File)
-			return 0;
-		const int Flushed = PlatFlushFile(File);
-		return PlatClose(File) && Flushed;
 	}
 
 	void ClearProgress()
@@ -188,11 +114,11 @@ namespace
 	};
 }
 
-const TCHAR* OutcomeName(ERestoreOutcome Outcome)
+const TCHAR* OutcomeName(ERestoreOutcome Outcome, BOOL bDryRun)
 {
 	switch (Outcome)
 	{
-	case RO_Copied: return TEXT("copied");
+	case RO_Copied: return bDryRun ? TEXT("would copy") : TEXT("copied");
 	case RO_AlreadyThere: return TEXT("already there");
 	case RO_Conflict: return TEXT("conflict");
 	case RO_BelowRate: return TEXT("below rate");
@@ -200,12 +126,19 @@ const TCHAR* OutcomeName(ERestoreOutcome Outcome)
 	case RO_Unreadable: return TEXT("unreadable");
 	case RO_RefusedName: return TEXT("refused name");
 	case RO_CopyFailed: return TEXT("copy failed");
+	case RO_SourceChanged: return TEXT("changed since it was read");
 	default: return TEXT("?");
 	}
 }
 
+BOOL IsFailedOutcome(ERestoreOutcome Outcome)
+{
+	return Outcome == RO_CopyFailed || Outcome == RO_SourceChanged;
+}
+
 FRestore::FRestore(const FRestoreOptions& InOptions)
 	: Options(InOptions)
+	, Report(InOptions.JsonPath)
 {
 }
 
@@ -224,9 +157,12 @@ BOOL FRestore::CheckFolders()
 		GFeedback->Logf(TEXT("ERROR: the cache folder %s does not exist"), *Options.Cache);
 		return 0;
 	}
-	if (!CanList(Options.Cache))
+	// A folder that may not be listed would look empty, and the run would
+	// end as if there were nothing to restore.
+	TArray<FFolderEntry> Listing;
+	if (const DWORD Code = GFileManager->ListFolder(Listing, *(Options.Cache * TEXT("*"))))
 	{
-		GFeedback->Logf(TEXT("ERROR: the cache folder %s cannot be read"), *Options.Cache);
+		GFeedback->Logf(TEXT("ERROR: the cache folder %s cannot be read: %s"), *Options.Cache, appSystemErrorText(Code));
 		return 0;
 	}
 	if (!IsFolder(Options.Game))
@@ -234,55 +170,82 @@ BOOL FRestore::CheckFolders()
 		GFeedback->Logf(TEXT("ERROR: the game folder %s does not exist"), *Options.Game);
 		return 0;
 	}
+	FString Error;
+	if (!CacheFolders.Gather(Options.Cache, Error))
+	{
+		GFeedback->Logf(TEXT("ERROR: %s"), *Error);
+		return 0;
+	}
 	return 1;
 }
 
 // Nothing may be written in CACHE: no game folder and no report may lie
-// there.
-BOOL FRestore::CheckOutsideCache()
+// there, by identity. Returns the exit code that stops the run, or 0.
+INT FRestore::CheckWhereItWrites()
 {
 	static const TCHAR* const Extensions[] = { TEXT("u"), TEXT("unr"), TEXT("utx"), TEXT("uax"), TEXT("umx"), TEXT("usm"), TEXT("") };
+	// GAME itself first, then each folder below it.
 	TArray<FString> Folders;
+	Folders.Append(FString());
 	for (const TCHAR* Extension : Extensions)
 		Folders.Append(Options.FolderFor(FString(Extension)));
 	for (INT i = 0; i < Options.FolderNames.Num(); i++)
 		Folders.Append(Options.FolderNames(i));
 	for (INT i = 0; i < Folders.Num(); i++)
-		if (IsInside(Options.Game * Folders(i), Options.Cache))
-		{
-			GFeedback->Logf(TEXT("ERROR: the game folder %s lies in the cache folder %s, which is only read"), *(Options.Game * Folders(i)), *Options.Cache);
-			return 0;
-		}
-	if (Options.bJson && IsInside(Options.JsonPath, Options.Cache))
 	{
-		GFeedback->Logf(TEXT("ERROR: the report %s would lie in the cache folder %s, which is only read"), *Options.JsonPath, *Options.Cache);
-		return 0;
+		const FString Folder = ExistingFolderCase(Options.Game, Folders(i));
+		if (!IsOutsideCache(Folder))
+		{
+			const FString Path = Folder.Length() ? Options.Game * Folder : Options.Game;
+			GFeedback->Logf(TEXT("ERROR: the game folder %s lies in the cache folder %s, which is only read"), *Path, *Options.Cache);
+			return 2;
+		}
 	}
-	return 1;
+	if (Options.bJson)
+	{
+		const FString Refusal = Report.Refusal(CacheFolders, Options.Cache);
+		if (Refusal.Length())
+		{
+			GFeedback->Logf(TEXT("ERROR: %s"), *Refusal);
+			return 2;
+		}
+	}
+	return 0;
+}
+
+BOOL FRestore::IsOutsideCache(const FString& Folder)
+{
+	for (INT i = 0; i < CheckedFolders.Num(); i++)
+		if (!appStrcmp(*CheckedFolders(i), *Folder))
+			return FolderOutsideCache(i);
+	const BYTE Outside = !CacheFolders.Holds(DeepestExistingFolder(Options.Game, Folder));
+	CheckedFolders.Append(Folder);
+	FolderOutsideCache.Append(Outside);
+	return Outside;
 }
 
 INT FRestore::Run()
 {
 	if (!CheckFolders())
 		return 1;
-	if (!CheckOutsideCache())
-		return 2;
-
-	FArchive* Json = nullptr;
-	if (Options.bJson)
+	if (const INT Refused = CheckWhereItWrites())
+		return Refused;
+	FCacheScan CacheScan(*Options.Cache, *(Options.Cache * TEXT("cache.ini")));
+	// Without its names every file would come out unnamed.
+	if (const TCHAR* Problem = CacheScan.CacheIniProblem())
 	{
-		// Made now, so that a report that cannot be written stops the run
-		// before anything is copied.
-		Json = GFileManager->CreateFileWriter(*Options.JsonPath, 0, &GNull);
-		if (!Json)
-		{
-			GFeedback->Logf(TEXT("ERROR: the report %s cannot be written"), *Options.JsonPath);
-			return 1;
-		}
+		GFeedback->Logf(TEXT("ERROR: %s cannot be read: %s; nothing was copied"), *(Options.Cache * TEXT("cache.ini")), Problem);
+		return 1;
+	}
+	FString Error;
+	if (Options.bJson && !Report.Begin(Error))
+	{
+		GFeedback->Logf(TEXT("ERROR: %s"), *Error);
+		return 1;
 	}
 
 	GFeedback->Logf(TEXT("%s: %s into %s"), Options.bDryRun ? TEXT("Dry run, nothing is written") : TEXT("Restoring"), *Options.Cache, *Options.Game);
-	Scan();
+	Scan(CacheScan);
 	ClearProgress();
 	for (INT i = 0; i < Entries.Num(); i++)
 	{
@@ -291,24 +254,23 @@ INT FRestore::Run()
 		ReportEntry(Entries(i));
 	}
 	ClearProgress();
+	FindTemporaryFiles();
 	PrintRestoreSummary(*this, Options);
 
-	INT ExitCode = CountOf(RO_CopyFailed) ? 1 : 0;
-	if (Json)
-	{
-		if (!WriteRestoreJson(*Json, *this, Options))
-		{
-			GFeedback->Logf(TEXT("ERROR: the report %s could not be written"), *Options.JsonPath);
+	INT ExitCode = 0;
+	for (INT i = 0; i < Entries.Num(); i++)
+		if (IsFailedOutcome(Entries(i).Outcome))
 			ExitCode = 1;
-		}
-		delete Json;
+	if (Options.bJson && !Report.Finish(RestoreReportText(*this, Options, Report.ToStandardOutput()), Error))
+	{
+		GFeedback->Logf(TEXT("ERROR: %s"), *Error);
+		ExitCode = 1;
 	}
 	return ExitCode;
 }
 
-void FRestore::Scan()
+void FRestore::Scan(FCacheScan& CacheScan)
 {
-	FCacheScan CacheScan(*Options.Cache, *(Options.Cache * TEXT("cache.ini")));
 	const INT Found = CacheScan.Discover();
 	GFeedback->Logf(TEXT("Found %i cache files"), Found);
 	for (INT i = 0; i < Found; i++)
@@ -339,9 +301,11 @@ void FRestore::Scan()
 void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record) const
 {
 	Entry.bRead = 1;
+	Entry.SourceInfo = Record.FileInfo;
 	Entry.Kind = Record.Kind;
-	// The game looks for "X.u", not "X.U" on a system that tells case apart.
-	Entry.Extension = OutputFolderOf(Record.Extension.GetText());
+	// The game looks for "X.u", not "X.U" on a system that tells case
+	// apart. "X." in cache.ini leaves the record the empty name None.
+	Entry.Extension = Record.Extension == HN_None ? FString() : OutputFolderOf(Record.Extension.GetText());
 	Entry.ExtraInfo = Record.ExtraInfo;
 	Entry.NameSource = Record.GetNameSource();
 	FName Candidate;
@@ -379,93 +343,114 @@ void FRestore::Place(FRestoreEntry& Entry)
 	Entry.Destination = Folder * FileName;
 	const FString Dest = Options.Game * Entry.Destination;
 	const FString Source = Options.Cache * Entry.RelativePath;
-
-	// What has the name already, in any letter case: on disk, or planned
-	// by this dry run.
-	TArray<FString> Files, Directories;
-	GFileManager->FindFiles(Files, *Dest, 1, 0);
-	GFileManager->FindFiles(Directories, *Dest, 0, 1);
-	const FString Comparable = ComparablePath(Dest);
-	for (INT i = 0; i < PlannedDestinations.Num(); i++)
-		if (!appStrcmp(*PlannedDestinations(i), *Comparable))
-		{
-			Entry.Outcome = SameBytes(PlannedSources(i), Source) ? RO_AlreadyThere : RO_Conflict;
-			Entry.Detail = TEXT("planned in this run");
-			return;
-		}
-	if (Directories.Num())
+	// Checked before for the folder's spelling then; a folder may have
+	// come since, in another letter case, or have been swapped for a link.
+	if (!IsOutsideCache(Folder))
 	{
-		Entry.Outcome = RO_Conflict;
-		Entry.Detail = FString::Format(TEXT("a folder %s is there"), *(Folder * Directories(0)));
+		Entry.Outcome = RO_CopyFailed;
+		Entry.Detail = FString::Format(TEXT("%s lies in the cache folder, which is only read"), *(Options.Game * Folder));
 		return;
 	}
-	for (INT i = 0; i < Files.Num(); i++)
-		if (SameBytes(Options.Game * Folder * Files(i), Source))
-		{
-			Entry.Outcome = RO_AlreadyThere;
-			if (appStrcmp(*Files(i), *FileName) != 0)
-				Entry.Detail = FString::Format(TEXT("as %s"), *(Folder * Files(i)));
-			return;
-		}
-	if (Files.Num())
+	// What would be compared or copied must be the file that was read.
+	FFileInfo Now;
+	if (!GFileManager->GetFileInfo(*Source, Now, 0) || !Now.bRegular || !Now.IsUnchanged(Entry.SourceInfo))
 	{
-		Entry.Outcome = RO_Conflict;
-		Entry.Detail = FString::Format(TEXT("%s holds other content"), *(Folder * Files(0)));
+		Entry.Outcome = RO_SourceChanged;
 		return;
 	}
+	if (!CheckExisting(Entry, Folder, FileName, Dest, Source))
+		return;
 	if (Options.bDryRun)
 	{
-		PlannedDestinations.Append(Comparable);
+		PlannedDestinations.Append(ComparablePath(Dest));
 		PlannedSources.Append(Source);
 		return;
 	}
 	Copy(Entry, Folder, Dest, Source);
 }
 
-// A copy under a temporary name in the destination folder, renamed into
-// place without replacing: an interrupted run leaves no half file under a
-// real name, and a file that appeared meanwhile is kept.
+// What has the name already, in any letter case: on disk, or planned by
+// this dry run. False when the entry's outcome is settled by it.
+BOOL FRestore::CheckExisting(FRestoreEntry& Entry, const FString& Folder, const FString& FileName, const FString& Dest, const FString& Source)
+{
+	const FString Comparable = ComparablePath(Dest);
+	for (INT i = 0; i < PlannedDestinations.Num(); i++)
+		if (!appStrcmp(*PlannedDestinations(i), *Comparable))
+		{
+			Entry.Outcome = SameContent(PlannedSources(i), Source) ? RO_AlreadyThere : RO_Conflict;
+			Entry.Detail = TEXT("planned in this run");
+			return 0;
+		}
+	TArray<FString> Files, Directories;
+	GFileManager->FindFiles(Files, *Dest, 1, 0);
+	GFileManager->FindFiles(Directories, *Dest, 0, 1);
+	if (Directories.Num())
+	{
+		Entry.Outcome = RO_Conflict;
+		Entry.Detail = FString::Format(TEXT("a folder %s is there"), *(Folder * Directories(0)));
+		return 0;
+	}
+	for (INT i = 0; i < Files.Num(); i++)
+		if (SameContent(Options.Game * Folder * Files(i), Source))
+		{
+			Entry.Outcome = RO_AlreadyThere;
+			if (appStrcmp(*Files(i), *FileName) != 0)
+				Entry.Detail = FString::Format(TEXT("as %s"), *(Folder * Files(i)));
+			return 0;
+		}
+	if (Files.Num())
+	{
+		Entry.Outcome = RO_Conflict;
+		Entry.Detail = FString::Format(TEXT("%s holds other content"), *(Folder * Files(0)));
+		return 0;
+	}
+	return 1;
+}
+
+// The file manager's copy without replacing: under a temporary name in
+// the destination folder, renamed into place only when complete, and only
+// while the cache file is still the one that was read.
 void FRestore::Copy(FRestoreEntry& Entry, const FString& Folder, const FString& Dest, const FString& Source)
 {
+	// A folder that cannot be made fails the copy, which says why.
 	GFileManager->MakeDirectory(*(Options.Game * Folder), 1);
-	FString Temp;
-	DWORD Result = CR_DestFailed;
-	for (INT Try = 0; Try < TEMP_NAME_TRIES && Result != CR_Ok; Try++)
-	{
-		Temp = FString::Format(TEXT("%s.restoring-%i.tmp"), *Dest, Try);
-		if (PlatGetAttributes(*Temp) != PLAT_ATTR_INVALID)
-			continue;
-		Result = GFileManager->Copy(*Temp, *Source, 0, 0, 0);
-		if (Result != CR_Ok)
-			break;
-	}
-	if (Result == CR_Ok && !FlushToDisk(Temp))
-	{
-		GFileManager->Delete(*Temp);
-		Result = CR_DestFailed;
-	}
-	if (Result != CR_Ok)
-	{
-		Entry.Outcome = RO_CopyFailed;
-		Entry.Detail = Result == CR_SourceFailed ? FString(TEXT("the cache file could not be read")) : FString::Format(TEXT("%s could not be written"), *(Options.Game * Folder));
+	const FCopyResult Result = GFileManager->CopyNew(*Dest, *Source, &Entry.SourceInfo);
+	if (Result.Ok())
 		return;
-	}
-	if (GFileManager->Move(*Dest, *Temp, 0, 0, 0))
-		return;
-	GFileManager->Delete(*Temp);
-	if (PlatGetAttributes(*Dest) != PLAT_ATTR_INVALID)
+	if (Result.Result == CR_DestExists)
 	{
-		Entry.Outcome = SameBytes(Dest, Source) ? RO_AlreadyThere : RO_Conflict;
+		Entry.Outcome = SameContent(Dest, Source) ? RO_AlreadyThere : RO_Conflict;
 		Entry.Detail = TEXT("appeared while copying");
 		return;
 	}
+	if (Result.Result == CR_SourceChanged)
+	{
+		Entry.Outcome = RO_SourceChanged;
+		return;
+	}
 	Entry.Outcome = RO_CopyFailed;
-	Entry.Detail = FString::Format(TEXT("%s could not be made"), *Dest);
+	Entry.Detail = CopyFailure(Result, Options.Game * Folder);
+}
+
+// Listed, never touched: another run may still be writing one.
+void FRestore::FindTemporaryFiles()
+{
+	const FString OwnReport = Report.TemporaryName();
+	for (INT i = 0; i < CheckedFolders.Num(); i++)
+	{
+		if (!FolderOutsideCache(i))
+			continue;
+		TArray<FFolderEntry> Listing;
+		GFileManager->ListFolder(Listing, *(Options.Game * CheckedFolders(i) * TEXT("*")));
+		for (INT j = 0; j < Listing.Num(); j++)
+			if (!Listing(j).bFolder && IsTempFileName(*Listing(j).Name) && appStrcmp(*Listing(j).Name, *OwnReport) != 0)
+				TemporaryFiles.Append(CheckedFolders(i) * Listing(j).Name);
+	}
 }
 
 void FRestore::ReportEntry(const FRestoreEntry& Entry) const
 {
-	const TCHAR* What = Entry.Outcome == RO_Copied && Options.bDryRun ? TEXT("would copy") : OutcomeName(Entry.Outcome);
+	const TCHAR* What = OutcomeName(Entry.Outcome, Options.bDryRun);
 	const FString Rate = Entry.bHasRate ? FString::Format(TEXT(", rate %f"), Entry.Rate) : FString();
 	const FString Detail = Entry.Detail.Length() ? FString::Format(TEXT(" (%s)"), *Entry.Detail) : FString();
 	switch (Entry.Outcome)
@@ -474,6 +459,7 @@ void FRestore::ReportEntry(const FRestoreEntry& Entry) const
 	case RO_AlreadyThere:
 	case RO_Conflict:
 	case RO_CopyFailed:
+	case RO_SourceChanged:
 		GFeedback->Logf(TEXT("%s: %s -> %s [%s%s]%s"), What, *Entry.RelativePath, *Entry.Destination, NameSourceText(Entry.NameSource), *Rate, *Detail);
 		break;
 	case RO_BelowRate:

@@ -70,7 +70,8 @@ namespace
 	}
 
 	// The table after "Summary...": a header row of columns, then a row per
-	// outcome whose label may hold a blank ("already there").
+	// outcome whose label may hold blanks ("already there") and ends where
+	// its numbers begin.
 	FSummary ParseSummary(const std::vector<std::string>& Lines)
 	{
 		FSummary Summary;
@@ -80,15 +81,20 @@ namespace
 		if (i + 1 >= Lines.size())
 			return Summary;
 		std::vector<std::string> Columns;
-		std::istringstream Header(Lines[i + 1].substr(14));
-		for (std::string Column; Header >> Column;)
+		std::istringstream Header(Lines[i + 1]);
+		std::string Column;
+		Header >> Column; // "outcome"
+		while (Header >> Column)
 			Columns.push_back(Column);
 		for (i += 2; i < Lines.size(); i++)
 		{
-			const std::string Label = TrimRight(Lines[i].substr(0, 14));
-			std::istringstream Row(Lines[i].size() > 14 ? Lines[i].substr(14) : "");
-			for (const std::string& Column : Columns)
-				Row >> Summary[Label][Column];
+			const size_t Digit = Lines[i].find_first_of("0123456789");
+			if (Digit == std::string::npos)
+				break;
+			const std::string Label = TrimRight(Lines[i].substr(0, Digit));
+			std::istringstream Row(Lines[i].substr(Digit));
+			for (const std::string& Name : Columns)
+				Row >> Summary[Label][Name];
 		}
 		return Summary;
 	}
@@ -269,10 +275,13 @@ TEST_F(RestoreOutcomeTest, DryRunPlansTheSameAndWritesNothing)
 	const FRestoreRun Dry = Restore("--dry-run --json dry.json");
 	EXPECT_EQ(Dry.ExitCode, 0) << Dry.Stdout;
 	EXPECT_EQ(FolderTree(Game), GameBefore) << "the dry run wrote into the game folder";
+	// The report was asked for, so it is written, and says "would copy".
 	std::ifstream In(Work / "dry.json", std::ios::binary);
 	const nlohmann::json Report = nlohmann::json::parse(In);
 	EXPECT_EQ(Report["dryRun"], true);
-	EXPECT_EQ(Report["totals"]["copied"], Dry.Summary.at("copied").at("total"));
+	EXPECT_EQ(Report["totals"]["would copy"], Dry.Summary.at("would copy").at("total"));
+	EXPECT_EQ(Report["totals"].count("copied"), 0u);
+	EXPECT_EQ(Report["files"][1]["outcome"], "would copy");
 
 	const FRestoreRun Real = Restore();
 	std::vector<std::string> Planned = FileLines(Dry);
@@ -280,7 +289,10 @@ TEST_F(RestoreOutcomeTest, DryRunPlansTheSameAndWritesNothing)
 		if (Line.rfind("would copy: ", 0) == 0)
 			Line = "copied: " + Line.substr(12);
 	EXPECT_EQ(Planned, FileLines(Real));
-	EXPECT_EQ(Dry.Summary, Real.Summary);
+	FSummary Summary = Dry.Summary;
+	Summary["copied"] = Summary.at("would copy");
+	Summary.erase("would copy");
+	EXPECT_EQ(Summary, Real.Summary);
 }
 
 TEST_F(RestoreOutcomeTest, MinRateAndFoldersChangeWhatIsCopiedWhere)
@@ -385,7 +397,7 @@ TEST_F(RestoreTest, TwoCacheFilesUnderOneNameCopyTheFirst)
 	for (const char* Options : {"--dry-run", ""})
 	{
 		const FRestoreRun Run = Restore(Options);
-		EXPECT_EQ(Run.Summary.at("copied").at("total"), 1) << Options;
+		EXPECT_EQ(Run.Summary.at(*Options ? "would copy" : "copied").at("total"), 1) << Options;
 		EXPECT_EQ(Run.Summary.at("conflict").at("total"), 1) << Options;
 		EXPECT_EQ(Run.Summary.at("already there").at("total"), 1) << Options;
 	}
@@ -404,7 +416,7 @@ TEST_F(RestoreTest, AFailedCopyIsReportedAndTheRunGoesOn)
 	const FRestoreRun Run = Restore();
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
 	EXPECT_EQ(FileLines(Run), (std::vector<std::string>{
-		"copy failed: " + CacheName("20") + " -> Textures\\Tex.utx [cache.ini] (game\\Textures could not be written)",
+		"copy failed: " + CacheName("20") + " -> Textures\\Tex.utx [cache.ini] (game\\Textures could not be written: The system cannot find the path specified.)",
 		"copied: " + CacheName("40") + " -> System\\MyMod.u [self reference]",
 	})) << Run.Stdout;
 	EXPECT_EQ(Run.Summary.at("copy failed").at("total"), 1);
@@ -412,19 +424,30 @@ TEST_F(RestoreTest, AFailedCopyIsReportedAndTheRunGoesOn)
 	EXPECT_EQ(FolderTree(Game).size(), 3u);
 }
 
-TEST_F(RestoreTest, ALeftOverTemporaryFileIsPassedBy)
+TEST_F(RestoreTest, ALeftOverTemporaryFileIsListedAndLeftAlone)
 {
 	// An interrupted run left its temporary copy; it is neither used nor
-	// touched.
-	WriteGameFile("Textures/Tex.utx.restoring-0.tmp", "half a file");
+	// touched, and the summary and the report name it. Files that only
+	// look alike are no such copies.
+	WriteGameFile("Textures/.vr0123abCD.tmp", "half a file");
+	WriteGameFile("Textures/.vr0123abc.tmp", "not one");
+	WriteGameFile("Textures/Tex.utx.restoring-0.tmp", "an older form");
+	WriteGameFile("Elsewhere/.vr00000000.tmp", "in no folder of the copies");
 	Write("20", MakeObjectPackage("Engine", "Texture", {"A"}));
 	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
-	const FRestoreRun Run = Restore();
+	const FTree Before = FolderTree(Game);
+	const FRestoreRun Run = Restore("--json report.json");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout;
-	const FTree Tree = FolderTree(Game);
-	EXPECT_EQ(Tree.at("Textures/Tex.utx"), CacheFile("20"));
-	EXPECT_EQ(Tree.at("Textures/Tex.utx.restoring-0.tmp"), "half a file");
-	EXPECT_EQ(Tree.size(), 3u);
+	FTree Expected = Before;
+	Expected["Textures/Tex.utx"] = CacheFile("20");
+	EXPECT_EQ(FolderTree(Game), Expected);
+	const std::vector<std::string> Tail(Run.Lines.end() - 2, Run.Lines.end());
+	EXPECT_EQ(Tail, (std::vector<std::string>{
+		"Temporary files of a copy in the game folders, left by an interrupted run or one still going (left as they are): 1",
+		"  Textures\\.vr0123abCD.tmp",
+	})) << Run.Stdout;
+	std::ifstream In(Work / "report.json", std::ios::binary);
+	EXPECT_EQ(nlohmann::json::parse(In)["temporaryFiles"], nlohmann::json::array({"Textures\\.vr0123abCD.tmp"}));
 }
 
 TEST_F(RestoreTest, EmptyCacheIsDoneWithNothingToCopy)

@@ -1,0 +1,39 @@
+// The folders of the restore program by identity: the cache folder, in
+// which nothing is ever written, and the folders below the game folder
+// that the copies go to. Paths are only spellings: two of them name one
+// folder when the file system says so (volume and file number), whatever
+// links, "..", letter case or separators lie between.
+#pragma once
+
+#include "Core.h"
+#include "FFileManager.h"
+
+class FCacheFolders
+{
+public:
+	// Takes the identity of Cache (an existing folder, itself perhaps a
+	// link) and of every folder below it, not through links: a folder
+	// reached through a link inside the cache lies elsewhere. False, with
+	// Error, when there are more folders than a download cache can hold.
+	BOOL Gather(const FString& Cache, FString& Error);
+	// Whether the existing folder Folder is the cache folder or lies below
+	// it: Folder, its parent, and so on up to the root, each by identity.
+	BOOL Holds(const FString& Folder) const;
+
+private:
+	TArray<FFileInfo> Folders;
+
+	BOOL IsCacheFolder(const FFileInfo& Info) const;
+};
+
+// The folder Relative below Game with each part as it already exists
+// there in any letter case, so that "textures" is used for "Textures"
+// where the file system tells case apart.
+FString ExistingFolderCase(const FString& Game, const FString& Relative);
+
+// The deepest folder of Game * Relative that exists (Game at least): the
+// one in which the missing ones would be made.
+FString DeepestExistingFolder(const FString& Game, const FString& Relative);
+
+// The folder part of Path with its separator ("" for a bare name).
+FString FolderPartOf(const FString& Path);

@@ -1,0 +1,225 @@
+#include "RestoreReportFile.h"
+#include "RestoreFolders.h"
+#include "ToolCommandLine.h"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+	// Reports of the largest caches stay far below this; a larger file is
+	// no report and is not read through.
+	enum { MAX_REPORT_BYTES = 256 * 1024 * 1024, TEMP_NAME_TRIES = 64 };
+
+	BOOL IsNameTaken(DWORD Code)
+	{
+		return Code == PLAT_ERROR_FILE_EXISTS || Code == PLAT_ERROR_ALREADY_EXISTS;
+	}
+
+	// A salt that another run starting at the same moment hardly picks;
+	// the exclusive creation settles a clash anyway.
+	DWORD TemporarySalt(INT Try)
+	{
+		const auto Ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+		return (DWORD)Ticks ^ (DWORD)(Ticks >> 32) ^ (DWORD)(Try * 2654435761u);
+	}
+
+	FString Widened(const std::string& Ascii)
+	{
+		FString Text;
+		for (char C : Ascii)
+		{
+			const TCHAR Wide[2] = { (TCHAR)(unsigned char)C, 0 };
+			Text += Wide;
+		}
+		return Text;
+	}
+}
+
+FRestoreReportFile* FRestoreReportFile::Active = nullptr;
+
+BOOL IsRestoreReport(const FString& Path)
+{
+	FArchive* Reader = GFileManager->CreateFileReader(*Path, 0, &GNull);
+	if (!Reader)
+		return 0;
+	std::string Text;
+	BOOL Read = 0;
+	try
+	{
+		const INT Size = Reader->TotalSize();
+		if (Size <= MAX_REPORT_BYTES)
+		{
+			Text.resize(Size);
+			if (Size > 0)
+				Reader->Serialize(&Text[0], Size);
+			Read = 1;
+		}
+	}
+	catch (...)
+	{
+	}
+	delete Reader;
+	if (!Read)
+		return 0;
+	const nlohmann::json Report = nlohmann::json::parse(Text, nullptr, false);
+	if (!Report.is_object())
+		return 0;
+	const auto Program = Report.find("program");
+	const auto Files = Report.find("files");
+	const auto Totals = Report.find("totals");
+	return Program != Report.end() && *Program == "vellimor-restore" && Files != Report.end() && Files->is_array() && Totals != Report.end() && Totals->is_object();
+}
+
+FRestoreReportFile::FRestoreReportFile(const FString& InPath)
+	: Path(InPath)
+	, Folder(FolderPartOf(InPath))
+	, bStandardOutput(appStrcmp(*InPath, TEXT("-")) == 0)
+	, bReplacesEarlier(0)
+	, Writer(nullptr)
+{
+}
+
+FRestoreReportFile::~FRestoreReportFile()
+{
+	Abandon();
+}
+
+FString FRestoreReportFile::Refusal(const FCacheFolders& Cache, const FString& CachePath)
+{
+	if (bStandardOutput)
+		return FString();
+	const FString FolderPath = Folder.Length() ? Folder : FString(TEXT("."));
+	FFileInfo Info;
+	if (GFileManager->GetFileInfo(*FolderPath, Info, 1) && Info.bFolder && Cache.Holds(FolderPath))
+		return FString::Format(TEXT("the report %s would lie in the cache folder %s, which is only read"), *Path, *CachePath);
+	// A path that cannot be looked at is left to Begin, which says why.
+	if (!GFileManager->GetFileInfo(*Path, Info, 0))
+		return FString();
+	if (Info.bLink)
+		return FString::Format(TEXT("the report %s is a link, which is left as it is: name the file itself"), *Path);
+	if (Info.bFolder)
+		return FString::Format(TEXT("the report %s is a folder"), *Path);
+	if (!Info.bRegular)
+		return FString::Format(TEXT("the report %s is no plain file, which is left as it is"), *Path);
+	if (!IsRestoreReport(Path))
+		return FString::Format(TEXT("the report %s would replace a file that is no report of vellimor-restore, which is left as it is"), *Path);
+	if (Info.bReadOnly)
+		return FString::Format(TEXT("the report %s is an earlier report, but read-only, which is left as it is"), *Path);
+	bReplacesEarlier = 1;
+	EarlierInfo = Info;
+	return FString();
+}
+
+BOOL FRestoreReportFile::Begin(FString& Error)
+{
+	if (bStandardOutput)
+		return 1;
+	DWORD Code = PLAT_ERROR_FILE_EXISTS;
+	for (INT Try = 0; Try < TEMP_NAME_TRIES && IsNameTaken(Code); Try++)
+	{
+		const FString Name = TempFileName(Folder, TemporarySalt(Try));
+		Writer = GFileManager->CreateFileWriter(*Name, FW_CreateNew, &GNull);
+		if (Writer)
+		{
+			Temporary = Name;
+			Active = this;
+			return 1;
+		}
+		Code = appLastErrorCode();
+	}
+	Error = FString::Format(TEXT("the report %s cannot be written: %s"), *Path, appSystemErrorText(Code));
+	return 0;
+}
+
+BOOL FRestoreReportFile::Finish(const std::string& Text, FString& Error)
+{
+	if (bStandardOutput)
+	{
+		ToolPrint(*Widened(Text));
+		return 1;
+	}
+	if (!Writer)
+	{
+		Error = FString::Format(TEXT("the report %s was not begun"), *Path);
+		return 0;
+	}
+	BOOL Written = 0;
+	try
+	{
+		Writer->Serialize((void*)Text.data(), (INT)Text.size());
+		Written = Writer->Close();
+	}
+	catch (...)
+	{
+	}
+	const DWORD Code = appLastErrorCode();
+	delete Writer;
+	Writer = nullptr;
+	if (!Written)
+	{
+		Error = FString::Format(TEXT("the report %s could not be written: %s"), *Path, appSystemErrorText(Code));
+		Abandon();
+		return 0;
+	}
+	if (!PutInPlace(Error))
+	{
+		// The text is kept where it is, and said where.
+		Temporary = FString();
+		Active = nullptr;
+		return 0;
+	}
+	Temporary = FString();
+	Active = nullptr;
+	return 1;
+}
+
+// An earlier report gives way only while it is still the file that was
+// checked: looked at again right before, so that what came meanwhile stays.
+BOOL FRestoreReportFile::PutInPlace(FString& Error)
+{
+	FFileInfo Info;
+	if (bReplacesEarlier)
+	{
+		if (!GFileManager->GetFileInfo(*Path, Info, 0) || Info.bLink || !Info.IsUnchanged(EarlierInfo))
+		{
+			Error = FString::Format(TEXT("the report %s changed during the run and is left as it is; this run's report is %s"), *Path, *Temporary);
+			return 0;
+		}
+		if (!GFileManager->Delete(*Path, 1, 0))
+		{
+			Error = FString::Format(TEXT("the earlier report %s could not be replaced: %s; this run's report is %s"), *Path, appSystemErrorText(), *Temporary);
+			return 0;
+		}
+	}
+	if (GFileManager->Move(*Path, *Temporary, 0, 0, 0))
+		return 1;
+	const DWORD Code = appLastErrorCode();
+	if (GFileManager->GetFileInfo(*Path, Info, 0))
+		Error = FString::Format(TEXT("%s appeared during the run and is left as it is; this run's report is %s"), *Path, *Temporary);
+	else
+		Error = FString::Format(TEXT("the report %s could not be put in place: %s; this run's report is %s"), *Path, appSystemErrorText(Code), *Temporary);
+	return 0;
+}
+
+void FRestoreReportFile::Abandon()
+{
+	delete Writer;
+	Writer = nullptr;
+	if (Temporary.Length())
+		GFileManager->Delete(*Temporary, 0, 0);
+	Temporary = FString();
+	if (Active == this)
+		Active = nullptr;
+}
+
+FString FRestoreReportFile::TemporaryName() const
+{
+	return Temporary.Mid(Folder.Length());
+}
+
+void FRestoreReportFile::AbandonActive()
+{
+	if (Active)
+		Active->Abandon();
+}

@@ -1,0 +1,60 @@
+// Where the restore report goes (--json FILE): checked before the run,
+// written to a temporary file beside FILE, and renamed into place when the
+// run ends. It replaces an existing FILE only when that is an earlier
+// report of this program; "-" is standard output.
+#pragma once
+
+#include <string>
+#include "Core.h"
+
+class FCacheFolders;
+
+class FRestoreReportFile
+{
+public:
+	explicit FRestoreReportFile(const FString& InPath);
+	// An unfinished report is abandoned.
+	~FRestoreReportFile();
+	FRestoreReportFile(const FRestoreReportFile&) = delete;
+	FRestoreReportFile& operator=(const FRestoreReportFile&) = delete;
+
+	BOOL ToStandardOutput() const { return bStandardOutput; }
+	// Before the run: why the report may not go to its path (a link, a
+	// folder, a file that is no earlier report, a place in the cache);
+	// empty when it may.
+	FString Refusal(const FCacheFolders& Cache, const FString& CachePath);
+	// Creates the temporary file, so that a report that cannot be written
+	// stops the run before anything is copied. False with Error.
+	BOOL Begin(FString& Error);
+	// Writes Text (UTF-8; ASCII for standard output, which the console
+	// then carries unchanged whatever its encoding) and renames the file
+	// into place. False with Error, which also says where this run's
+	// report was left.
+	BOOL Finish(const std::string& Text, FString& Error);
+	// Closes and removes the temporary file.
+	void Abandon();
+	// The temporary file's bare name while there is one, else empty.
+	FString TemporaryName() const;
+
+	// The report being written, if any, abandoned: for a run that is
+	// ended on request.
+	static void AbandonActive();
+
+private:
+	FString Path;
+	// Path's folder with its separator, empty for the current folder.
+	FString Folder;
+	BYTE bStandardOutput;
+	// Path held an earlier report, as it was when checked.
+	BYTE bReplacesEarlier;
+	FFileInfo EarlierInfo;
+	FString Temporary;
+	FArchive* Writer;
+
+	static FRestoreReportFile* Active;
+
+	BOOL PutInPlace(FString& Error);
+};
+
+// Whether the file at Path is a report of this program, by its content.
+BOOL IsRestoreReport(const FString& Path);
