@@ -1,0 +1,592 @@
+// What vellimor-restore must never do to the files around it: write in
+// the cache (whatever links or spellings lead there), replace a file that
+// is not its own earlier report, copy anything but the file it read, lose
+// a copy to a run beside it, or end a run with a half-written file. Every
+// test takes the content hash of every file in the whole temporary tree
+// before and after the run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <nlohmann/json.hpp>
+
+#include "CacheFixtures.h"
+#include "TestEnvironment.h"
+#include "ToolRun.h"
+
+using namespace PackageWriter;
+using namespace CacheFixtures;
+namespace fs = std::filesystem;
+
+namespace
+{
+	typedef std::map<std::string, std::string> FHashes; // relative path -> content hash
+
+	std::string ContentHash(const std::string& Bytes)
+	{
+		// FNV-1a, 64 bits: enough to tell test files apart.
+		unsigned long long Hash = 1469598103934665603ull;
+		for (unsigned char C : Bytes)
+			Hash = (Hash ^ C) * 1099511628211ull;
+		char Text[17];
+		std::snprintf(Text, sizeof(Text), "%016llx", Hash);
+		return Text;
+	}
+
+	std::string ReadText(const std::string& Path)
+	{
+		std::ifstream In(Path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+	}
+
+	// Every file, folder and link under Root, by '/'-separated path: a file
+	// by its content's hash, a link by where it leads (never followed). A
+	// file of a gigabyte (made to be slow to copy) goes by its size and
+	// last-write time, which a copy of it does not change.
+	FHashes HashTree(const std::string& Root)
+	{
+		const uintmax_t Large = 256u << 20;
+		FHashes Hashes;
+		for (const auto& Entry : fs::recursive_directory_iterator(Root))
+		{
+			const std::string Relative = fs::relative(Entry.path(), Root).generic_string();
+			if (Entry.is_symlink())
+				Hashes[Relative] = "<link to " + fs::read_symlink(Entry.path()).generic_string() + ">";
+			else if (Entry.is_directory())
+				Hashes[Relative] = "<dir>";
+			else if (Entry.file_size() > Large)
+				Hashes[Relative] = "<" + std::to_string(Entry.file_size()) + " bytes, written " + std::to_string(Entry.last_write_time().time_since_epoch().count()) + ">";
+			else
+				Hashes[Relative] = ContentHash(ReadText(Entry.path().string()));
+		}
+		return Hashes;
+	}
+
+	// What After holds that Before does not, and what changed or went.
+	std::string TreeChanges(const FHashes& Before, const FHashes& After)
+	{
+		std::string Changes;
+		for (const auto& Entry : Before)
+		{
+			const auto Found = After.find(Entry.first);
+			if (Found == After.end())
+				Changes += "gone: " + Entry.first + "\n";
+			else if (Found->second != Entry.second)
+				Changes += "changed: " + Entry.first + "\n";
+		}
+		for (const auto& Entry : After)
+			if (!Before.count(Entry.first))
+				Changes += "added: " + Entry.first + "\n";
+		return Changes;
+	}
+
+	bool UnderWine()
+	{
+		return std::getenv("VELLIMOR_WINE") != nullptr;
+	}
+
+	bool Shell(const std::string& Command)
+	{
+		return std::system(Command.c_str()) == 0;
+	}
+
+	bool IsTemporaryName(const std::string& Name)
+	{
+		if (Name.size() != 15 || Name.compare(0, 3, ".vr") != 0 || Name.compare(11, 4, ".tmp") != 0)
+			return false;
+		return Name.find_first_not_of("0123456789abcdefABCDEF", 3) == 11;
+	}
+
+	// A cache.ini in UTF-16 with its byte-order mark, for names that 8 bits
+	// cannot carry (Value holds UTF-16 code units, lone surrogates too).
+	void WriteWideCacheIni(const std::string& Folder, const std::vector<std::pair<std::string, std::u16string>>& Entries)
+	{
+		std::u16string Text = u"\xFEFF[Cache]\r\n";
+		for (const auto& Entry : Entries)
+			Text += std::u16string(Entry.first.begin(), Entry.first.end()) + u"=" + Entry.second + u"\r\n";
+		std::string Bytes;
+		for (char16_t C : Text)
+		{
+			Bytes += (char)(C & 0xFF);
+			Bytes += (char)(C >> 8);
+		}
+		std::ofstream(Folder + "/cache.ini", std::ios::binary) << Bytes;
+	}
+
+	class RestoreSafetyTest : public ::testing::Test
+	{
+	protected:
+		FTempFolder Work;
+		std::string Cache = Work / "cache";
+		std::string Game = Work / "game";
+
+		void SetUp() override
+		{
+			if (RestoreBinary().empty())
+				GTEST_SKIP() << "VELLIMOR_BIN is not set";
+			fs::create_directories(Cache);
+			fs::create_directories(Game);
+		}
+		void Put(const std::string& Relative, const FPackageDesc& Desc)
+		{
+			fs::create_directories(fs::path(Work / Relative).parent_path());
+			WritePackage(Work / Relative, Desc);
+		}
+		void PutText(const std::string& Relative, const std::string& Text)
+		{
+			fs::create_directories(fs::path(Work / Relative).parent_path());
+			std::ofstream(Work / Relative, std::ios::binary) << Text;
+		}
+		// Symbolic links need rights that a Windows user may lack; under
+		// Wine they are followed without a word.
+		void Link(const std::string& Target, const std::string& Relative)
+		{
+			fs::create_directories(fs::path(Work / Relative).parent_path());
+			fs::create_symlink(Target, Work / Relative);
+		}
+		// A texture package named Name.utx by cache.ini, under a cache name.
+		void PutNamedTexture(const std::string& Lead, const std::string& Name)
+		{
+			Put("cache/" + CacheName(Lead), MakeObjectPackage("Engine", "Texture", {Name}));
+		}
+		FToolRun Restore(const std::string& Arguments)
+		{
+			return RunProgram(RestoreBinary(), Work.Path(), Arguments);
+		}
+	};
+
+	nlohmann::json ParseJson(const std::string& Text)
+	{
+		return nlohmann::json::parse(Text, nullptr, false);
+	}
+}
+
+// --json FILE writes only an earlier report of the program, only outside
+// the cache, and never through a link: anything else is refused before the
+// run, with the reason, and nothing anywhere changes.
+TEST_F(RestoreSafetyTest, TheReportReplacesNothingButAnEarlierReport)
+{
+	PutNamedTexture("20", "Tex");
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	fs::create_directories(Cache + "/inner");
+	Put("game/System/Engine.u", MakeCodePackage("Engine", {"Actor"}));
+	PutText("notes.txt", "my notes");
+	PutText("other.json", "{\"program\": \"another\", \"files\": [], \"totals\": {}}");
+	Link("cache/cache.ini", "link.json");
+	Link("cache", "cachelink");
+	const struct
+	{
+		std::string Arguments;
+		std::string Says; // on Linux, where links are seen as links
+	} Cases[] = {
+		{"--json game/System/Engine.u cache game", "ERROR: the report game/System/Engine.u would replace a file that is no report of vellimor-restore, which is left as it is"},
+		{"--dry-run --json game/System/Engine.u cache game", "would replace a file that is no report"},
+		{"--json link.json cache game", "ERROR: the report link.json is a link, which is left as it is: name the file itself"},
+		{"--dry-run --json link.json cache game", "is a link"},
+		{"--json notes.txt cache game", "would replace a file that is no report"},
+		{"--dry-run --json notes.txt cache game", "would replace a file that is no report"},
+		{"--json other.json cache game", "would replace a file that is no report"},
+		{"--json game cache game", "ERROR: the report game is a folder"},
+		{"--json cache/report.json cache game", "ERROR: the report cache/report.json would lie in the cache folder cache, which is only read"},
+		{"--json cache/inner/report.json cache game", "would lie in the cache folder cache"},
+		{"--json cachelink/report.json cache game", "would lie in the cache folder cache"},
+		{"--json cache/../cachelink/inner/r.json cachelink game", "would lie in the cache folder cachelink"},
+	};
+	for (const auto& Case : Cases)
+	{
+		const FHashes Before = HashTree(Work.Path());
+		const FToolRun Run = Restore(Case.Arguments);
+		EXPECT_EQ(Run.ExitCode, 2) << Case.Arguments << "\n" << Run.Stdout;
+		if (!UnderWine())
+		{
+			EXPECT_NE(Run.Stdout.find(Case.Says), std::string::npos) << Case.Arguments << "\n" << Run.Stdout;
+		}
+		EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "") << Case.Arguments;
+	}
+}
+
+TEST_F(RestoreSafetyTest, AnEarlierReportIsReplacedWhenTheRunEnds)
+{
+	PutNamedTexture("20", "Tex");
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	const FToolRun First = Restore("--json report.json cache game");
+	ASSERT_EQ(First.ExitCode, 0) << First.Stdout;
+	EXPECT_EQ(ParseJson(ReadText(Work / "report.json"))["totals"]["copied"], 1);
+	const FToolRun Second = Restore("--json report.json cache game");
+	ASSERT_EQ(Second.ExitCode, 0) << Second.Stdout;
+	const nlohmann::json Report = ParseJson(ReadText(Work / "report.json"));
+	EXPECT_EQ(Report["totals"]["copied"], 0);
+	EXPECT_EQ(Report["totals"]["already there"], 1);
+	// Nothing else came: no temporary file beside it.
+	std::set<std::string> Names;
+	for (const auto& Entry : fs::directory_iterator(Work.Path()))
+		Names.insert(Entry.path().filename().string());
+	EXPECT_EQ(Names, (std::set<std::string>{"cache", "game", "report.json"}));
+
+	// A read-only earlier report is kept as the user made it.
+	fs::permissions(Work / "report.json", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+	const FHashes Before = HashTree(Work.Path());
+	const FToolRun Locked = Restore("--json report.json cache game");
+	EXPECT_EQ(Locked.ExitCode, 2) << Locked.Stdout;
+	EXPECT_NE(Locked.Stdout.find("ERROR: the report report.json is an earlier report, but read-only, which is left as it is\n"), std::string::npos) << Locked.Stdout;
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "");
+}
+
+// "--json -": standard output is the report and nothing else; the lines go
+// to standard error.
+TEST_F(RestoreSafetyTest, TheReportOnStandardOutputIsJsonAlone)
+{
+	PutNamedTexture("20", "Tex");
+	PutNamedTexture("30", "Other");
+	WriteWideCacheIni(Cache, {{CacheKey("20"), u"Caf\u00e9.utx"}, {CacheKey("30"), u"\u30c6\u30af.utx"}});
+	const FToolRun Run = Restore("--json - cache game");
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	const nlohmann::json Report = ParseJson(Run.Stdout);
+	ASSERT_TRUE(Report.is_object()) << Run.Stdout;
+	EXPECT_EQ(Report["program"], "vellimor-restore");
+	EXPECT_EQ(Report["totals"]["copied"], 2);
+	EXPECT_EQ(Report["files"][0]["name"], "Caf\u00e9");
+	EXPECT_EQ(Report["files"][1]["destination"], "Textures\\\u30c6\u30af.utx");
+	for (unsigned char C : Run.Stdout)
+		EXPECT_LT(C, 0x80) << "the report on the console is ASCII";
+	EXPECT_NE(Run.Stderr.find("copied: " + CacheName("20") + " -> Textures\\Caf\u00e9.utx [cache.ini]\n"), std::string::npos) << Run.Stderr;
+	EXPECT_NE(Run.Stderr.find("Summary: 2 cache files\n"), std::string::npos) << Run.Stderr;
+	EXPECT_TRUE(fs::exists(fs::u8path(Game + "/Textures/Caf\u00e9.utx")));
+}
+
+// A dry run writes the report that was asked for, and nothing else.
+TEST_F(RestoreSafetyTest, ADryRunWritesOnlyTheReport)
+{
+	PutNamedTexture("20", "Tex");
+	Put("cache/" + CacheName("40"), MakeCodePackage("MyMod", {"MyWeapon"}));
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	const FHashes Before = HashTree(Work.Path());
+	const FToolRun Run = Restore("--dry-run --json dry.json cache game");
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Stdout;
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "added: dry.json\n");
+	const nlohmann::json Report = ParseJson(ReadText(Work / "dry.json"));
+	EXPECT_EQ(Report["dryRun"], true);
+	EXPECT_EQ(Report["totals"]["would copy"], 2);
+	for (const nlohmann::json& File : Report["files"])
+		EXPECT_EQ(File["outcome"], "would copy");
+}
+
+// However CACHE and GAME are spelt, and whatever links lie in GAME, nothing
+// is ever written in the cache: the run is refused before it starts.
+TEST_F(RestoreSafetyTest, NoLinkOrSpellingLeadsIntoTheCache)
+{
+	PutNamedTexture("20", "Tex");
+	Put("cache/" + CacheName("40"), MakeCodePackage("MyMod", {"MyWeapon"}));
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	fs::create_directories(Cache + "/inner");
+	const struct
+	{
+		const char* What;
+		std::vector<std::pair<std::string, std::string>> Links; // target, link
+		std::string Arguments;
+		std::string Says;
+	} Cases[] = {
+		{"GAME is CACHE through a link", {{"cache", "gamelink"}}, "cache gamelink", "ERROR: the game folder gamelink lies in the cache folder cache, which is only read"},
+		{"CACHE through a link, GAME inside it", {{"cache", "cachelink"}}, "cachelink cache/inner", "ERROR: the game folder cache/inner lies in the cache folder cachelink, which is only read"},
+		{"GAME through a link inside CACHE", {{"cache/inner", "innerlink"}}, "cache innerlink", "lies in the cache folder cache"},
+		{"GAME/System leads to CACHE", {{"../cache", "game/System"}}, "cache game", "ERROR: the game folder game\\System lies in the cache folder cache, which is only read"},
+		{"GAME/Textures leads into a folder of CACHE", {{"../cache/inner", "game/Textures"}}, "cache game", "ERROR: the game folder game\\Textures lies in the cache folder cache"},
+		{"a folder in another letter case leads to CACHE", {{"../cache", "game/textures"}}, "cache game", "ERROR: the game folder game\\textures lies in the cache folder cache"},
+		{"a parent of a chosen folder leads to CACHE", {{"../cache", "game/Art"}}, "--folder utx=Art/Textures cache game", "ERROR: the game folder game\\Art\\Textures lies in the cache folder cache"},
+	};
+	for (const auto& Case : Cases)
+	{
+		for (const auto& Link : Case.Links)
+			RestoreSafetyTest::Link(Link.first, Link.second);
+		const FHashes Before = HashTree(Work.Path());
+		const FToolRun Run = Restore(Case.Arguments);
+		EXPECT_EQ(Run.ExitCode, 2) << Case.What << "\n" << Run.Stdout;
+		EXPECT_NE(Run.Stdout.find(Case.Says), std::string::npos) << Case.What << "\n" << Run.Stdout;
+		EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "") << Case.What;
+		for (const auto& Link : Case.Links)
+			fs::remove(Work / Link.second);
+	}
+}
+
+// A link the user made in GAME to a folder elsewhere (another drive) is
+// followed: the copy lands where it leads.
+TEST_F(RestoreSafetyTest, ALinkInTheGameToAnotherPlaceIsFollowed)
+{
+	Put("cache/" + CacheName("10"), MakeLevelPackage(std::string("Arena"), std::string("Me")));
+	PutNamedTexture("20", "Tex");
+	WriteCacheIni(Cache, {{CacheKey("10"), "Arena.unr"}, {CacheKey("20"), "Tex.utx"}});
+	fs::create_directories(Work / "otherdrive/Maps");
+	Link("../otherdrive/Maps", "game/Maps");
+	const FHashes Before = HashTree(Work.Path());
+	const FToolRun Run = Restore("cache game");
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Stdout;
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "added: game/Textures\nadded: game/Textures/Tex.utx\nadded: otherdrive/Maps/Arena.unr\n");
+	EXPECT_EQ(ReadText(Work / "otherdrive/Maps/Arena.unr"), ReadText(Cache + "/" + CacheName("10")));
+}
+
+// Two restores started together into one game folder: both end with 0,
+// every file ends up once and complete, and no temporary file stays.
+TEST_F(RestoreSafetyTest, TwoRestoresAtOnceIntoOneGame)
+{
+	const int Files = UnderWine() ? 60 : 300, Rounds = UnderWine() ? 1 : 3;
+	std::vector<std::pair<std::string, std::string>> Ini;
+	std::map<std::string, std::string> Expected;
+	for (int i = 0; i < Files; i++)
+	{
+		char Lead[8];
+		std::snprintf(Lead, sizeof(Lead), "%04d", i);
+		const std::string Name = "Tex" + std::to_string(i);
+		// Each larger than one chunk of the copy, so that the copies overlap.
+		FPackageDesc Desc = MakeObjectPackage("Engine", "Texture", {Name});
+		Desc.Trailer.assign(70000 + i, (uint8_t)i);
+		Put("cache/" + CacheName(Lead), Desc);
+		Ini.push_back({CacheKey(Lead), Name + ".utx"});
+		Expected["Textures/" + Name + ".utx"] = ReadText(Cache + "/" + CacheName(Lead));
+	}
+	WriteCacheIni(Cache, Ini);
+	const std::string Program = ShellQuote(RestoreBinary());
+	const std::string Script = "cd " + ShellQuote(Work.Path()) + " || exit 99\n"
+		+ Program + " cache game >a.out 2>&1 & A=$!\n"
+		+ Program + " cache game >b.out 2>&1 & B=$!\n"
+		"wait $A; echo $? >a.code\nwait $B; echo $? >b.code\n";
+	for (int Round = 0; Round < Rounds; Round++)
+	{
+		fs::remove_all(Game);
+		fs::create_directories(Game);
+		const FHashes CacheBefore = HashTree(Cache);
+		ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
+		EXPECT_EQ(ReadText(Work / "a.code"), "0\n") << ReadText(Work / "a.out");
+		EXPECT_EQ(ReadText(Work / "b.code"), "0\n") << ReadText(Work / "b.out");
+		std::map<std::string, std::string> Got;
+		for (const auto& Entry : fs::recursive_directory_iterator(Game))
+			if (!Entry.is_directory())
+				Got[fs::relative(Entry.path(), Game).generic_string()] = ReadText(Entry.path().string());
+		EXPECT_TRUE(Got == Expected) << "round " << Round << ": " << Got.size() << " files for " << Expected.size();
+		EXPECT_EQ(TreeChanges(CacheBefore, HashTree(Cache)), "");
+		// Each file was copied by one of the two; the other found it there.
+		int Copied = 0;
+		for (const char* Out : {"a.out", "b.out"})
+		{
+			std::istringstream Lines(ReadText(Work / Out));
+			for (std::string Line; std::getline(Lines, Line);)
+				Copied += Line.find("copied: ") != std::string::npos;
+		}
+		EXPECT_EQ(Copied, Files) << "round " << Round;
+	}
+}
+
+// Names that are no plain file name, from cache.ini in UTF-16, are refused
+// with their reason and copied under no name at all.
+TEST_F(RestoreSafetyTest, RefusedNamesAreCopiedNowhere)
+{
+	const std::u16string Lone = std::u16string(u"Half") + char16_t(0xD83D) + u".utx";
+	const struct
+	{
+		std::u16string Name;
+		const char* Reason; // null when the name is copied
+	} Cases[] = {
+		{u"Caf\u00e9.utx", nullptr},
+		{u"Next\u0085Line.utx", "the name holds a control character"},
+		{u"Csi\u009b.utx", "the name holds a control character"},
+		{u"xtu.\u202eGap.utx", "the name holds a bidirectional control character"},
+		{u"Iso\u2067late.utx", "the name holds a bidirectional control character"},
+		{Lone, "the name holds a lone surrogate, which is no character"},
+		{u"NoExtension.", "the extension is empty"},
+		{u"Tab\tbed.utx", "the name holds a control character"},
+		{u"..\\Up.utx", "the name holds a path separator"},
+	};
+	std::vector<std::pair<std::string, std::u16string>> Ini;
+	int Index = 0;
+	for (const auto& Case : Cases)
+	{
+		const std::string Lead = std::to_string(10 + Index++);
+		PutNamedTexture(Lead, "T" + Lead);
+		Ini.push_back({CacheKey(Lead), Case.Name});
+	}
+	WriteWideCacheIni(Cache, Ini);
+	const FHashes Before = HashTree(Work.Path());
+	const FToolRun Run = Restore("--json report.json cache game");
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Stdout;
+	const nlohmann::json Report = ParseJson(ReadText(Work / "report.json"));
+	ASSERT_EQ(Report["files"].size(), std::size(Cases));
+	for (size_t i = 0; i < std::size(Cases); i++)
+	{
+		const nlohmann::json& File = Report["files"][i];
+		if (!Cases[i].Reason)
+		{
+			EXPECT_EQ(File["outcome"], "copied") << File.dump();
+			continue;
+		}
+		EXPECT_EQ(File["outcome"], "refused name") << File.dump();
+		const std::string Detail = File["detail"].is_string() ? File["detail"].get<std::string>() : "";
+		const std::string Reason = std::string("\": ") + Cases[i].Reason;
+		EXPECT_TRUE(Detail.size() > Reason.size() && Detail.compare(Detail.size() - Reason.size(), Reason.size(), Reason) == 0) << Detail;
+		EXPECT_TRUE(File["destination"].is_null());
+	}
+	EXPECT_NE(Run.Stdout.find("(\"NoExtension.\": the extension is empty)\n"), std::string::npos) << Run.Stdout;
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "added: game/Textures\nadded: game/Textures/Caf\u00e9.utx\nadded: report.json\n");
+}
+
+// The temporary name is short, so a name as long as the file system takes
+// is restored; one longer is refused by the file system, and said so.
+TEST_F(RestoreSafetyTest, NamesUpToTheFileSystemsLimitAreRestored)
+{
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: the Linux file system's limit of 255 bytes is measured here";
+	const std::string Longest(251, 'L'), TooLong(252, 'M');
+	PutNamedTexture("20", "A");
+	PutNamedTexture("30", "B");
+	WriteCacheIni(Cache, {{CacheKey("20"), Longest + ".utx"}, {CacheKey("30"), TooLong + ".utx"}});
+	const FHashes Before = HashTree(Work.Path());
+	const FToolRun Run = Restore("cache game");
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("copied: " + CacheName("20") + " -> Textures\\" + Longest + ".utx [cache.ini]\n"), std::string::npos) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("copy failed: " + CacheName("30") + " -> Textures\\" + TooLong + ".utx [cache.ini] (the name is too long)\n"), std::string::npos) << Run.Stdout;
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "added: game/Textures\nadded: game/Textures/" + Longest + ".utx\n");
+}
+
+// A cache.ini that is there but cannot be read would leave every file
+// unnamed: the run stops before it changes anything.
+TEST_F(RestoreSafetyTest, AnUnreadableCacheIniStopsTheRun)
+{
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: a file the user may not read needs the Linux program";
+	std::string Launcher;
+	if (Shell("test \"$(id -u)\" -eq 0"))
+	{
+		if (!Shell("command -v setpriv >/dev/null 2>&1"))
+			GTEST_SKIP() << "SKIPPED: runs as root and setpriv is missing to run the program as an unprivileged user";
+		Launcher = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+		if (!Shell(Launcher + "test -x " + ShellQuote(RestoreBinary())))
+			GTEST_SKIP() << "SKIPPED: the user nobody cannot run " << RestoreBinary();
+	}
+	PutNamedTexture("20", "Tex");
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	if (!Launcher.empty())
+	{
+		ASSERT_TRUE(Shell("chown -R nobody " + ShellQuote(Work.Path()) + " && chmod 755 " + ShellQuote(Work.Path())));
+	}
+	fs::permissions(Cache + "/cache.ini", fs::perms::none);
+	if (Shell(Launcher + "cat " + ShellQuote(Cache + "/cache.ini") + " >/dev/null 2>&1"))
+		GTEST_SKIP() << "SKIPPED: the file stays readable for the user running the program";
+	const FHashes Before = HashTree(Work.Path());
+	const FToolRun Run = Launcher.empty()
+		? Restore("--json report.json cache game")
+		: RunProgram("setpriv", Work.Path(), "--reuid=nobody --regid=nogroup --clear-groups " + ShellQuote(RestoreBinary()) + " --json report.json cache game");
+	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("ERROR: cache\\cache.ini cannot be read: "), std::string::npos) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("; nothing was copied\n"), std::string::npos) << Run.Stdout;
+	fs::permissions(Cache + "/cache.ini", fs::perms::none);
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "") << "no report, no copy";
+	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);
+}
+
+// An ending request is acted on within a second, in a copy of a large
+// file too: the copy stops between chunks and removes its temporary file,
+// nothing is left under the real name, and an earlier report stays.
+TEST_F(RestoreSafetyTest, AnEndingRequestStopsACopyWithinASecond)
+{
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Wine ends the process at once on SIGTERM; Windows has no such signal";
+	const std::string Big = Cache + "/" + CacheName("20");
+	WritePackage(Big, MakeObjectPackage("Engine", "Texture", {"Huge"}));
+	// Sparse: quick to make and to read, but every byte is written.
+	fs::resize_file(Big, 1024ll << 20);
+	WriteCacheIni(Cache, {{CacheKey("20"), "Huge.utx"}});
+	PutText("report.json", "{\"program\": \"vellimor-restore\", \"files\": [], \"totals\": {}}");
+	const FHashes Before = HashTree(Work.Path());
+	const std::string Script = "cd " + ShellQuote(Work.Path()) + " || exit 99\n"
+		"env --default-signal " + ShellQuote(RestoreBinary()) + " --json report.json cache game >out 2>&1 &\n"
+		"PID=$!\n"
+		"for i in $(seq 4000); do ls -a game/Textures 2>/dev/null | grep -q '^\\.vr' && break; sleep 0.005; done\n"
+		"START=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
+		"echo \"$CODE $(( (END - START) / 1000000 ))\" >result\n";
+	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
+	std::istringstream Result(ReadText(Work / "result"));
+	int Code = -1, Milliseconds = -1;
+	Result >> Code >> Milliseconds;
+	fs::remove(Work / "result");
+	const std::string Out = ReadText(Work / "out");
+	fs::remove(Work / "out");
+	if (Code == 0)
+		GTEST_SKIP() << "SKIPPED: the copy was done before the request came";
+	EXPECT_EQ(Code, 128 + 15) << Out;
+	EXPECT_LT(Milliseconds, 1000) << Out;
+	EXPECT_NE(Out.find("Stopped on request: the files copied so far are complete; no report was written\n"), std::string::npos) << Out;
+	// At most the folder the copy was going to.
+	std::string Changes = TreeChanges(Before, HashTree(Work.Path()));
+	if (Changes == "added: game/Textures\n")
+		Changes.clear();
+	EXPECT_EQ(Changes, "");
+}
+
+// An ending request while the cache is read or cross-checked ends the run
+// within a second, before anything is copied.
+class RestorePhaseTest : public RestoreSafetyTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(RestorePhaseTest, TerminationEndsTheRunWithinASecond)
+{
+	if (IsSkipped())
+		return;
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Wine ends the process at once on SIGTERM; Windows has no such signal";
+	// Files that import what every other one exports: each pair takes a
+	// while to check.
+	const int Files = 600, Members = 500;
+	std::vector<std::string> Names;
+	for (int i = 0; i < Members; i++)
+		Names.push_back("M" + std::to_string(i));
+	FPackageDesc Desc = MakeImporter("F", "Pkg", Names);
+	for (const std::string& Member : Names)
+		AddObject(Desc, "Engine", "Texture", Member);
+	const FBytes Package = Build(Desc);
+	std::vector<std::pair<std::string, std::string>> Ini;
+	for (int i = 0; i < Files; i++)
+	{
+		char Lead[8];
+		std::snprintf(Lead, sizeof(Lead), "%04d", i);
+		WriteFile(Cache + "/" + CacheName(Lead), Package);
+		Ini.push_back({CacheKey(Lead), "P" + std::to_string(i) + ".utx"});
+	}
+	WriteCacheIni(Cache, Ini);
+	const FHashes Before = HashTree(Work.Path());
+	const std::string Script = "cd " + ShellQuote(Work.Path()) + " || exit 99\n"
+		"env --default-signal " + ShellQuote(RestoreBinary()) + " cache game >out 2>&1 &\n"
+		"PID=$!\n"
+		"for i in $(seq 3000); do grep -q " + ShellQuote(GetParam()) + " out 2>/dev/null && break; sleep 0.005; done\n"
+		"START=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
+		"echo \"$CODE $(( (END - START) / 1000000 ))\" >result\n";
+	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
+	std::istringstream Result(ReadText(Work / "result"));
+	int Code = -1, Milliseconds = -1;
+	Result >> Code >> Milliseconds;
+	const std::string Out = ReadText(Work / "out");
+	fs::remove(Work / "result");
+	fs::remove(Work / "out");
+	if (Out.find("Summary:") != std::string::npos)
+		GTEST_SKIP() << "SKIPPED: the run was over before the request came; a larger cache would show more";
+	EXPECT_EQ(Code, 128 + 15);
+	EXPECT_LT(Milliseconds, 1000) << "the run went on after the request in phase " << GetParam();
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "");
+}
+
+namespace
+{
+	std::string PhaseName(const ::testing::TestParamInfo<const char*>& Info)
+	{
+		static const char* const Names[] = {"Reading", "CrossChecking"};
+		return Names[Info.index];
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, RestorePhaseTest, ::testing::Values("Reading cache files", "Cross-checking cache files"), PhaseName);
