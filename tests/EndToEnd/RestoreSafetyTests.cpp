@@ -528,9 +528,9 @@ TEST_F(RestoreSafetyTest, AnEndingRequestStopsACopyWithinASecond)
 	EXPECT_EQ(Changes, "");
 }
 
-// An ending request while the cache is read or cross-checked ends the run
-// within a second, before anything is copied.
-class RestorePhaseTest : public RestoreSafetyTest, public ::testing::WithParamInterface<const char*>
+// An ending request (and Ctrl+C) while the cache is read or cross-checked
+// ends the run within a second, before anything is copied.
+class RestorePhaseTest : public RestoreSafetyTest, public ::testing::WithParamInterface<std::tuple<const char*, int>>
 {
 };
 
@@ -560,11 +560,13 @@ TEST_P(RestorePhaseTest, TerminationEndsTheRunWithinASecond)
 	}
 	WriteCacheIni(Cache, Ini);
 	const FHashes Before = HashTree(Work.Path());
+	const char* const Phase = std::get<0>(GetParam());
+	const int Signal = std::get<1>(GetParam());
 	const std::string Script = "cd " + ShellQuote(Work.Path()) + " || exit 99\n"
 		"env --default-signal " + ShellQuote(RestoreBinary()) + " cache game >out 2>&1 &\n"
 		"PID=$!\n"
-		"for i in $(seq 3000); do grep -q " + ShellQuote(GetParam()) + " out 2>/dev/null && break; sleep 0.005; done\n"
-		"START=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
+		"for i in $(seq 3000); do grep -q " + ShellQuote(Phase) + " out 2>/dev/null && break; sleep 0.005; done\n"
+		"START=$(date +%s%N)\nkill -" + std::to_string(Signal) + " $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
 		"echo \"$CODE $(( (END - START) / 1000000 ))\" >result\n";
 	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
 	std::istringstream Result(ReadText(Work / "result"));
@@ -575,18 +577,21 @@ TEST_P(RestorePhaseTest, TerminationEndsTheRunWithinASecond)
 	fs::remove(Work / "out");
 	if (Out.find("Summary:") != std::string::npos)
 		GTEST_SKIP() << "SKIPPED: the run was over before the request came; a larger cache would show more";
-	EXPECT_EQ(Code, 128 + 15);
-	EXPECT_LT(Milliseconds, 1000) << "the run went on after the request in phase " << GetParam();
+	EXPECT_EQ(Code, 128 + Signal);
+	EXPECT_LT(Milliseconds, 1000) << "the run went on after the request in phase " << Phase;
+	EXPECT_NE(Out.find("Stopped on request"), std::string::npos) << Out;
 	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "");
 }
 
 namespace
 {
-	std::string PhaseName(const ::testing::TestParamInfo<const char*>& Info)
+	std::string PhaseName(const ::testing::TestParamInfo<std::tuple<const char*, int>>& Info)
 	{
-		static const char* const Names[] = {"Reading", "CrossChecking"};
-		return Names[Info.index];
+		const std::string Phase = std::get<0>(Info.param);
+		return (Phase.rfind("Reading", 0) == 0 ? "Reading" : "CrossChecking") + std::string(std::get<1>(Info.param) == 15 ? "Terminated" : "Interrupted");
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Phases, RestorePhaseTest, ::testing::Values("Reading cache files", "Cross-checking cache files"), PhaseName);
+// SIGTERM, and SIGINT (Ctrl+C).
+INSTANTIATE_TEST_SUITE_P(Phases, RestorePhaseTest,
+	::testing::Combine(::testing::Values("Reading cache files", "Cross-checking cache files"), ::testing::Values(15, 2)), PhaseName);

@@ -37,11 +37,6 @@ namespace
 		return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
 	}
 
-	void PutText(const std::string& Path, const std::string& Text)
-	{
-		std::ofstream(Path, std::ios::binary) << Text;
-	}
-
 	// Every file below Root by relative path, with its content.
 	std::map<std::string, std::string> Tree(const std::string& Root)
 	{
