@@ -242,6 +242,9 @@ TEST_P(RestoreSourceChangeTest, AReplacedCacheFileIsNotCopied)
 #ifdef _WIN32
 	if (std::string(Change.Name) == "ALinkToAnEndlessDevice")
 		GTEST_SKIP() << "SKIPPED: Windows has no /dev/zero";
+	// The copy's opening shares the file with readers only.
+	if (std::get<1>(GetParam()) == AT_READ)
+		GTEST_SKIP() << "SKIPPED: on Windows no one can write the file while it is copied";
 #endif
 	const std::string Path = Source;
 	GHooks.Moment = std::get<1>(GetParam());
