@@ -188,7 +188,7 @@ BOOL FRestoreReportFile::PutInPlace(FString& Error)
 		}
 		if (!GFileManager->Delete(*Path, 1, 0))
 		{
-			Error = FString::Format(TEXT("the earlier report %s could not be replaced: %s; this run's report is %s"), *Path, appSystemErrorText(), *Temporary);
+			Error = FString::Format(TEXT("the earlier report %s could not be replaced, this run's report is %s: %s"), *Path, *Temporary, appSystemErrorText());
 			return 0;
 		}
 	}
@@ -198,7 +198,7 @@ BOOL FRestoreReportFile::PutInPlace(FString& Error)
 	if (GFileManager->GetFileInfo(*Path, Info, 0))
 		Error = FString::Format(TEXT("%s appeared during the run and is left as it is; this run's report is %s"), *Path, *Temporary);
 	else
-		Error = FString::Format(TEXT("the report %s could not be put in place: %s; this run's report is %s"), *Path, appSystemErrorText(Code), *Temporary);
+		Error = FString::Format(TEXT("the report could not be put in place as %s, this run's report is %s: %s"), *Path, *Temporary, appSystemErrorText(Code));
 	return 0;
 }
 

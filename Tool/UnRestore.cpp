@@ -234,7 +234,7 @@ INT FRestore::Run()
 	// Without its names every file would come out unnamed.
 	if (const TCHAR* Problem = CacheScan.CacheIniProblem())
 	{
-		GFeedback->Logf(TEXT("ERROR: %s cannot be read: %s; nothing was copied"), *(Options.Cache * TEXT("cache.ini")), Problem);
+		GFeedback->Logf(TEXT("ERROR: %s cannot be read, so nothing was copied: %s"), *(Options.Cache * TEXT("cache.ini")), Problem);
 		return 1;
 	}
 	FString Error;

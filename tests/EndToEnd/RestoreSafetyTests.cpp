@@ -97,13 +97,6 @@ namespace
 		return std::system(Command.c_str()) == 0;
 	}
 
-	bool IsTemporaryName(const std::string& Name)
-	{
-		if (Name.size() != 15 || Name.compare(0, 3, ".vr") != 0 || Name.compare(11, 4, ".tmp") != 0)
-			return false;
-		return Name.find_first_not_of("0123456789abcdefABCDEF", 3) == 11;
-	}
-
 	// A cache.ini in UTF-16 with its byte-order mark, for names that 8 bits
 	// cannot carry (Value holds UTF-16 code units, lone surrogates too).
 	void WriteWideCacheIni(const std::string& Folder, const std::vector<std::pair<std::string, std::u16string>>& Entries)
@@ -482,8 +475,7 @@ TEST_F(RestoreSafetyTest, AnUnreadableCacheIniStopsTheRun)
 		: RunProgram("setpriv", Work.Path(), "--reuid=nobody --regid=nogroup --clear-groups " + ShellQuote(RestoreBinary()) + " --json report.json cache game");
 	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
-	EXPECT_NE(Run.Stdout.find("ERROR: cache\\cache.ini cannot be read: "), std::string::npos) << Run.Stdout;
-	EXPECT_NE(Run.Stdout.find("; nothing was copied\n"), std::string::npos) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("ERROR: cache\\cache.ini cannot be read, so nothing was copied: Access is denied.\n"), std::string::npos) << Run.Stdout;
 	fs::permissions(Cache + "/cache.ini", fs::perms::none);
 	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "") << "no report, no copy";
 	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);

@@ -303,3 +303,72 @@ TEST_F(RestoreCopyTest, AFailedCopyNamesItsCause)
 			ADD_FAILURE() << Case.What << ": left " << File.first;
 	}
 }
+
+// The report replaces an earlier report only while it is the file that was
+// checked before the run; a file that takes the report's name meanwhile,
+// or a copy under it, stays, and this run's report is left beside it.
+TEST_F(RestoreCopyTest, TheReportReplacesOnlyTheEarlierReportItChecked)
+{
+	const std::string Report = Work / "report.json";
+	const std::string Earlier = "{\"program\": \"vellimor-restore\", \"files\": [], \"totals\": {}}\n";
+	const struct
+	{
+		const char* What;
+		std::function<void()> Meanwhile;
+		std::string Says;
+	} Cases[] = {
+		{"the earlier report rewritten", [Report] {
+			std::ofstream(Report + ".new", std::ios::binary) << "my own notes";
+			fs::rename(Report + ".new", Report);
+		}, "ERROR: the report " + Report + " changed during the run and is left as it is; this run's report is "},
+		{"the earlier report gone, a folder in its place", [Report] {
+			fs::remove(Report);
+			fs::create_directory(Report);
+		}, "ERROR: the report " + Report + " changed during the run and is left as it is; this run's report is "},
+	};
+	Options.bJson = 1;
+	Options.JsonPath = FString(Widen(Report).c_str());
+	for (const auto& Case : Cases)
+	{
+		fs::remove_all(Report);
+		fs::remove_all(Game);
+		fs::create_directories(Game);
+		std::ofstream(Report, std::ios::binary) << Earlier;
+		Feedback.Lines.clear();
+		GHooks.Moment = AT_OPEN;
+		GHooks.Change = Case.Meanwhile;
+		EXPECT_EQ(Run(), 1) << Case.What << "\n" << Feedback.Lines;
+		const size_t At = Feedback.Lines.find(Case.Says);
+		ASSERT_NE(At, std::string::npos) << Case.What << "\n" << Feedback.Lines;
+		// What came meanwhile is there as it came; this run's report is in
+		// the file the message names, and the copy was made.
+		const std::string Left = Feedback.Lines.substr(At + Case.Says.size(), Feedback.Lines.find('\n', At) - At - Case.Says.size());
+		EXPECT_NE(FileText(Left).find("\"copied\": 1,"), std::string::npos) << Left;
+		if (fs::is_regular_file(Report))
+		{
+			EXPECT_EQ(FileText(Report), "my own notes");
+		}
+		else
+			EXPECT_TRUE(fs::is_directory(Report));
+		EXPECT_TRUE(fs::exists(Game + "/System/MyMod.u"));
+		fs::remove(Left);
+	}
+}
+
+// A copy that takes the report's name during the run keeps it.
+TEST_F(RestoreCopyTest, ACopyUnderTheReportsNameKeepsIt)
+{
+	const std::string Report = Game + "/System/MyMod.u";
+	fs::create_directories(Game + "/System");
+	Options.bJson = 1;
+	Options.JsonPath = FString(Widen(Report).c_str());
+	EXPECT_EQ(Run(), 1) << Feedback.Lines;
+	const std::string Says = "ERROR: " + Report + " appeared during the run and is left as it is; this run's report is ";
+	const size_t At = Feedback.Lines.find(Says);
+	ASSERT_NE(At, std::string::npos) << Feedback.Lines;
+	EXPECT_EQ(FileText(Report), FileText(Source));
+	const std::string Left = Feedback.Lines.substr(At + Says.size(), Feedback.Lines.find('\n', At) - At - Says.size());
+	EXPECT_NE(FileText(Left).find("\"program\": \"vellimor-restore\""), std::string::npos) << Left;
+	// The report's temporary file is the run's own, not one left over.
+	EXPECT_EQ(Feedback.Lines.find("Temporary files"), std::string::npos) << Feedback.Lines;
+}
