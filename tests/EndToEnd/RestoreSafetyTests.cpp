@@ -249,8 +249,12 @@ TEST_F(RestoreSafetyTest, TheReportOnStandardOutputIsJsonAlone)
 	EXPECT_EQ(Report["files"][1]["destination"], "Textures\\\u30c6\u30af.utx");
 	for (unsigned char C : Run.Stdout)
 		EXPECT_LT(C, 0x80) << "the report on the console is ASCII";
-	EXPECT_NE(Run.Stderr.find("copied: " + CacheName("20") + " -> Textures\\Caf\u00e9.utx [cache.ini]\n"), std::string::npos) << Run.Stderr;
-	EXPECT_NE(Run.Stderr.find("Summary: 2 cache files\n"), std::string::npos) << Run.Stderr;
+	// Standard error is a text stream: on Windows its lines end in CR LF.
+	std::string Lines = Run.Stderr;
+	for (size_t At = Lines.find("\r\n"); At != std::string::npos; At = Lines.find("\r\n", At))
+		Lines.erase(At, 1);
+	EXPECT_NE(Lines.find("copied: " + CacheName("20") + " -> Textures\\Caf\u00e9.utx [cache.ini]\n"), std::string::npos) << Run.Stderr;
+	EXPECT_NE(Lines.find("Summary: 2 cache files\n"), std::string::npos) << Run.Stderr;
 	EXPECT_TRUE(fs::exists(fs::u8path(Game + "/Textures/Caf\u00e9.utx")));
 }
 
@@ -333,7 +337,7 @@ TEST_F(RestoreSafetyTest, TwoRestoresAtOnceIntoOneGame)
 	std::map<std::string, std::string> Expected;
 	for (int i = 0; i < Files; i++)
 	{
-		char Lead[8];
+		char Lead[16];
 		std::snprintf(Lead, sizeof(Lead), "%04d", i);
 		const std::string Name = "Tex" + std::to_string(i);
 		// Each larger than one chunk of the copy, so that the copies overlap.
@@ -545,7 +549,7 @@ TEST_P(RestorePhaseTest, TerminationEndsTheRunWithinASecond)
 	std::vector<std::pair<std::string, std::string>> Ini;
 	for (int i = 0; i < Files; i++)
 	{
-		char Lead[8];
+		char Lead[16];
 		std::snprintf(Lead, sizeof(Lead), "%04d", i);
 		WriteFile(Cache + "/" + CacheName(Lead), Package);
 		Ini.push_back({CacheKey(Lead), "P" + std::to_string(i) + ".utx"});
