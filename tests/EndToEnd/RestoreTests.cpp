@@ -415,8 +415,10 @@ TEST_F(RestoreTest, AFailedCopyIsReportedAndTheRunGoesOn)
 	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
 	const FRestoreRun Run = Restore();
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
+	// The system's own text ends the reason (Wine words it its own way).
+	const std::string Text = std::getenv("VELLIMOR_WINE") ? "Path not found." : "The system cannot find the path specified.";
 	EXPECT_EQ(FileLines(Run), (std::vector<std::string>{
-		"copy failed: " + CacheName("20") + " -> Textures\\Tex.utx [cache.ini] (game\\Textures could not be written: The system cannot find the path specified.)",
+		"copy failed: " + CacheName("20") + " -> Textures\\Tex.utx [cache.ini] (game\\Textures could not be written: " + Text + ")",
 		"copied: " + CacheName("40") + " -> System\\MyMod.u [self reference]",
 	})) << Run.Stdout;
 	EXPECT_EQ(Run.Summary.at("copy failed").at("total"), 1);
