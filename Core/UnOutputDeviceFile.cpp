@@ -27,6 +27,7 @@ FOutputDeviceFile::FOutputDeviceFile()
 	, WasOpened(0)
 	, OpenFailed(0)
 	, OpenError(0)
+	, OpenRefusedLink(0)
 	, CopyToDebugger(PlatIsWindowsXPOrLater() && PlatIsDebuggerPresent() ? 1 : 0)
 {
 }
@@ -66,6 +67,13 @@ void FOutputDeviceFile::Serialize(const TCHAR* Text, EHardcodedName Event)
 
 void FOutputDeviceFile::Open()
 {
+	FFileInfo Existing;
+	if (!WasOpened && GFileManager->GetFileInfo(LOG_FILE_NAME, Existing) && Existing.bLink)
+	{
+		OpenFailed = OpenRefusedLink = 1;
+		OpenError = PLAT_ERROR_ACCESS_DENIED;
+		return;
+	}
 	Writer = GFileManager->CreateFileWriter(LOG_FILE_NAME, FW_AllowRead | (WasOpened ? FW_Append : 0), &GNull);
 	if (!Writer)
 	{

@@ -78,8 +78,11 @@ BOOL LogFileIsOpen()
 {
 	if (!GLogFile.OpenError)
 		return 1;
-	GFeedback->Logf(TEXT("ERROR: The log file %s cannot be written in the current folder: %s (%d): nothing was sorted"), LOG_FILE_NAME,
-		appSystemErrorText(GLogFile.OpenError), (INT)GLogFile.OpenError);
+	if (GLogFile.OpenRefusedLink)
+		GFeedback->Logf(TEXT("ERROR: The log file %s in the current folder is a link, which is not followed: nothing was sorted"), LOG_FILE_NAME);
+	else
+		GFeedback->Logf(TEXT("ERROR: The log file %s cannot be written in the current folder: %s (%d): nothing was sorted"), LOG_FILE_NAME,
+			appSystemErrorText(GLogFile.OpenError), (INT)GLogFile.OpenError);
 	return 0;
 }
 

@@ -13,6 +13,9 @@ public:
 	BOOL OpenFailed;
 	// The system's error number when the file could not be made, else 0.
 	DWORD OpenError;
+	// Set when the name is a link (or anything but a plain file): the log
+	// replaces its file, and through a link that would empty another file.
+	BOOL OpenRefusedLink;
 	BOOL CopyToDebugger;
 
 	FOutputDeviceFile();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <gtest/gtest.h>
 #include "CacheFixtures.h"
@@ -196,17 +197,24 @@ TEST_F(RunTest, ClosedConsoleOutputDoesNotStopTheRun)
 	ExpectLogShape(LogLines(), "");
 }
 
-TEST_F(RunTest, FailureEndsInTheCatchAllWithExitCodeOne)
+// The log replaces its file at each run; through a link it would empty
+// whatever the link leads to, so a link is refused before anything is done.
+TEST_F(RunTest, ALogFileThatIsALinkIsRefused)
 {
-	if (std::getenv("VELLIMOR_WINE") || !std::filesystem::exists("/dev/full"))
-		GTEST_SKIP() << "needs a log file that refuses every write (/dev/full)";
-	// The first flush of the log file fails; the run stops there, reports
-	// on the console and still shuts down in order.
-	std::filesystem::create_symlink("/dev/full", LogPath);
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "Wine shows the host's links as the files they lead to";
+	const std::string Victim = Work / "Engine.u";
+	{
+		std::ofstream Out(Victim, std::ios::binary);
+		Out << "a game package";
+	}
+	std::filesystem::create_symlink(Victim, LogPath);
 	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache));
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
-	EXPECT_EQ(Run.Stdout, "Vellimor tool v1.0\nGeneral protection fault!\r\n\r\nHistory: Write to file failed\n\nExiting due to error\n");
-	EXPECT_EQ(Run.Stderr, "");
+	EXPECT_NE(Run.Stdout.find("ERROR: The log file Vellimor.log in the current folder is a link, which is not followed: nothing was sorted\n"), std::string::npos) << Run.Stdout;
+	std::ifstream In(Victim, std::ios::binary);
+	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()), "a game package");
+	EXPECT_TRUE(std::filesystem::is_symlink(LogPath));
 }
 
 TEST_F(RunTest, HelpAndVersionAloneAreAnsweredWithoutARun)

@@ -485,7 +485,9 @@ TEST_F(SafetyTest, AHardLinkToItsSortedCopyKeepsBothNames)
 		// Wine renames through the host, whose rename takes two names of one
 		// file for done and says nothing; the names stay all the same.
 		if (!UnderWine())
+		{
 			EXPECT_TRUE(Logged(MoveWarning(Name, "utx\\" + Name, 183))) << "round " << Round;
+		}
 	}
 }
 
