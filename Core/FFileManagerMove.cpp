@@ -100,3 +100,11 @@ void appMoveFailed(const TCHAR* Src, const TCHAR* Dest, DWORD Code)
 {
 	GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d)"), Src, Dest, Code);
 }
+
+DWORD FFileManagerWindows::ReplaceUnchanged(const TCHAR* Dest, const TCHAR* Src, const FFileInfo& Expected)
+{
+	FFileInfo Now;
+	if (!GetFileInfo(Dest, Now, 0) || !Now.bRegular || !Now.IsUnchanged(Expected))
+		return PLAT_ERROR_ALREADY_EXISTS;
+	return PlatReplaceFile(Src, Dest) ? 0 : LastErrorOr(PLAT_ERROR_ACCESS_DENIED);
+}

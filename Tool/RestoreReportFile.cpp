@@ -181,16 +181,14 @@ BOOL FRestoreReportFile::PutInPlace(FString& Error)
 	FFileInfo Info;
 	if (bReplacesEarlier)
 	{
-		if (!GFileManager->GetFileInfo(*Path, Info, 0) || Info.bLink || !Info.IsUnchanged(EarlierInfo))
-		{
+		const DWORD Code = GFileManager->ReplaceUnchanged(*Path, *Temporary, EarlierInfo);
+		if (Code == 0)
+			return 1;
+		if (Code == PLAT_ERROR_ALREADY_EXISTS)
 			Error = FString::Format(TEXT("the report %s changed during the run and is left as it is; this run's report is %s"), *Path, *Temporary);
-			return 0;
-		}
-		if (!GFileManager->Delete(*Path, 1, 0))
-		{
-			Error = FString::Format(TEXT("the earlier report %s could not be replaced, this run's report is %s: %s"), *Path, *Temporary, appSystemErrorText());
-			return 0;
-		}
+		else
+			Error = FString::Format(TEXT("the earlier report %s could not be replaced, this run's report is %s: %s"), *Path, *Temporary, appSystemErrorText(Code));
+		return 0;
 	}
 	if (GFileManager->Move(*Path, *Temporary, 0, 0, 0))
 		return 1;

@@ -116,6 +116,10 @@ public:
 	// Compares the bytes of two files; files are told apart by identity, not
 	// by their paths.
 	virtual EContentMatch CompareContent(const TCHAR* A, const TCHAR* B) = 0;
+	// Renames Src over Dest in one step, only while Dest is still the plain
+	// file Expected (no link, unchanged); Dest is never missing meanwhile.
+	// Returns 0, or the error (183 when Dest is not the file expected).
+	virtual DWORD ReplaceUnchanged(const TCHAR* Dest, const TCHAR* Src, const FFileInfo& Expected) = 0;
 };
 
 // The temporary name of a copy in Folder (ending in a separator, or empty):
@@ -149,6 +153,7 @@ public:
 	DWORD ListFolder(TArray<FFolderEntry>&, const TCHAR*) override { return 5; }
 	FCopyResult CopyNew(const TCHAR*, const TCHAR*, const FFileInfo*) override { FCopyResult R; R.Result = CR_Failed; return R; }
 	EContentMatch CompareContent(const TCHAR*, const TCHAR*) override { return CM_Differs; }
+	DWORD ReplaceUnchanged(const TCHAR*, const TCHAR*, const FFileInfo&) override { return 5; }
 };
 
 extern FFileManager* GFileManager;

@@ -74,6 +74,7 @@ public:
 	DWORD ListFolder(TArray<FFolderEntry>& Result, const TCHAR* Pattern) override;
 	FCopyResult CopyNew(const TCHAR* Dest, const TCHAR* Src, const FFileInfo* Expected) override;
 	EContentMatch CompareContent(const TCHAR* A, const TCHAR* B) override;
+	DWORD ReplaceUnchanged(const TCHAR* Dest, const TCHAR* Src, const FFileInfo& Expected) override;
 };
 
 extern FFileManagerWindows GFileManagerWindows;

@@ -219,3 +219,20 @@ TEST_F(FileManagerCopyTest, ListFolderReportsAFolderThatCannotBeListed)
 	EXPECT_EQ(Files.ListFolder(Entries, Path("missing/*").c_str()), (DWORD)PLAT_ERROR_PATH_NOT_FOUND);
 	EXPECT_EQ(Entries.Num(), 0);
 }
+
+// Dest gives way in one step, and only while it is the file that was looked at.
+TEST_F(FileManagerCopyTest, ReplaceUnchangedReplacesOnlyTheFileExpected)
+{
+	MakeFile(Folder / "report", "earlier");
+	const FFileInfo Earlier = InfoOf("report");
+	MakeFile(Folder / "new", "this run");
+	EXPECT_EQ(Files.ReplaceUnchanged(Path("report").c_str(), Path("new").c_str(), Earlier), 0u);
+	EXPECT_EQ(FileText(Folder / "report"), "this run");
+	EXPECT_FALSE(fs::exists(Folder / "new"));
+
+	MakeFile(Folder / "new", "again");
+	EXPECT_EQ(Files.ReplaceUnchanged(Path("report").c_str(), Path("new").c_str(), Earlier), (DWORD)PLAT_ERROR_ALREADY_EXISTS);
+	EXPECT_EQ(FileText(Folder / "report"), "this run");
+	EXPECT_EQ(Files.ReplaceUnchanged(Path("missing").c_str(), Path("new").c_str(), Earlier), (DWORD)PLAT_ERROR_ALREADY_EXISTS);
+	EXPECT_EQ(FileText(Folder / "new"), "again");
+}
