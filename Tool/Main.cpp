@@ -132,7 +132,7 @@ int main(int ArgCount, char** Args)
 		}
 		appStartup(ArgBuffer);
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
-		GFeedback->Logf(HN_Init, TEXT("%s"), GToolVersionText);
+		GFeedback->Logf(HN_Init, TEXT("%s"), GToolBannerText);
 		FlushLogFile();
 		if (!LogFileIsOpen() || !FolderPathFits(TailLength) || !RipCache(ArgBuffer))
 			ExitCode = 1;

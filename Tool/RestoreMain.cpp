@@ -89,7 +89,7 @@ int main(int ArgCount, char** Args)
 			// Standard output carries the report: the lines go beside it.
 			if (!appStrcmp(*Options.JsonPath, TEXT("-")))
 				GFeedback = &GFeedbackStdErr;
-			GFeedback->Logf(HN_Init, TEXT("%s%s"), RestoreVersionText, GToolVersionText);
+			GFeedback->Logf(HN_Init, TEXT("%s%s"), RestoreVersionText, GToolBannerText);
 			FRestore Restore(Options);
 			ExitCode = Restore.Run();
 		}

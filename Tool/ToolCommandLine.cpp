@@ -1,8 +1,10 @@
 #include "ToolCommandLine.h"
 #include "Platform.h"
+#include "ToolVersion.h"
 #include "UnString.h"
 
-const TCHAR* const GToolVersionText = TEXT("Vellimor tool v1.0");
+const TCHAR* const GToolVersionText = VELLIMOR_VERSION_TEXT;
+const TCHAR* const GToolBannerText = TEXT("Vellimor tool v1.0");
 
 EToolRequest ToolRequestOf(const TCHAR* Word)
 {

@@ -5,8 +5,13 @@
 
 #include "CoreTypes.h"
 
-// The version line, also the sort program's banner.
+// The version line of --version: the project's version and the system the
+// program was built for, "Vellimor 1.0.0 (Linux x86_64)".
 extern const TCHAR* const GToolVersionText;
+
+// The banner that starts each run's output and the sort program's log; a
+// fixed text that readers of the log look for, whatever the version.
+extern const TCHAR* const GToolBannerText;
 
 enum class EToolRequest
 {

@@ -521,7 +521,7 @@ TEST_F(RestoreTest, ExitCodesAndUsage)
 	} Cases[] = {
 		{"--help", 0, "Usage: vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]... CACHE GAME\n"},
 		{"-h", 0, "Usage: vellimor-restore"},
-		{"cache game --version", 0, "vellimor-restore, Vellimor tool v1.0\n"},
+		{"cache game --version", 0, "vellimor-restore, Vellimor " VELLIMOR_VERSION " ("},
 		{"", 2, "vellimor-restore: CACHE and GAME are both needed\nUsage: vellimor-restore"},
 		{"cache", 2, "CACHE and GAME are both needed"},
 		{"--bogus cache game", 2, "unknown option \"--bogus\""},

@@ -227,7 +227,7 @@ TEST_F(RunTest, HelpAndVersionAloneAreAnsweredWithoutARun)
 		{"--help", "Usage: vellimor [CACHE]\n"},
 		{"-h", "Usage: vellimor [CACHE]\n"},
 		{"'/?'", "Usage: vellimor [CACHE]\n"},
-		{"--version", "Vellimor tool v1.0\n"},
+		{"--version", "Vellimor " VELLIMOR_VERSION " ("},
 	};
 	for (const auto& Case : Cases)
 	{
