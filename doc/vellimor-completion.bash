@@ -1,0 +1,79 @@
+# Bash completion for vellimor and vellimor-restore: the options, and
+# folders where the programs want folders. Installed under both names in
+# bash-completion's completions folder, so that either command loads it.
+
+# vellimor: the whole text after the program name is the folder, so only
+# the first word is completed: the help and version requests, or a folder.
+_vellimor()
+{
+	local cur=${COMP_WORDS[COMP_CWORD]}
+	COMPREPLY=()
+	((COMP_CWORD == 1)) || return 0
+	if [[ $cur == -* ]]; then
+		mapfile -t COMPREPLY < <(compgen -W "--help -h --version" -- "$cur")
+		return 0
+	fi
+	compopt -o filenames 2>/dev/null
+	mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+}
+
+# vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]... [--] CACHE GAME
+_vellimor_restore()
+{
+	local cur=${COMP_WORDS[COMP_CWORD]} at=$((COMP_CWORD - 1)) option word i folders=0 options_end=0
+	COMPREPLY=()
+	# Bash splits "--json=FILE" at the "="; the option is the word before it.
+	if [[ $cur == = ]]; then
+		cur=
+	elif ((at >= 1)) && [[ ${COMP_WORDS[at]} == = ]]; then
+		at=$((at - 1))
+	fi
+	option=${COMP_WORDS[at]}
+	# The DIR of "--folder EXT=DIR" lies below the game folder, unknown here.
+	((at >= 1)) && [[ ${COMP_WORDS[at - 1]} == --folder && $option != --* ]] && return 0
+	# The folders given so far, option values left out.
+	for ((i = 1; i < COMP_CWORD; i++)); do
+		word=${COMP_WORDS[i]}
+		if ((options_end)); then
+			folders=$((folders + 1))
+		elif [[ $word == -- ]]; then
+			options_end=1
+		elif [[ $word == --min-rate || $word == --json || $word == --folder ]]; then
+			# The value follows, as the next word or after "=".
+			[[ ${COMP_WORDS[i + 1]:-} == = ]] && i=$((i + 1))
+			i=$((i + 1))
+		elif [[ $word != -* && $word != = ]]; then
+			folders=$((folders + 1))
+		fi
+	done
+	if ((!options_end)); then
+		case $option in
+		--min-rate)
+			# A number from 0 to 100.
+			return 0
+			;;
+		--json)
+			compopt -o filenames 2>/dev/null
+			mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+			return 0
+			;;
+		--folder)
+			# EXT=DIR: the usual extensions; DIR lies below the game folder.
+			compopt -o nospace 2>/dev/null
+			mapfile -t COMPREPLY < <(compgen -W "u= unr= utx= uax= umx= usm=" -- "$cur")
+			return 0
+			;;
+		esac
+		if [[ $cur == -* ]]; then
+			mapfile -t COMPREPLY < <(compgen -W "--dry-run --min-rate --json --folder --help -h --version --" -- "$cur")
+			return 0
+		fi
+	fi
+	# CACHE, then GAME.
+	((folders < 2)) || return 0
+	compopt -o filenames 2>/dev/null
+	mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+}
+
+complete -F _vellimor vellimor
+complete -F _vellimor_restore vellimor-restore
