@@ -22,7 +22,7 @@ namespace
 	{
 		nlohmann::json Json;
 		Json["path"] = Utf8Of(Entry.RelativePath);
-		Json["kind"] = Entry.bRead ? nlohmann::json(Utf8Of(FString(KindText(Entry.Kind)))) : nlohmann::json();
+		Json["kind"] = Entry.bRead ? nlohmann::json(Utf8Of(FString(KindWord(Entry.Kind)))) : nlohmann::json();
 		Json["extension"] = TextOrNull(Entry.Extension);
 		Json["name"] = TextOrNull(Entry.Name);
 		Json["nameSource"] = Utf8Of(FString(NameSourceText(Entry.NameSource)));

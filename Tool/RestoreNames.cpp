@@ -142,19 +142,3 @@ const TCHAR* RefusedFolderReason(const FString& Folder)
 	}
 	return nullptr;
 }
-
-const TCHAR* DefaultGameFolder(const FString& Extension)
-{
-	static const TCHAR* const Folders[][2] = {
-		{ TEXT("u"), TEXT("System") },
-		{ TEXT("unr"), TEXT("Maps") },
-		{ TEXT("utx"), TEXT("Textures") },
-		{ TEXT("uax"), TEXT("Sounds") },
-		{ TEXT("umx"), TEXT("Music") },
-		{ TEXT("usm"), TEXT("Meshes") },
-	};
-	for (const auto& Entry : Folders)
-		if (appStricmp(*Extension, Entry[0]) == 0)
-			return Entry[1];
-	return TEXT("System");
-}

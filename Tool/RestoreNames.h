@@ -23,8 +23,3 @@ const TCHAR* RefusedPackageNameReason(const FString& Name, const FString& Extens
 // "Textures" or "Help\Extra") cannot be used; null when it can. Every part
 // must pass RefusedFileNameReason.
 const TCHAR* RefusedFolderReason(const FString& Folder);
-
-// The game's folder for files with extension Extension (no dot, any
-// case): System for code and anything unknown, Maps, Textures, Sounds,
-// Music, Meshes.
-const TCHAR* DefaultGameFolder(const FString& Extension);

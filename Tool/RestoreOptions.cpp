@@ -1,6 +1,7 @@
 #include "RestoreOptions.h"
 #include "RestoreNames.h"
 #include "ToolCommandLine.h"
+#include "UnPackageKind.h"
 
 const TCHAR* const GRestoreUsageText = TEXT(
 	"Usage: vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]... CACHE GAME\n"
@@ -40,7 +41,7 @@ FString FRestoreOptions::FolderFor(const FString& Extension) const
 	for (INT i = FolderExtensions.Num() - 1; i >= 0; i--)
 		if (appStricmp(*FolderExtensions(i), *Extension) == 0)
 			return FolderNames(i);
-	return FString(DefaultGameFolder(Extension));
+	return FString(GameFolderOf(Extension));
 }
 
 ERestoreCommand RestoreRequestOf(const TCHAR* const* Arguments, INT Count)

@@ -12,20 +12,6 @@ const TCHAR* NameSourceText(ENameSource Source)
 	}
 }
 
-const TCHAR* KindText(EPackageKind Kind)
-{
-	switch (Kind)
-	{
-	case PK_Code: return TEXT("code");
-	case PK_Textures: return TEXT("textures");
-	case PK_Meshes: return TEXT("meshes");
-	case PK_Sounds: return TEXT("sounds");
-	case PK_Music: return TEXT("music");
-	case PK_Level: return TEXT("map");
-	default: return TEXT("other");
-	}
-}
-
 FString SummaryColumnOf(const FRestoreEntry& Entry)
 {
 	if (!Entry.bRead)
@@ -35,11 +21,20 @@ FString SummaryColumnOf(const FRestoreEntry& Entry)
 
 namespace
 {
-	// The columns: the usual extensions first, then any other met, then
+	BOOL IsIn(const TArray<FString>& List, const FString& Text)
+	{
+		for (INT i = 0; i < List.Num(); i++)
+			if (!appStrcmp(*List(i), *Text))
+				return 1;
+		return 0;
+	}
+
+	// The columns: the kinds' extensions first, then any other met, then
 	// "-" for the files not read; only those with files.
 	void SummaryColumns(const FRestore& Restore, TArray<FString>& Columns)
 	{
-		static const TCHAR* const Usual[] = { TEXT("u"), TEXT("unr"), TEXT("utx"), TEXT("uax"), TEXT("umx"), TEXT("usm") };
+		TArray<FString> Usual;
+		GetOutputFolders(Usual);
 		const TArray<FRestoreEntry>& Entries = Restore.GetEntries();
 		TArray<FString> Met;
 		for (INT i = 0; i < Entries.Num(); i++)
@@ -51,18 +46,12 @@ namespace
 			if (!Known)
 				Met.Append(Column);
 		}
-		for (const TCHAR* Extension : Usual)
-			for (INT j = 0; j < Met.Num(); j++)
-				if (!appStrcmp(*Met(j), Extension))
-					Columns.Append(Met(j));
+		for (INT i = 0; i < Usual.Num(); i++)
+			if (IsIn(Met, Usual(i)))
+				Columns.Append(Usual(i));
 		for (INT j = 0; j < Met.Num(); j++)
-		{
-			BOOL Usual_ = 0;
-			for (const TCHAR* Extension : Usual)
-				Usual_ |= !appStrcmp(*Met(j), Extension);
-			if (!Usual_ && appStrcmp(*Met(j), TEXT("-")))
+			if (!IsIn(Usual, Met(j)) && appStrcmp(*Met(j), TEXT("-")))
 				Columns.Append(Met(j));
-		}
 		for (INT j = 0; j < Met.Num(); j++)
 			if (!appStrcmp(*Met(j), TEXT("-")))
 				Columns.Append(Met(j));

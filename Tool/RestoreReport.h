@@ -7,8 +7,6 @@
 
 // "cache.ini", "self reference", "cross reference" or "none".
 const TCHAR* NameSourceText(ENameSource Source);
-// "code", "map", "textures", ... : what the file holds.
-const TCHAR* KindText(EPackageKind Kind);
 // The summary's column for an entry: its extension, "-" when unread, "."
 // for an empty extension.
 FString SummaryColumnOf(const FRestoreEntry& Entry);

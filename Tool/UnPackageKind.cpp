@@ -1,12 +1,13 @@
-// The package kinds: the classes that make each one, its extension, and
-// which kind names a package that holds objects of several. Adding a kind
-// takes its value in EPackageKind, a row in GKinds and, when objects decide
-// it, its place in GObjectKindsWeakestFirst.
+// The package kinds, one row each in GKinds: the classes that make a
+// package of the kind, its extension and so its output folder, its strength
+// against the other kinds of objects, its folder in a game and its word in
+// restore's report. Adding a kind takes its value in EPackageKind and one
+// row here.
 #include "UnPackageKind.h"
 
 namespace
 {
-	enum { MAX_KIND_CLASSES = 9 };
+	enum { MAX_KIND_CLASSES = 9, DECIDED_APART = -1 };
 
 	struct FKindRow
 	{
@@ -14,24 +15,33 @@ namespace
 		const TCHAR* Extension;
 		// The classes whose objects make a package of this kind.
 		const TCHAR* Classes[MAX_KIND_CLASSES];
+		// Of a package that holds objects of several kinds, the strongest
+		// names it. A class definition outranks every object (DetectKind stops
+		// at it) and a level is recognised apart: both DECIDED_APART.
+		INT Strength;
+		// Whether the description lists the leaf objects, not the classes.
+		BYTE bDescribesLeafObjects;
+		// Where the game keeps packages of this extension.
+		const TCHAR* GameFolder;
+		// The kind in restore's report.
+		const TCHAR* Word;
 	};
 
-	// In the order the output folders are made.
+	// In the order of the output folders and of restore's report columns;
+	// the first row of an extension gives its game folder.
 	const FKindRow GKinds[] = {
-		{ PK_Generic, TEXT("u"), {} },
-		{ PK_Code, TEXT("u"), {} },
-		{ PK_Level, TEXT("unr"), {} },
-		{ PK_Music, TEXT("umx"), { TEXT("Music") } },
-		{ PK_Sounds, TEXT("uax"), { TEXT("Sound") } },
+		{ PK_Generic, TEXT("u"), {}, 0, 1, TEXT("System"), TEXT("other") },
+		{ PK_Code, TEXT("u"), {}, DECIDED_APART, 0, TEXT("System"), TEXT("code") },
+		{ PK_Level, TEXT("unr"), {}, DECIDED_APART, 0, TEXT("Maps"), TEXT("map") },
 		{ PK_Textures, TEXT("utx"), { TEXT("Texture"), TEXT("FireTexture"), TEXT("Palette"), TEXT("IceTexture"), TEXT("WaterTexture"),
-			TEXT("WaveTexture"), TEXT("WetTexture"), TEXT("FractalTexture"), TEXT("ScriptedTexture") } },
-		{ PK_Meshes, TEXT("usm"), { TEXT("Mesh"), TEXT("LodMesh"), TEXT("StaticMesh") } },
+			TEXT("WaveTexture"), TEXT("WetTexture"), TEXT("FractalTexture"), TEXT("ScriptedTexture") }, 1, 1, TEXT("Textures"), TEXT("textures") },
+		{ PK_Sounds, TEXT("uax"), { TEXT("Sound") }, 3, 1, TEXT("Sounds"), TEXT("sounds") },
+		{ PK_Music, TEXT("umx"), { TEXT("Music") }, 4, 1, TEXT("Music"), TEXT("music") },
+		{ PK_Meshes, TEXT("usm"), { TEXT("Mesh"), TEXT("LodMesh"), TEXT("StaticMesh") }, 2, 1, TEXT("Meshes"), TEXT("meshes") },
 	};
 
-	// Music outranks sounds, sounds outrank meshes, meshes outrank textures.
-	// A class definition outranks every object (DetectKind stops at it) and
-	// a level is recognised apart, so neither is listed.
-	const EPackageKind GObjectKindsWeakestFirst[] = { PK_Generic, PK_Textures, PK_Meshes, PK_Sounds, PK_Music };
+	// Extensions the table does not know go with the code.
+	const TCHAR* const OTHER_GAME_FOLDER = TEXT("System");
 
 	// The surest source last.
 	const ENameSource GNameSourcesWeakestFirst[] = { NS_None, NS_CrossReference, NS_ScriptSelfRef, NS_CacheIni };
@@ -43,6 +53,14 @@ namespace
 			if (List[i] == Value)
 				return i;
 		return -1;
+	}
+
+	const FKindRow* RowOfExtension(const FString& Extension)
+	{
+		for (const FKindRow& Row : GKinds)
+			if (appStricmp(Row.Extension, *Extension) == 0)
+				return &Row;
+		return nullptr;
 	}
 
 	const FKindRow& RowOf(EPackageKind Kind)
@@ -91,7 +109,7 @@ EPackageKind KindOfClass(FName ClassName)
 
 EPackageKind StrongerObjectKind(EPackageKind A, EPackageKind B)
 {
-	return RankIn(GObjectKindsWeakestFirst, B) > RankIn(GObjectKindsWeakestFirst, A) ? B : A;
+	return RowOf(B).Strength > RowOf(A).Strength ? B : A;
 }
 
 FName ExtensionOfKind(EPackageKind Kind)
@@ -101,7 +119,18 @@ FName ExtensionOfKind(EPackageKind Kind)
 
 BOOL DescribesLeafObjects(EPackageKind Kind)
 {
-	return Kind != PK_Code && Kind != PK_Level;
+	return RowOf(Kind).bDescribesLeafObjects;
+}
+
+const TCHAR* KindWord(EPackageKind Kind)
+{
+	return RowOf(Kind).Word;
+}
+
+const TCHAR* GameFolderOf(const FString& Extension)
+{
+	const FKindRow* Row = RowOfExtension(Extension);
+	return Row ? Row->GameFolder : OTHER_GAME_FOLDER;
 }
 
 void GetOutputFolders(TArray<FString>& Folders)
@@ -118,8 +147,6 @@ void GetOutputFolders(TArray<FString>& Folders)
 
 FString OutputFolderOf(const FString& Extension)
 {
-	for (const FKindRow& Row : GKinds)
-		if (appStricmp(Row.Extension, *Extension) == 0)
-			return FString(Row.Extension);
-	return Extension;
+	const FKindRow* Row = RowOfExtension(Extension);
+	return Row ? FString(Row->Extension) : Extension;
 }

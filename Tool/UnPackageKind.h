@@ -46,7 +46,13 @@ FName ExtensionOfKind(EPackageKind Kind);
 // Whether the description of such a package lists its leaf objects (and
 // reads nothing more from the file), rather than its classes.
 BOOL DescribesLeafObjects(EPackageKind Kind);
-// The output folders, one per distinct extension, in the order they are made.
+// The kind's word in restore's report ("map", "textures", ...).
+const TCHAR* KindWord(EPackageKind Kind);
+// The game's folder for packages of an extension (any letter case):
+// "Maps" for unr, ...; System for an extension no kind has.
+const TCHAR* GameFolderOf(const FString& Extension);
+// The extensions of the kinds, each once, in the table's order: the output
+// folders in the order they are made, and restore's report columns.
 void GetOutputFolders(TArray<FString>& Folders);
 // The output folder of an extension, spelt as it was made: a name keeps the
 // spelling it was first met in, so the extension "u" may read "U" when a

@@ -183,12 +183,15 @@ BOOL FRestore::CheckFolders()
 // there, by identity. Returns the exit code that stops the run, or 0.
 INT FRestore::CheckWhereItWrites()
 {
-	static const TCHAR* const Extensions[] = { TEXT("u"), TEXT("unr"), TEXT("utx"), TEXT("uax"), TEXT("umx"), TEXT("usm"), TEXT("") };
-	// GAME itself first, then each folder below it.
+	// GAME itself first, then each folder below it: of every kind's
+	// extension, of any other extension, and those the options name.
+	TArray<FString> Extensions;
+	GetOutputFolders(Extensions);
+	Extensions.Append(FString());
 	TArray<FString> Folders;
 	Folders.Append(FString());
-	for (const TCHAR* Extension : Extensions)
-		Folders.Append(Options.FolderFor(FString(Extension)));
+	for (INT i = 0; i < Extensions.Num(); i++)
+		Folders.Append(Options.FolderFor(Extensions(i)));
 	for (INT i = 0; i < Options.FolderNames.Num(); i++)
 		Folders.Append(Options.FolderNames(i));
 	for (INT i = 0; i < Folders.Num(); i++)

@@ -429,17 +429,24 @@ TEST(PackageKind, StrengthExtensionsAndFolders)
 	EXPECT_EQ(StrongerObjectKind(PK_Music, PK_Sounds), PK_Music);
 	EXPECT_EQ(StrongerObjectKind(PK_Sounds, PK_Generic), PK_Sounds);
 	EXPECT_EQ(StrongerObjectKind(PK_Generic, PK_Generic), PK_Generic);
-	const struct { EPackageKind Kind; const char* Extension; } Cases[] = {
-		{PK_Generic, "u"}, {PK_Code, "u"}, {PK_Textures, "utx"}, {PK_Meshes, "usm"}, {PK_Sounds, "uax"}, {PK_Music, "umx"}, {PK_Level, "unr"},
+	const struct { EPackageKind Kind; const char* Extension; const char* GameFolder; const char* Word; } Cases[] = {
+		{PK_Generic, "u", "System", "other"}, {PK_Code, "u", "System", "code"}, {PK_Textures, "utx", "Textures", "textures"},
+		{PK_Meshes, "usm", "Meshes", "meshes"}, {PK_Sounds, "uax", "Sounds", "sounds"}, {PK_Music, "umx", "Music", "music"},
+		{PK_Level, "unr", "Maps", "map"},
 	};
 	for (const auto& Case : Cases)
-		EXPECT_EQ(Narrow(ExtensionOfKind(Case.Kind).GetText()), Case.Extension) << Case.Kind;
+	{
+		const FName Extension = ExtensionOfKind(Case.Kind);
+		EXPECT_EQ(Narrow(Extension.GetText()), Case.Extension) << Case.Kind;
+		EXPECT_EQ(Narrow(GameFolderOf(FString(Extension.GetText()))), Case.GameFolder) << Case.Kind;
+		EXPECT_EQ(Narrow(KindWord(Case.Kind)), Case.Word) << Case.Kind;
+	}
 	TArray<FString> Folders;
 	GetOutputFolders(Folders);
 	std::string Listed;
 	for (INT i = 0; i < Folders.Num(); i++)
 		Listed += Narrow(Folders(i)) + " ";
-	EXPECT_EQ(Listed, "u unr umx uax utx usm ");
+	EXPECT_EQ(Listed, "u unr utx uax umx usm ");
 }
 
 TEST(NameSource, CacheIniOutranksTheScriptWhichOutranksTheCrossReference)

@@ -4,6 +4,7 @@
 
 #include "RestoreNames.h"
 #include "RestoreOptions.h"
+#include "UnPackageKind.h"
 #include "TestEnvironment.h"
 
 namespace
@@ -133,7 +134,7 @@ TEST(RestoreNames, EachExtensionHasItsGameFolder)
 		{"umx", "Music"}, {"usm", "Meshes"}, {"int", "System"}, {"", "System"},
 	};
 	for (const auto& Case : Cases)
-		EXPECT_EQ(Narrow(DefaultGameFolder(FString(Widen(Case.first).c_str()))), Case.second) << Case.first;
+		EXPECT_EQ(Narrow(GameFolderOf(FString(Widen(Case.first).c_str()))), Case.second) << Case.first;
 }
 
 namespace
