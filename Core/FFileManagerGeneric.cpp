@@ -153,13 +153,13 @@ BOOL FFileManagerGeneric::DeleteDirectory(const TCHAR* Path, BOOL RequireExists,
 
 	TArray<FString> List;
 	FindFiles(List, *Wildcard, 1, 0);
-	for (INT i = 0; i < List.Count; i++)
+	for (INT i = 0; i < List.Num(); i++)
 		if (!Delete(*(Folder * List(i)), 1, 1))
 			return 0;
 
 	List.Clear();
 	FindFiles(List, *Wildcard, 0, 1);
-	for (INT i = 0; i < List.Count; i++)
+	for (INT i = 0; i < List.Num(); i++)
 		if (!DeleteDirectory(*(Folder * List(i)), 1, 1))
 			return 0;
 

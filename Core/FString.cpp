@@ -17,8 +17,9 @@ void Put(TCHAR*& Out, const TCHAR* Text, INT Length)
 	Out += Length;
 }
 
-// A new string of the given pieces, with exact capacity.
-FString Join(const TCHAR* A, INT LengthA, const TCHAR* B, INT LengthB, const TCHAR* C = nullptr, INT LengthC = 0)
+} // namespace
+
+FString FString::Join(const TCHAR* A, INT LengthA, const TCHAR* B, INT LengthB, const TCHAR* C, INT LengthC)
 {
 	FString Result;
 	const INT Length = LengthA + LengthB + LengthC;
@@ -33,8 +34,6 @@ FString Join(const TCHAR* A, INT LengthA, const TCHAR* B, INT LengthB, const TCH
 	*Out = 0;
 	return Result;
 }
-
-} // namespace
 
 FString::FString(const TCHAR* Text)
 {

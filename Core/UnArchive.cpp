@@ -103,28 +103,26 @@ FArchive& FArchive::operator<<(FString& Str)
 
 	const INT Count = (INT)Magnitude;
 	Str.Clear(Count);
-	Str.Count = Count;
-	// Cleared first, so that a read that fails half way leaves no
+	// Zeroed first, so that a read that fails half way leaves no
 	// undefined characters behind.
-	if (Count)
-		std::memset(Str.Data, 0, Count * sizeof(TCHAR));
+	Str.AddDefaulted(Count);
 	if (N >= 0)
-		ReadNarrowText(*this, Str.Data, Count);
+		ReadNarrowText(*this, Str.GetData(), Count);
 	else
 	{
 		for (INT i = 0; i < Count; i++)
 		{
 			BYTE Unit[2] = { 0, 0 };
 			Serialize(Unit, 2);
-			Str.Data[i] = (TCHAR)(Unit[0] | (Unit[1] << 8));
+			Str(i) = (TCHAR)(Unit[0] | (Unit[1] << 8));
 		}
 	}
-	if (IsLoading && Str.Count == 1)
+	if (IsLoading && Str.Num() == 1)
 		Str.Clear();
 	// A damaged file may hold a string without its NUL; the text must
 	// end inside the storage.
-	if (Str.Count > 0)
-		Str.Data[Str.Count - 1] = 0;
+	if (Str.Num() > 0)
+		Str(Str.Num() - 1) = 0;
 	return *this;
 }
 

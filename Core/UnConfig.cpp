@@ -87,13 +87,13 @@ void FConfigFile::Write(const TCHAR* Filename)
 	// Cleared first: a failed write is not tried again.
 	Modified = 0;
 	FString Text;
-	for (INT i = 0; i < Pairs.Count; i++)
+	for (INT i = 0; i < Pairs.Num(); i++)
 	{
 		const FIniSection& Section = Pairs(i).Value;
 		Text += TEXT("[");
 		Text += Pairs(i).Key;
 		Text += TEXT("]\r\n");
-		for (INT j = 0; j < Section.Pairs.Count; j++)
+		for (INT j = 0; j < Section.Pairs.Num(); j++)
 		{
 			Text += Section.Pairs(j).Key;
 			Text += TEXT("=");
@@ -216,7 +216,7 @@ BOOL FConfigCacheIni::GetSection(const TCHAR* Section, TArray<FString>& Lines, c
 	FIniSection* Sec = File->Find(FString(Section));
 	if (!Sec)
 		return 0;
-	for (INT i = 0; i < Sec->Pairs.Count; i++)
+	for (INT i = 0; i < Sec->Pairs.Num(); i++)
 		Lines.Append(Sec->Pairs(i).Key + TEXT("=") + Sec->Pairs(i).Value);
 	return 1;
 }
@@ -291,7 +291,7 @@ void FConfigCacheIni::SetFloat(const TCHAR* Section, const TCHAR* Key, FLOAT Val
 
 void FConfigCacheIni::Flush(BOOL Read, const TCHAR* Filename)
 {
-	for (INT i = 0; i < Pairs.Count; i++)
+	for (INT i = 0; i < Pairs.Num(); i++)
 		if (!Filename || appStricmp(*Pairs(i).Key, Filename) == 0)
 			Pairs(i).Value.Write(*Pairs(i).Key);
 	if (!Read)

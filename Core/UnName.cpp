@@ -189,12 +189,12 @@ FName::FName(const TCHAR* Name)
 			return;
 		}
 	}
-	FNameTableEntry* Entry = FNameTableEntry::Allocate(Entries.Count, 0, Name);
+	FNameTableEntry* Entry = FNameTableEntry::Allocate(Entries.Num(), 0, Name);
 	Entry->HashNext = Bucket;
 	Bucket = Entry->Index;
 	Index = Entries.Append(Entry);
 	// Chains stay about one entry long however many names packages bring.
-	if (Entries.Count > HashBucketCount)
+	if (Entries.Num() > HashBucketCount)
 		GrowBuckets();
 }
 
@@ -213,7 +213,7 @@ void FName::GrowBuckets()
 	INT* Old = HashBuckets;
 	AllocateBuckets(HashBucketCount * 2);
 	GMalloc->Free(Old);
-	for (INT i = 0; i < Entries.Count; i++)
+	for (INT i = 0; i < Entries.Num(); i++)
 		if (Entries(i))
 			LinkIntoBucket(Entries(i));
 }
@@ -225,13 +225,13 @@ const TCHAR* FName::GetText() const
 
 FNameTableEntry* FName::GetEntry(INT Index)
 {
-	return Index >= 0 && Index < Entries.Count ? Entries(Index) : nullptr;
+	return Index >= 0 && Index < Entries.Num() ? Entries(Index) : nullptr;
 }
 
 void FName::Hardcode(FNameTableEntry* Entry)
 {
 	LinkIntoBucket(Entry);
-	while (Entries.Count <= Entry->Index)
+	while (Entries.Num() <= Entry->Index)
 		Entries.Append(nullptr);
 	if (Entries(Entry->Index))
 		appErrorf(TEXT("Hardcoded name %i was duplicated"), Entry->Index);

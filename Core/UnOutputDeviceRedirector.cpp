@@ -12,19 +12,19 @@ void FOutputDeviceRedirector::Serialize(const TCHAR* Text, EHardcodedName Event)
 	appDispatchCtrlEvents();
 	// Indexed, so a device that detaches itself meanwhile cannot take the
 	// loop out of its array.
-	for (INT i = 0; i < OutputDevices.Count; i++)
+	for (INT i = 0; i < OutputDevices.Num(); i++)
 		OutputDevices[i]->Serialize(Text, Event);
 }
 
 void FOutputDeviceRedirector::Flush()
 {
-	for (INT i = 0; i < OutputDevices.Count; i++)
+	for (INT i = 0; i < OutputDevices.Num(); i++)
 		OutputDevices[i]->Flush();
 }
 
 void FOutputDeviceRedirector::TearDown()
 {
-	for (INT i = 0; i < OutputDevices.Count; i++)
+	for (INT i = 0; i < OutputDevices.Num(); i++)
 		OutputDevices[i]->TearDown();
 	OutputDevices.Clear();
 }
@@ -42,7 +42,7 @@ void FOutputDeviceRedirector::RemoveDevice(FOutputDevice* Device)
 
 BOOL FOutputDeviceRedirector::HasDevice(FOutputDevice* Device)
 {
-	for (INT i = 0; i < OutputDevices.Count; i++)
+	for (INT i = 0; i < OutputDevices.Num(); i++)
 		if (OutputDevices[i] == Device)
 			return 1;
 	return 0;

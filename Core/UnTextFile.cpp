@@ -19,17 +19,17 @@ void LoadUtf16(FString& Result, const BYTE* Bytes, INT Size, bool BigEndian)
 	{
 		const BYTE First = Bytes[2 + 2 * i];
 		const BYTE Second = Bytes[3 + 2 * i];
-		Result.Data[i] = BigEndian ? (TCHAR)(Second + 256 * First) : (TCHAR)(First + 256 * Second);
+		Result(i) = BigEndian ? (TCHAR)(Second + 256 * First) : (TCHAR)(First + 256 * Second);
 	}
-	Result.Data[Count - 1] = 0;
+	Result(Count - 1) = 0;
 }
 
 void Load8Bit(FString& Result, const BYTE* Bytes, INT Size)
 {
 	Result.Grow(Size + 1);
 	for (INT i = 0; i < Size; i++)
-		Result.Data[i] = Bytes[i];
-	Result.Data[Size] = 0;
+		Result(i) = Bytes[i];
+	Result(Size) = 0;
 }
 
 } // namespace
@@ -75,7 +75,7 @@ BOOL appLoadTextFile(FString& Result, const TCHAR* Filename)
 
 BOOL appSaveTextFile(const FString& Text, const TCHAR* Filename)
 {
-	if (Text.Count <= 1)
+	if (Text.Num() <= 1)
 		return 0;
 	FArchive* Writer = GFileManager->CreateFileWriter(Filename, 0, &GNull);
 	if (!Writer)
@@ -83,7 +83,7 @@ BOOL appSaveTextFile(const FString& Text, const TCHAR* Filename)
 	const INT Length = Text.Length();
 	bool Wide = false;
 	for (INT i = 0; i < Length; i++)
-		Wide = Wide || Text.Data[i] > 255;
+		Wide = Wide || Text(i) > 255;
 	// The writer's destructor swallows a failed last write, so the text is
 	// closed explicitly: a write that fails raises its message instead of
 	// passing for success, and the file is closed either way.
@@ -95,14 +95,14 @@ BOOL appSaveTextFile(const FString& Text, const TCHAR* Filename)
 			Writer->Serialize(Mark, 2);
 			for (INT i = 0; i < Length; i++)
 			{
-				BYTE Pair[2] = { (BYTE)(Text.Data[i] & 0xFF), (BYTE)(Text.Data[i] >> 8) };
+				BYTE Pair[2] = { (BYTE)(Text(i) & 0xFF), (BYTE)(Text(i) >> 8) };
 				Writer->Serialize(Pair, 2);
 			}
 		}
 		else
 			for (INT i = 0; i < Length; i++)
 			{
-				BYTE Byte = (BYTE)Text.Data[i];
+				BYTE Byte = (BYTE)Text(i);
 				Writer->Serialize(&Byte, 1);
 			}
 		Writer->Close();

@@ -24,9 +24,7 @@ void ReadNames(FLinkerLoad& Linker)
 	if (Linker.Summary.NameCount <= 0)
 		return;
 	Linker.Seek(Linker.Summary.NameOffset);
-	Linker.Names.Grow(Linker.Summary.NameCount);
-	for (INT i = 0; i < Linker.Summary.NameCount; i++)
-		new (&Linker.Names.Data[i]) FName();
+	Linker.Names.AddDefaulted(Linker.Summary.NameCount);
 	for (INT i = 0; i < Linker.Summary.NameCount; i++)
 	{
 		TCHAR Text[NAME_ENTRY_SIZE];
@@ -45,8 +43,7 @@ void ReadTable(FLinkerLoad& Linker, TArray<T>& Table, INT Count, INT Offset)
 	Linker.Seek(Offset);
 	for (INT i = 0; i < Count; i++)
 	{
-		const INT Index = Table.Grow(1);
-		new (&Table.Data[Index]) T();
+		const INT Index = Table.AddDefaulted();
 		Linker << Table(Index);
 	}
 }

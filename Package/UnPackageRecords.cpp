@@ -47,9 +47,8 @@ void ReadRevisions(FArchive& Ar, FPackageSummary& Summary)
 	Summary.Revisions.Clear(Kept);
 	for (INT i = 0; i < Kept; i++)
 	{
-		const INT Index = Summary.Revisions.Grow(1);
-		new (&Summary.Revisions.Data[Index]) FPackageRevision();
-		Ar << Summary.Revisions.Data[Index];
+		const INT Index = Summary.Revisions.AddDefaulted();
+		Ar << Summary.Revisions(Index);
 	}
 }
 

@@ -9,7 +9,5 @@ template <typename T>
 void FillArray(TArray<T>& Array, INT Count, const T& Value)
 {
 	Array.Clear(Count);
-	Array.Grow(Count);
-	for (INT i = 0; i < Count; i++)
-		Array(i) = Value;
+	Array.AddCopies(Count, Value);
 }

@@ -79,15 +79,14 @@ void appCheckArrayCount(FArchive& Ar, INT Count);
 template <typename T>
 FArchive& operator<<(FArchive& Ar, TArray<T>& Array)
 {
-	Ar.CountMemory(Array.Count * sizeof(T), Array.Capacity * sizeof(T));
+	Ar.CountMemory(Array.Num() * sizeof(T), Array.GetCapacity() * sizeof(T));
 	const INT N = appReadCompactIndex(Ar);
 	appCheckArrayCount(Ar, N);
 	Array.Clear(N);
 	for (INT i = 0; i < N; i++)
 	{
-		const INT Index = Array.Grow(1);
-		new (&Array.Data[Index]) T();
-		Ar << Array.Data[Index];
+		const INT Index = Array.AddDefaulted();
+		Ar << Array(Index);
 	}
 	return Ar;
 }

@@ -39,4 +39,6 @@ public:
 
 private:
 	void AssignText(const TCHAR* Text, INT Len);
+	// A new string of the given pieces, with exact capacity.
+	static FString Join(const TCHAR* A, INT LengthA, const TCHAR* B, INT LengthB, const TCHAR* C = nullptr, INT LengthC = 0);
 };

@@ -7,6 +7,8 @@
 
 #include <new>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 #include "FMalloc.h"
 #include "UnCheck.h"
 
@@ -14,10 +16,6 @@ template <typename T>
 class TArray
 {
 public:
-	T* Data;
-	INT Count;
-	INT Capacity;
-
 	constexpr TArray() : Data(nullptr), Count(0), Capacity(0) {}
 	TArray(const TArray& Other) : Data(nullptr), Count(0), Capacity(Other.Count)
 	{
@@ -46,39 +44,87 @@ public:
 		return *this;
 	}
 
+	/// Element access; Index must lie in 0 to Num() - 1 (it is not tested).
+	/// The reference is valid until the array next grows or shrinks.
 	T& operator()(INT Index) { return Data[Index]; }
 	const T& operator()(INT Index) const { return Data[Index]; }
 	T& operator[](INT Index) { return Data[Index]; }
 	const T& operator[](INT Index) const { return Data[Index]; }
 	INT Num() const { return Count; }
+	/// The elements the block holds before the array must grow again.
+	INT GetCapacity() const { return Capacity; }
+	/// The first element; null when the array owns no block. Valid until
+	/// the array next grows or shrinks.
+	T* GetData() { return Data; }
+	const T* GetData() const { return Data; }
 
-	// Adds N uninitialised slots; returns the index of the first.
+	/// Adds N slots and constructs nothing in them: only for element types
+	/// that need no construction (characters, bytes, numbers, pointers),
+	/// which the caller fills before reading them. Returns the index of the
+	/// first new slot.
 	INT Grow(INT N)
 	{
-		const INT Index = Count;
-		const SQWORD NewCount = (SQWORD)Count + N;
-		if (NewCount > Capacity)
-		{
-			SetCapacity(NewCount + 32 + (3 * NewCount) / 8);
-			Resize();
-		}
-		Count = (INT)NewCount;
+		static_assert(std::is_trivial<T>::value, "Grow leaves slots unconstructed; use AddDefaulted or AddCopies");
+		return GrowSlots(N);
+	}
+	/// Adds N value-initialised elements (zero for numbers and pointers);
+	/// returns the index of the first.
+	INT AddDefaulted(INT N = 1)
+	{
+		const INT Index = GrowSlots(N);
+		for (INT i = Index; i < Count; i++)
+			new (&Data[i]) T();
 		return Index;
 	}
+	/// Adds N copies of Item, which may be one of this array's own
+	/// elements; returns the index of the first.
+	INT AddCopies(INT N, const T& Item)
+	{
+		if ((SQWORD)Count + N > Capacity && Holds(&Item))
+		{
+			const T Copy(Item);
+			return AddCopies(N, Copy);
+		}
+		const INT Index = GrowSlots(N);
+		for (INT i = Index; i < Count; i++)
+			new (&Data[i]) T(Item);
+		return Index;
+	}
+	/// Constructs one element at the end from Args, which may refer to this
+	/// array's own elements; returns its index.
+	template <typename... TArgs>
+	INT Emplace(TArgs&&... Args)
+	{
+		if (Count == Capacity)
+		{
+			// The growth moves the block, into which Args may point: the
+			// element is made before it.
+			const T Item(std::forward<TArgs>(Args)...);
+			const INT Index = GrowSlots(1);
+			new (&Data[Index]) T(Item);
+			return Index;
+		}
+		const INT Index = GrowSlots(1);
+		new (&Data[Index]) T(std::forward<TArgs>(Args)...);
+		return Index;
+	}
+	/// Copies Item, which may be one of this array's own elements, to the
+	/// end; returns its index.
 	INT Append(const T& Item)
 	{
-		// Item may live in this array's own block, which Grow can move.
-		if (&Item >= Data && &Item < Data + Count)
+		if (Holds(&Item))
 		{
 			T Copy(Item);
-			const INT Index = Grow(1);
+			const INT Index = GrowSlots(1);
 			new (&Data[Index]) T(Copy);
 			return Index;
 		}
-		const INT Index = Grow(1);
+		const INT Index = GrowSlots(1);
 		new (&Data[Index]) T(Item);
 		return Index;
 	}
+	/// Removes the N elements from Index on (Index + N must not pass
+	/// Num()) and moves the later ones down; may give spare slots back.
 	void RemoveAt(INT Index, INT N = 1)
 	{
 		if (N == 0)
@@ -105,6 +151,15 @@ public:
 		}
 		return Removed;
 	}
+	/// Destroys every element and keeps the block as it is, for an array
+	/// that is filled again at once.
+	void Reset()
+	{
+		DestroyAll();
+		Count = 0;
+	}
+	/// Destroys every element and gives the block exactly Slack slots (no
+	/// block for 0).
 	void Clear(INT Slack = 0)
 	{
 		DestroyAll();
@@ -123,7 +178,31 @@ public:
 		}
 	}
 
+	// Reach the elements through the members above. The fields are public
+	// only while one outside writer of Count remains (the cross
+	// references' work arrays, which are to call Reset).
+	T* Data;
+	INT Count;
+	INT Capacity;
+
 protected:
+	// Adds N unconstructed slots; returns the index of the first.
+	INT GrowSlots(INT N)
+	{
+		const INT Index = Count;
+		const SQWORD NewCount = (SQWORD)Count + N;
+		if (NewCount > Capacity)
+		{
+			SetCapacity(NewCount + 32 + (3 * NewCount) / 8);
+			Resize();
+		}
+		Count = (INT)NewCount;
+		return Index;
+	}
+	bool Holds(const T* Item) const
+	{
+		return Item >= Data && Item < Data + Count;
+	}
 	void DestroyAll()
 	{
 		for (INT i = 0; i < Count; i++)

@@ -56,19 +56,13 @@ public:
 		return *this;
 	}
 
-	// Appends a pair without looking for the key.
+	// Appends a pair without looking for the key; Key and Value may be the
+	// map's own.
 	V* Insert(const K& Key, const V& Value)
 	{
-		// Key or Value may live in a pair of this map, which the growth can move.
-		if (Pairs.Count == Pairs.Capacity && (InPairs(&Key) || InPairs(&Value)))
-		{
-			const K KeyCopy(Key);
-			const V ValueCopy(Value);
-			return Insert(KeyCopy, ValueCopy);
-		}
-		const INT Index = Pairs.Grow(1);
-		TPair& Pair = *new (&Pairs.Data[Index]) TPair(Key, Value);
-		if (SlotCount * 2 + 8 < Pairs.Count)
+		const INT Index = Pairs.Emplace(Key, Value);
+		TPair& Pair = Pairs(Index);
+		if (SlotCount * 2 + 8 < Pairs.Num())
 		{
 			SlotCount *= 2;
 			Rehash();
@@ -79,9 +73,9 @@ public:
 			Pair.HashNext = Hash[Slot];
 			Hash[Slot] = Index;
 		}
-		else if (Pairs.Count > SMALL_PAIRS)
+		else if (Pairs.Num() > SMALL_PAIRS)
 			Rehash();
-		return &Pairs.Data[Index].Value;
+		return &Pairs(Index).Value;
 	}
 	V* Assign(const K& Key, const V& Value)
 	{
@@ -96,14 +90,14 @@ public:
 	{
 		if (!Hash)
 		{
-			for (INT i = Pairs.Count - 1; i >= 0; i--)
-				if (KeysEqual(Pairs.Data[i].Key, Key))
-					return &Pairs.Data[i].Value;
+			for (INT i = Pairs.Num() - 1; i >= 0; i--)
+				if (KeysEqual(Pairs(i).Key, Key))
+					return &Pairs(i).Value;
 			return nullptr;
 		}
-		for (INT i = Hash[GetTypeHash(Key) & (SlotCount - 1)]; i != -1; i = Pairs.Data[i].HashNext)
-			if (KeysEqual(Pairs.Data[i].Key, Key))
-				return &Pairs.Data[i].Value;
+		for (INT i = Hash[GetTypeHash(Key) & (SlotCount - 1)]; i != -1; i = Pairs(i).HashNext)
+			if (KeysEqual(Pairs(i).Key, Key))
+				return &Pairs(i).Value;
 		return nullptr;
 	}
 	const V* Find(const K& Key) const { return const_cast<TMapBase*>(this)->Find(Key); }
@@ -112,9 +106,9 @@ public:
 		// The key may be one of the pairs' own, which the removal destroys.
 		const K Key(InKey);
 		INT Removed = 0;
-		for (INT i = Pairs.Count - 1; i >= 0; i--)
+		for (INT i = Pairs.Num() - 1; i >= 0; i--)
 		{
-			if (KeysEqual(Pairs.Data[i].Key, Key))
+			if (KeysEqual(Pairs(i).Key, Key))
 			{
 				Pairs.RemoveAt(i);
 				Removed++;
@@ -122,44 +116,40 @@ public:
 		}
 		if (Removed)
 		{
-			while (SlotCount > Pairs.Count * 2 + 8)
+			while (SlotCount > Pairs.Num() * 2 + 8)
 				SlotCount /= 2;
 			Rehash();
 		}
 		return Removed;
 	}
-	INT Num() const { return Pairs.Count; }
+	INT Num() const { return Pairs.Num(); }
 	// Gives back the pairs' spare slots, for a map that is done growing; the
 	// hash slots stay as they are.
 	void Trim() { Pairs.Trim(); }
 	void Dump(FOutputDevice& Out)
 	{
-		Out.Logf(TEXT("TMapBase: %i items, %i hash slots"), Pairs.Count, SlotCount);
+		Out.Logf(TEXT("TMapBase: %i items, %i hash slots"), Pairs.Num(), SlotCount);
 		for (INT i = 0; i < SlotCount; i++)
 			Out.Logf(TEXT("   Hash[%i] = %i"), i, ChainLength(i));
 	}
 
 protected:
-	bool InPairs(const void* Ptr) const
-	{
-		return Ptr >= (const void*)Pairs.Data && Ptr < (const void*)(Pairs.Data + Pairs.Count);
-	}
 	INT ChainLength(INT Slot) const
 	{
 		INT Length = 0;
 		if (!Hash)
 		{
-			for (INT i = 0; i < Pairs.Count; i++)
-				Length += (INT)(GetTypeHash(Pairs.Data[i].Key) & (SlotCount - 1)) == Slot;
+			for (INT i = 0; i < Pairs.Num(); i++)
+				Length += (INT)(GetTypeHash(Pairs(i).Key) & (SlotCount - 1)) == Slot;
 			return Length;
 		}
-		for (INT j = Hash[Slot]; j != -1; j = Pairs.Data[j].HashNext)
+		for (INT j = Hash[Slot]; j != -1; j = Pairs(j).HashNext)
 			Length++;
 		return Length;
 	}
 	void Rehash()
 	{
-		if (Pairs.Count <= SMALL_PAIRS)
+		if (Pairs.Num() <= SMALL_PAIRS)
 		{
 			if (Hash)
 				GMalloc->Free(Hash);
@@ -169,10 +159,10 @@ protected:
 		INT* NewHash = (INT*)GMalloc->Malloc(SlotCount * sizeof(INT));
 		for (INT i = 0; i < SlotCount; i++)
 			NewHash[i] = -1;
-		for (INT i = 0; i < Pairs.Count; i++)
+		for (INT i = 0; i < Pairs.Num(); i++)
 		{
-			const INT Slot = GetTypeHash(Pairs.Data[i].Key) & (SlotCount - 1);
-			Pairs.Data[i].HashNext = NewHash[Slot];
+			const INT Slot = GetTypeHash(Pairs(i).Key) & (SlotCount - 1);
+			Pairs(i).HashNext = NewHash[Slot];
 			NewHash[Slot] = i;
 		}
 		if (Hash)

@@ -407,11 +407,11 @@ TEST(ArchiveString, ReadsBothForms)
 	FString Str(TEXT("old"));
 	FMemoryReader Ar(Join({ Index(4), { 'a', 'b', 0xE9, 0 }, Index(-3), { 'x', 0, 0x00, 0x01, 0, 0 } }));
 	Ar << Str;
-	EXPECT_EQ(Str.Count, 4);
-	EXPECT_EQ(Str.Capacity, 4);
+	EXPECT_EQ(Str.Num(), 4);
+	EXPECT_EQ(Str.GetCapacity(), 4);
 	EXPECT_EQ(Narrow(Str), "ab\xE9");
 	Ar << Str;
-	EXPECT_EQ(Str.Count, 3);
+	EXPECT_EQ(Str.Num(), 3);
 	EXPECT_EQ(Str[0], 'x');
 	EXPECT_EQ(Str[1], 0x0100);
 	EXPECT_EQ(Str[2], 0);
@@ -424,8 +424,8 @@ TEST(ArchiveString, CountsZeroAndOneAreEmpty)
 		FString Str(TEXT("old"));
 		FMemoryReader Ar(Bytes);
 		Ar << Str;
-		EXPECT_EQ(Str.Count, 0);
-		EXPECT_EQ(Str.Data, nullptr);
+		EXPECT_EQ(Str.Num(), 0);
+		EXPECT_EQ(Str.GetData(), nullptr);
 		EXPECT_EQ(Ar.Pos, (INT)Bytes.size());
 	}
 }
@@ -435,7 +435,7 @@ TEST(ArchiveString, StringWithoutNulIsTerminated)
 	FString Str;
 	FMemoryReader Ar(Join({ Index(3), { 'a', 'b', 'c' } }));
 	Ar << Str;
-	EXPECT_EQ(Str.Count, 3);
+	EXPECT_EQ(Str.Num(), 3);
 	EXPECT_EQ(Str[2], 0);
 	EXPECT_EQ(Narrow(Str), "ab");
 }
@@ -478,7 +478,7 @@ TEST(ArchiveString, FailedReadLeavesATerminatedString)
 	FString Str;
 	FMemoryReader Ar(Join({ Index(10), { 'a', 'b' } }));
 	EXPECT_EQ(ThrownMessage([&] { Ar << Str; }), "memory end");
-	EXPECT_EQ(Str.Count, 10);
+	EXPECT_EQ(Str.Num(), 10);
 	EXPECT_EQ(Narrow(Str), "ab");
 }
 
@@ -494,7 +494,7 @@ TEST(ArchiveString, LongTextsReadWholeOrUpToTheEnd)
 	FString Str;
 	FMemoryReader Ar(Join({ Index(600), Whole }));
 	Ar << Str;
-	EXPECT_EQ(Str.Count, 600);
+	EXPECT_EQ(Str.Num(), 600);
 	EXPECT_EQ(Narrow(Str), std::string(Text.begin(), Text.end() - 1));
 
 	FMemoryReader Short(Join({ Index(600), FBytes(Text.begin(), Text.begin() + 300) }));
@@ -520,7 +520,7 @@ TEST(ArchiveArray, CountMustFitTheBytesLeft)
 	TArray<BYTE> Array;
 	FMemoryReader Good(Join({ Index(3), { 7, 8, 9 } }));
 	Good << Array;
-	ASSERT_EQ(Array.Count, 3);
+	ASSERT_EQ(Array.Num(), 3);
 	EXPECT_EQ(Array[2], 9);
 
 	FMemoryReader TooMany(Join({ Index(4), { 7, 8, 9 } }));
@@ -535,7 +535,7 @@ TEST(ArchiveArray, CountMustFitTheBytesLeft)
 	EXPECT_EQ(ThrownMessage([&] { Unsized << Array; }), "Bad array count -1/-1");
 	FMemoryReader UnsizedGood(Join({ Index(2), { 1, 2 } }), 0);
 	UnsizedGood << Array;
-	EXPECT_EQ(Array.Count, 2);
+	EXPECT_EQ(Array.Num(), 2);
 }
 
 // ---------------------------------------------------------------------------

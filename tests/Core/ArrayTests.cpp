@@ -34,7 +34,7 @@ void MakeArray(TArray<T>& Array, INT Capacity, INT Count)
 
 std::vector<INT> Values(const TArray<INT>& Array)
 {
-	return std::vector<INT>(Array.Data, Array.Data + Array.Count);
+	return std::vector<INT>(Array.GetData(), Array.GetData() + Array.Num());
 }
 
 TArray<INT> Sequence(INT Count)
@@ -48,19 +48,19 @@ TArray<INT> Sequence(INT Count)
 TEST(Array, DefaultHoldsNothing)
 {
 	TArray<INT> Array;
-	EXPECT_EQ(Array.Data, nullptr);
-	EXPECT_EQ(Array.Count, 0);
-	EXPECT_EQ(Array.Capacity, 0);
+	EXPECT_EQ(Array.GetData(), nullptr);
+	EXPECT_EQ(Array.Num(), 0);
+	EXPECT_EQ(Array.GetCapacity(), 0);
 }
 
 TEST(Array, GrowAddsSlotsWithGrowthSlack)
 {
 	TArray<INT> Array;
 	EXPECT_EQ(Array.Grow(10), 0);
-	EXPECT_EQ(Array.Count, 10);
-	EXPECT_EQ(Array.Capacity, 45);
+	EXPECT_EQ(Array.Num(), 10);
+	EXPECT_EQ(Array.GetCapacity(), 45);
 	EXPECT_EQ(Array.Grow(5), 10);
-	EXPECT_EQ(Array.Capacity, 45);
+	EXPECT_EQ(Array.GetCapacity(), 45);
 }
 
 TEST(Array, AppendReallocatesAtTheFixedCounts)
@@ -71,17 +71,17 @@ TEST(Array, AppendReallocatesAtTheFixedCounts)
 	TArray<INT> Array;
 	for (INT i = 0; i < 2025; i++)
 	{
-		const INT Before = Array.Capacity;
+		const INT Before = Array.GetCapacity();
 		EXPECT_EQ(Array.Append(i), i);
-		if (Array.Capacity != Before)
+		if (Array.GetCapacity() != Before)
 		{
-			At.push_back(Array.Count);
-			Capacity.push_back(Array.Capacity);
+			At.push_back(Array.Num());
+			Capacity.push_back(Array.GetCapacity());
 		}
 	}
 	EXPECT_EQ(At, ExpectedAt);
 	EXPECT_EQ(Capacity, ExpectedCapacity);
-	for (INT i = 0; i < Array.Count; i++)
+	for (INT i = 0; i < Array.Num(); i++)
 		ASSERT_EQ(Array(i), i);
 }
 
@@ -99,9 +99,9 @@ INT CapacityAfterRemovingFirst(INT Capacity, INT Count)
 	TArray<TBytes<Size>> Array;
 	MakeArray(Array, Capacity, Count);
 	Array.RemoveAt(0);
-	EXPECT_EQ(Array.Count, Count - 1);
-	EXPECT_EQ(Array.Data == nullptr, Array.Capacity == 0);
-	return Array.Capacity;
+	EXPECT_EQ(Array.Num(), Count - 1);
+	EXPECT_EQ(Array.GetData() == nullptr, Array.GetCapacity() == 0);
+	return Array.GetCapacity();
 }
 
 TEST(Array, ShrinkRule)
@@ -156,11 +156,11 @@ TEST(Array, RemoveNothingChangesNothing)
 {
 	TArray<INT> Array;
 	MakeArray(Array, 200, 100);
-	INT* Data = Array.Data;
+	INT* Data = Array.GetData();
 	Array.RemoveAt(5, 0);
-	EXPECT_EQ(Array.Count, 100);
-	EXPECT_EQ(Array.Capacity, 200);
-	EXPECT_EQ(Array.Data, Data);
+	EXPECT_EQ(Array.Num(), 100);
+	EXPECT_EQ(Array.GetCapacity(), 200);
+	EXPECT_EQ(Array.GetData(), Data);
 }
 
 TEST(Array, RemoveEqualRemovesEveryMatchInOrder)
@@ -170,11 +170,11 @@ TEST(Array, RemoveEqualRemovesEveryMatchInOrder)
 	for (int* Item : { &A, &B, &A, &C })
 		Array.Append(Item);
 	EXPECT_EQ(Array.RemoveEqual(&A), 2);
-	ASSERT_EQ(Array.Count, 2);
+	ASSERT_EQ(Array.Num(), 2);
 	EXPECT_EQ(Array(0), &B);
 	EXPECT_EQ(Array(1), &C);
 	EXPECT_EQ(Array.RemoveEqual(&A), 0);
-	EXPECT_EQ(Array.Count, 2);
+	EXPECT_EQ(Array.Num(), 2);
 }
 
 TEST(Array, RemoveEqualOfItsOwnElement)
@@ -191,9 +191,74 @@ TEST(Array, AppendOfItsOwnElementWhileFull)
 	TArray<FCounted> Array;
 	for (INT i = 0; i < 33; i++)
 		Array.Append(FCounted(100 + i));
-	ASSERT_EQ(Array.Count, Array.Capacity);
+	ASSERT_EQ(Array.Num(), Array.GetCapacity());
 	Array.Append(Array(0));
 	EXPECT_EQ(Array(33).Value, 100);
+}
+
+// The ways of adding that construct: each new element is constructed once,
+// the growth is Grow's, and an element of the array's own may be the
+// source while the array is full (the growth moves the block).
+TEST(Array, AddingConstructsEachNewElement)
+{
+	const struct
+	{
+		const char* Name;
+		INT (*Add)(TArray<FCounted>& Array);
+		INT Added;
+		INT Value;
+	} Cases[] =
+	{
+		{ "AddDefaulted", [](TArray<FCounted>& A) { return A.AddDefaulted(3); }, 3, 0 },
+		{ "AddCopies of its own", [](TArray<FCounted>& A) { return A.AddCopies(3, A(0)); }, 3, 100 },
+		{ "Emplace of its own", [](TArray<FCounted>& A) { return A.Emplace(A(1)); }, 1, 101 },
+		{ "Emplace from arguments", [](TArray<FCounted>& A) { return A.Emplace(7); }, 1, 7 },
+	};
+	for (const auto& Case : Cases)
+	{
+		{
+			TArray<FCounted> Array;
+			for (INT i = 0; i < 33; i++)
+				Array.Append(FCounted(100 + i));
+			ASSERT_EQ(Array.Num(), Array.GetCapacity());
+			EXPECT_EQ(Case.Add(Array), 33) << Case.Name;
+			EXPECT_EQ(Array.Num(), 33 + Case.Added) << Case.Name;
+			EXPECT_EQ(Array.GetCapacity(), 33 + Case.Added + 32 + 3 * (33 + Case.Added) / 8) << Case.Name;
+			EXPECT_EQ(FCounted::Live, 33 + Case.Added) << Case.Name;
+			for (INT i = 33; i < Array.Num(); i++)
+				EXPECT_EQ(Array(i).Value, Case.Value) << Case.Name;
+			EXPECT_EQ(Array(32).Value, 132) << Case.Name;
+		}
+		EXPECT_EQ(FCounted::Live, 0) << Case.Name;
+	}
+}
+
+TEST(Array, AddDefaultedZeroesPlainValuesInAReusedBlock)
+{
+	TArray<INT> Array = Sequence(20);
+	Array.Reset();
+	EXPECT_EQ(Array.AddDefaulted(10), 0);
+	EXPECT_EQ(Values(Array), std::vector<INT>(10, 0));
+	EXPECT_EQ(Array.AddCopies(2, 5), 10);
+	EXPECT_EQ(Values(Array), (std::vector<INT>{ 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5 }));
+}
+
+TEST(Array, ResetDestroysTheElementsAndKeepsTheBlock)
+{
+	TArray<FCounted> Array;
+	for (INT i = 0; i < 40; i++)
+		Array.Append(FCounted(i));
+	const FCounted* Data = Array.GetData();
+	const INT Capacity = Array.GetCapacity();
+	Array.Reset();
+	EXPECT_EQ(FCounted::Live, 0);
+	EXPECT_EQ(Array.Num(), 0);
+	EXPECT_EQ(Array.GetCapacity(), Capacity);
+	EXPECT_EQ(Array.GetData(), Data);
+	for (INT i = 0; i < Capacity; i++)
+		Array.Append(FCounted(i));
+	EXPECT_EQ(Array.GetData(), Data);
+	EXPECT_EQ(Array(Capacity - 1).Value, Capacity - 1);
 }
 
 TEST(Array, ClearLeavesTheGivenSlack)
@@ -203,12 +268,12 @@ TEST(Array, ClearLeavesTheGivenSlack)
 		Array.Append(FCounted(i));
 	Array.Clear(10);
 	EXPECT_EQ(FCounted::Live, 0);
-	EXPECT_EQ(Array.Count, 0);
-	EXPECT_EQ(Array.Capacity, 10);
-	EXPECT_NE(Array.Data, nullptr);
+	EXPECT_EQ(Array.Num(), 0);
+	EXPECT_EQ(Array.GetCapacity(), 10);
+	EXPECT_NE(Array.GetData(), nullptr);
 	Array.Clear();
-	EXPECT_EQ(Array.Capacity, 0);
-	EXPECT_EQ(Array.Data, nullptr);
+	EXPECT_EQ(Array.GetCapacity(), 0);
+	EXPECT_EQ(Array.GetData(), nullptr);
 }
 
 TEST(Array, TrimKeepsTheElementsInExactCapacity)
@@ -216,27 +281,27 @@ TEST(Array, TrimKeepsTheElementsInExactCapacity)
 	TArray<FCounted> Array;
 	for (INT i = 0; i < 5; i++)
 		Array.Append(FCounted(i));
-	ASSERT_EQ(Array.Capacity, 33);
+	ASSERT_EQ(Array.GetCapacity(), 33);
 	Array.Trim();
-	EXPECT_EQ(Array.Capacity, 5);
+	EXPECT_EQ(Array.GetCapacity(), 5);
 	EXPECT_EQ(FCounted::Live, 5);
 	for (INT i = 0; i < 5; i++)
 		EXPECT_EQ(Array(i).Value, i);
 	// The growth after a trim is the usual one.
 	Array.Append(FCounted(5));
-	EXPECT_EQ(Array.Capacity, 6 + 32 + 2);
+	EXPECT_EQ(Array.GetCapacity(), 6 + 32 + 2);
 	EXPECT_EQ(Array(5).Value, 5);
 
 	TArray<INT> Empty;
 	Empty.Trim();
-	EXPECT_EQ(Empty.Data, nullptr);
+	EXPECT_EQ(Empty.GetData(), nullptr);
 	Empty.Append(1);
 	Empty.RemoveAt(0);
-	ASSERT_EQ(Empty.Capacity, 0);
+	ASSERT_EQ(Empty.GetCapacity(), 0);
 	Empty.Clear(10);
 	Empty.Trim();
-	EXPECT_EQ(Empty.Capacity, 0);
-	EXPECT_EQ(Empty.Data, nullptr);
+	EXPECT_EQ(Empty.GetCapacity(), 0);
+	EXPECT_EQ(Empty.GetData(), nullptr);
 }
 
 TEST(Array, CopyHasExactCapacityAndOwnElements)
@@ -244,12 +309,12 @@ TEST(Array, CopyHasExactCapacityAndOwnElements)
 	TArray<FCounted> Source;
 	for (INT i = 0; i < 34; i++)
 		Source.Append(FCounted(i));
-	ASSERT_EQ(Source.Capacity, 78);
+	ASSERT_EQ(Source.GetCapacity(), 78);
 	{
 		TArray<FCounted> Copy(Source);
-		EXPECT_EQ(Copy.Count, 34);
-		EXPECT_EQ(Copy.Capacity, 34);
-		EXPECT_NE(Copy.Data, Source.Data);
+		EXPECT_EQ(Copy.Num(), 34);
+		EXPECT_EQ(Copy.GetCapacity(), 34);
+		EXPECT_NE(Copy.GetData(), Source.GetData());
 		EXPECT_EQ(FCounted::Live, 68);
 		for (INT i = 0; i < 34; i++)
 			EXPECT_EQ(Copy(i).Value, i);
@@ -258,8 +323,8 @@ TEST(Array, CopyHasExactCapacityAndOwnElements)
 
 	const TArray<FCounted> Empty;
 	const TArray<FCounted> EmptyCopy(Empty);
-	EXPECT_EQ(EmptyCopy.Data, nullptr);
-	EXPECT_EQ(EmptyCopy.Capacity, 0);
+	EXPECT_EQ(EmptyCopy.GetData(), nullptr);
+	EXPECT_EQ(EmptyCopy.GetCapacity(), 0);
 }
 
 TEST(Array, AssignmentReplacesWithExactCapacity)
@@ -270,25 +335,25 @@ TEST(Array, AssignmentReplacesWithExactCapacity)
 	for (INT i = 0; i < 100; i++)
 		Target.Append(FCounted(-1));
 	Target = Source;
-	EXPECT_EQ(Target.Count, 34);
-	EXPECT_EQ(Target.Capacity, 34);
+	EXPECT_EQ(Target.Num(), 34);
+	EXPECT_EQ(Target.GetCapacity(), 34);
 	EXPECT_EQ(FCounted::Live, 68);
 	EXPECT_EQ(Target(33).Value, 33);
 
 	Target = TArray<FCounted>();
-	EXPECT_EQ(Target.Data, nullptr);
+	EXPECT_EQ(Target.GetData(), nullptr);
 	EXPECT_EQ(FCounted::Live, 34);
 }
 
 TEST(Array, SelfAssignmentChangesNothing)
 {
 	TArray<INT> Array = Sequence(34);
-	INT* Data = Array.Data;
-	const INT Capacity = Array.Capacity;
+	INT* Data = Array.GetData();
+	const INT Capacity = Array.GetCapacity();
 	TArray<INT>& Same = Array;
 	Array = Same;
-	EXPECT_EQ(Array.Data, Data);
-	EXPECT_EQ(Array.Capacity, Capacity);
+	EXPECT_EQ(Array.GetData(), Data);
+	EXPECT_EQ(Array.GetCapacity(), Capacity);
 	EXPECT_EQ(Values(Array), Values(Sequence(34)));
 }
 
@@ -309,15 +374,15 @@ TEST(Array, RefusesSizesBeyondTheAllocator)
 {
 	TArray<TBytes<1024>> Big;
 	EXPECT_EQ(ThrownMessage([&] { Big.Clear(5000000); }), "Array of 1024-byte elements cannot hold 5000000 elements");
-	EXPECT_EQ(Big.Data, nullptr);
+	EXPECT_EQ(Big.GetData(), nullptr);
 	EXPECT_NE(ThrownMessage([&] { Big.Grow(4194304); }), "");
-	EXPECT_EQ(Big.Count, 0);
+	EXPECT_EQ(Big.Num(), 0);
 
 	TArray<INT> Small;
 	Small.Grow(1);
 	EXPECT_NE(ThrownMessage([&] { Small.Grow(MAXINT); }), "");
-	EXPECT_EQ(Small.Count, 1);
-	EXPECT_EQ(Small.Capacity, 33);
+	EXPECT_EQ(Small.Num(), 1);
+	EXPECT_EQ(Small.GetCapacity(), 33);
 	EXPECT_NE(ThrownMessage([&] { Small.Clear(-1); }), "");
 }
 

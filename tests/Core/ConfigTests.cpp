@@ -31,7 +31,7 @@ namespace
 		std::vector<std::string> Loaded() const
 		{
 			std::vector<std::string> Names;
-			for (INT i = 0; i < Pairs.Count; i++)
+			for (INT i = 0; i < Pairs.Num(); i++)
 				Names.push_back(Narrow(Pairs(i).Key));
 			return Names;
 		}
@@ -52,7 +52,7 @@ namespace
 			FString Value(TEXT("stale"));
 			if (!Config.GetString(Widen(Section).c_str(), Widen(Key).c_str(), Value, File()))
 			{
-				EXPECT_EQ(Value.Count, 0);
+				EXPECT_EQ(Value.Num(), 0);
 				return "<none>";
 			}
 			return Narrow(Value);
@@ -63,7 +63,7 @@ namespace
 			std::vector<std::string> Result;
 			if (!Config.GetSection(Widen(Name).c_str(), Lines, File()))
 				Result.push_back("<none>");
-			for (INT i = 0; i < Lines.Count; i++)
+			for (INT i = 0; i < Lines.Num(); i++)
 				Result.push_back(Narrow(Lines(i)));
 			return Result;
 		}
@@ -136,7 +136,7 @@ TEST_F(ConfigTest, TypedLookups)
 	EXPECT_TRUE(Config.GetFloat(TEXT("S"), TEXT("r"), Float, File()));
 	EXPECT_EQ(Float, 15.0f);
 	EXPECT_EQ(Narrow(Config.GetStr(TEXT("S"), TEXT("n"), File())), " -12x");
-	EXPECT_EQ(Config.GetStr(TEXT("S"), TEXT("none"), File()).Count, 0);
+	EXPECT_EQ(Config.GetStr(TEXT("S"), TEXT("none"), File()).Num(), 0);
 
 	// Nothing found leaves the value alone.
 	BOOL Bool = 7;

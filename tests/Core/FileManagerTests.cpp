@@ -33,7 +33,7 @@ namespace
 	std::vector<std::string> Sorted(const TArray<FString>& List)
 	{
 		std::vector<std::string> Result;
-		for (INT i = 0; i < List.Count; i++)
+		for (INT i = 0; i < List.Num(); i++)
 			Result.push_back(Narrow(List(i)));
 		std::sort(Result.begin(), Result.end());
 		return Result;
@@ -519,7 +519,7 @@ TEST(FileManagerError, FailsEveryRequest)
 	EXPECT_EQ(Files.FileSize(TEXT("x")), -1);
 	EXPECT_EQ(Files.Copy(TEXT("a"), TEXT("b"), 1, 0, 0, 0, nullptr), (DWORD)CR_Failed);
 	EXPECT_FALSE(Files.MakeDirectory(TEXT("a"), 0));
-	EXPECT_EQ(Files.GetDefaultDirectory().Count, 0);
+	EXPECT_EQ(Files.GetDefaultDirectory().Num(), 0);
 }
 
 TEST(FileManagerWindows, DefaultDirectoryIsTheCurrentFolder)

@@ -253,7 +253,7 @@ TEST(Format, StringFormatGrowsPastTheFirstBuffer)
 		const std::u16string Text(Length, 'q');
 		const FString Result = FString::Format(TEXT("%s"), Text.c_str());
 		EXPECT_EQ(Result.Length(), Length);
-		EXPECT_EQ(Result.Capacity, Length ? Length + 1 : 0);
+		EXPECT_EQ(Result.GetCapacity(), Length ? Length + 1 : 0);
 		EXPECT_EQ(std::u16string(*Result), Text);
 	}
 	EXPECT_EQ(Narrow(FString::Format(TEXT("%s has %i (%f)"), TEXT("x"), 3, 0.5)), "x has 3 (0.500000)");

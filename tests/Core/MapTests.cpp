@@ -17,7 +17,7 @@ FName NameAt(INT Index)
 std::vector<std::string> Keys(const FStringMap& Map)
 {
 	std::vector<std::string> Result;
-	for (INT i = 0; i < Map.Pairs.Count; i++)
+	for (INT i = 0; i < Map.Pairs.Num(); i++)
 		Result.push_back(Narrow(Map.Pairs(i).Key));
 	return Result;
 }
@@ -207,7 +207,7 @@ TEST(Map, TrimKeepsPairsChainsAndSlots)
 	Map.Insert(NameAt(5), 50);
 	const std::string Before = DumpOf(Map);
 	Map.Trim();
-	EXPECT_EQ(Map.Pairs.Capacity, 3);
+	EXPECT_EQ(Map.Pairs.GetCapacity(), 3);
 	EXPECT_EQ(DumpOf(Map), Before);
 	EXPECT_EQ(*Map.Find(NameAt(3)), 30);
 	EXPECT_EQ(*Map.Find(NameAt(11)), 110);
@@ -215,7 +215,7 @@ TEST(Map, TrimKeepsPairsChainsAndSlots)
 	EXPECT_EQ(Map.Find(NameAt(19)), nullptr);
 	// Inserting after a trim grows the pairs as usual and finds the new key.
 	Map.Insert(NameAt(19), 190);
-	EXPECT_EQ(Map.Pairs.Capacity, 4 + 32 + 1);
+	EXPECT_EQ(Map.Pairs.GetCapacity(), 4 + 32 + 1);
 	EXPECT_EQ(*Map.Find(NameAt(19)), 190);
 	EXPECT_EQ(*Map.Find(NameAt(3)), 30);
 }
@@ -246,7 +246,7 @@ TEST(Map, InsertOfAPairsOwnKeyAndValueWhileFull)
 	FStringMap Map;
 	for (INT i = 0; i < 33; i++)
 		Map.Insert(Widen("Key" + std::to_string(i)).c_str(), i);
-	ASSERT_EQ(Map.Pairs.Count, Map.Pairs.Capacity);
+	ASSERT_EQ(Map.Pairs.Num(), Map.Pairs.GetCapacity());
 	Map.Insert(Map.Pairs(0).Key, Map.Pairs(0).Value);
 	EXPECT_EQ(Narrow(Map.Pairs(33).Key), "Key0");
 	EXPECT_EQ(Map.Pairs(33).Value, 0);

@@ -149,7 +149,7 @@ TEST(NameTable, HardcodedConstants)
 
 TEST_F(FreshNameTable, HoldsEveryHardcodedNameAtItsIndexWithItsFlags)
 {
-	ASSERT_EQ(FName::Entries.Count, 845);
+	ASSERT_EQ(FName::Entries.Num(), 845);
 	std::set<INT> Used;
 	for (const FHardcoded& Name : GExpectedNames)
 	{
@@ -162,9 +162,9 @@ TEST_F(FreshNameTable, HoldsEveryHardcodedNameAtItsIndexWithItsFlags)
 		Used.insert(Name.Index);
 	}
 	EXPECT_EQ(Used.size(), 298u);
-	for (INT i = 0; i < FName::Entries.Count; i++)
+	for (INT i = 0; i < FName::Entries.Num(); i++)
 		EXPECT_TRUE(Used.count(i) || !FName::GetEntry(i)) << i;
-	EXPECT_EQ(FName::Entries.Count, 845) << "looking up hardcoded names added entries";
+	EXPECT_EQ(FName::Entries.Num(), 845) << "looking up hardcoded names added entries";
 }
 
 TEST(NameTable, SampleFlags)
@@ -182,7 +182,7 @@ TEST(NameTable, GetEntryOfUnusedOrOutOfRangeIndexIsNull)
 {
 	EXPECT_EQ(FName::GetEntry(16), nullptr);
 	EXPECT_EQ(FName::GetEntry(-1), nullptr);
-	EXPECT_EQ(FName::GetEntry(FName::Entries.Count), nullptr);
+	EXPECT_EQ(FName::GetEntry(FName::Entries.Num()), nullptr);
 }
 
 TEST(NameTable, LookupIgnoresAsciiCaseAndKeepsRegisteredText)
@@ -192,21 +192,21 @@ TEST(NameTable, LookupIgnoresAsciiCaseAndKeepsRegisteredText)
 		{ "core", 20, "Core" }, { "ENGINE", 21, "Engine" }, { "NONE", 0, "None" }, { "none", 0, "None" },
 		{ "tItLe", 788, "Title" },
 	};
-	const INT Before = FName::Entries.Count;
+	const INT Before = FName::Entries.Num();
 	for (const auto& Case : Cases)
 	{
 		const FName Name(Widen(Case.Text).c_str());
 		EXPECT_EQ(Name.GetIndex(), Case.Index) << Case.Text;
 		EXPECT_EQ(Narrow(Name.GetText()), Case.Stored);
 	}
-	EXPECT_EQ(FName::Entries.Count, Before);
+	EXPECT_EQ(FName::Entries.Num(), Before);
 }
 
 TEST(NameTable, EmptyTextIsNoneWithoutAddingAnything)
 {
-	const INT Before = FName::Entries.Count;
+	const INT Before = FName::Entries.Num();
 	EXPECT_EQ(FName(TEXT("")).GetIndex(), HN_None);
-	EXPECT_EQ(FName::Entries.Count, Before);
+	EXPECT_EQ(FName::Entries.Num(), Before);
 }
 
 TEST_F(FreshNameTable, NewNamesGetTheNextIndices)
@@ -215,7 +215,7 @@ TEST_F(FreshNameTable, NewNamesGetTheNextIndices)
 	EXPECT_EQ(First.GetIndex(), 845);
 	EXPECT_EQ(FName(TEXT("VellimorSecondNewName")).GetIndex(), 846);
 	EXPECT_EQ(FName(TEXT("VELLIMORFIRSTNEWNAME")).GetIndex(), 845);
-	EXPECT_EQ(FName::Entries.Count, 847);
+	EXPECT_EQ(FName::Entries.Num(), 847);
 	EXPECT_EQ(Narrow(First.GetText()), "VellimorFirstNewName");
 	const FNameTableEntry* Entry = FName::GetEntry(845);
 	EXPECT_EQ(Entry->Index, 845);
@@ -224,10 +224,10 @@ TEST_F(FreshNameTable, NewNamesGetTheNextIndices)
 
 TEST(NameTable, NewNameIndexIsThePreviousLength)
 {
-	const INT Before = FName::Entries.Count;
+	const INT Before = FName::Entries.Num();
 	EXPECT_EQ(FName(TEXT("NameTestsAddedName")).GetIndex(), Before);
 	EXPECT_EQ(FName(TEXT("nametestsaddedname")).GetIndex(), Before);
-	EXPECT_EQ(FName::Entries.Count, Before + 1);
+	EXPECT_EQ(FName::Entries.Num(), Before + 1);
 }
 
 TEST(NameTable, OnlyAsciiLettersFoldInComparison)
@@ -295,7 +295,7 @@ TEST_F(FreshNameTable, GrowingTheBucketsKeepsEveryIndex)
 	}
 	for (const FHardcoded& Name : GExpectedNames)
 		EXPECT_EQ(FName(Widen(Name.Text).c_str()).GetIndex(), Name.Index) << Name.Text;
-	EXPECT_EQ(FName::Entries.Count, 845 + (INT)Indices.size());
+	EXPECT_EQ(FName::Entries.Num(), 845 + (INT)Indices.size());
 	// A fresh start begins again with the start-up buckets.
 	FName::StaticShutdown();
 	FName::StaticInit();
@@ -317,10 +317,10 @@ TEST(NameTable, NullTextFailsTheCheck)
 
 TEST(NameTable, SecondStaticInitFailsTheCheck)
 {
-	const INT Before = FName::Entries.Count;
+	const INT Before = FName::Entries.Num();
 	EXPECT_EQ(ThrownMessage([] { FName::StaticInit(); }), "Assertion failed: Initialized==0 [Core/UnName line=127]");
 	EXPECT_TRUE(FName::Initialized);
-	EXPECT_EQ(FName::Entries.Count, Before);
+	EXPECT_EQ(FName::Entries.Num(), Before);
 }
 
 TEST(NameTable, ShutdownWithoutInitFailsTheCheck)
@@ -351,8 +351,8 @@ TEST(NameTable, ShutdownAndInitLogTheirLines)
 	GLog->AddDevice(&Log);
 	FName::StaticShutdown();
 	const BOOL InitializedAfterShutdown = FName::Initialized;
-	const INT CountAfterShutdown = FName::Entries.Count;
-	const bool StorageReleased = FName::Entries.Data == nullptr && FName::Entries.Capacity == 0;
+	const INT CountAfterShutdown = FName::Entries.Num();
+	const bool StorageReleased = FName::Entries.GetData() == nullptr && FName::Entries.GetCapacity() == 0;
 	FName::StaticInit();
 	GLog->RemoveDevice(&Log);
 	EXPECT_FALSE(InitializedAfterShutdown);
@@ -361,7 +361,7 @@ TEST(NameTable, ShutdownAndInitLogTheirLines)
 	// The shut-down line is logged once the table is gone, so its event has no name.
 	EXPECT_EQ(Log.Lines, "Uninitialized: Name subsystem shut down\nInit: Name subsystem initialized\n");
 	EXPECT_TRUE(FName::Initialized);
-	EXPECT_EQ(FName::Entries.Count, 845);
+	EXPECT_EQ(FName::Entries.Num(), 845);
 }
 
 }

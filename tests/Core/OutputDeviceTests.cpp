@@ -94,7 +94,7 @@ TEST(OutputDeviceRedirectorTest, TearDownReachesEveryDeviceThenDetachesThem)
 	Redirector.AddDevice(&B);
 	Redirector.TearDown();
 	EXPECT_EQ(Redirector.OutputDevices.Num(), 0);
-	EXPECT_EQ(Redirector.OutputDevices.Data, nullptr);
+	EXPECT_EQ(Redirector.OutputDevices.GetData(), nullptr);
 	Redirector.Log(TEXT("late"));
 	EXPECT_EQ(Trace, "A:teardown;B:teardown;");
 }

@@ -34,7 +34,7 @@ TEST(String, EmptyStringHasTextButNoStorage)
 {
 	const FString Empty;
 	EXPECT_EQ(Empty.Length(), 0);
-	EXPECT_EQ(Empty.Data, nullptr);
+	EXPECT_EQ(Empty.GetData(), nullptr);
 	ASSERT_NE(*Empty, nullptr);
 	EXPECT_EQ(**Empty, 0);
 	EXPECT_EQ(Empty.Find(TEXT("x"), FIND_FROM_END), -1);
@@ -42,52 +42,52 @@ TEST(String, EmptyStringHasTextButNoStorage)
 	EXPECT_EQ(Empty.Find(TEXT(""), FIND_FROM_START), 0);
 
 	const FString FromEmptyText(TEXT(""));
-	EXPECT_EQ(FromEmptyText.Count, 0);
-	EXPECT_EQ(FromEmptyText.Data, nullptr);
+	EXPECT_EQ(FromEmptyText.Num(), 0);
+	EXPECT_EQ(FromEmptyText.GetData(), nullptr);
 }
 
 TEST(String, ConstructionAndAssignmentAreExact)
 {
 	const FString Text(TEXT("abc"));
-	EXPECT_EQ(Text.Count, 4);
-	EXPECT_EQ(Text.Capacity, 4);
+	EXPECT_EQ(Text.Num(), 4);
+	EXPECT_EQ(Text.GetCapacity(), 4);
 
 	FString Copy(Text);
-	EXPECT_EQ(Copy.Capacity, 4);
-	EXPECT_NE(Copy.Data, Text.Data);
-	Copy.Data[0] = 'X';
+	EXPECT_EQ(Copy.GetCapacity(), 4);
+	EXPECT_NE(Copy.GetData(), Text.GetData());
+	Copy(0) = 'X';
 	EXPECT_EQ(Narrow(Text), "abc");
 
 	FString Assigned;
 	Assigned = TEXT("abc");
-	EXPECT_EQ(Assigned.Count, 4);
-	EXPECT_EQ(Assigned.Capacity, 4);
+	EXPECT_EQ(Assigned.Num(), 4);
+	EXPECT_EQ(Assigned.GetCapacity(), 4);
 	Assigned = TEXT("longer text");
-	EXPECT_EQ(Assigned.Capacity, 12);
+	EXPECT_EQ(Assigned.GetCapacity(), 12);
 	Assigned = Text;
-	EXPECT_EQ(Assigned.Capacity, 4);
+	EXPECT_EQ(Assigned.GetCapacity(), 4);
 	EXPECT_EQ(Narrow(Assigned), "abc");
 	Assigned = Assigned;
 	EXPECT_EQ(Narrow(Assigned), "abc");
 	Assigned = *Assigned;
 	EXPECT_EQ(Narrow(Assigned), "abc");
 	Assigned = TEXT("");
-	EXPECT_EQ(Assigned.Count, 0);
-	EXPECT_EQ(Assigned.Capacity, 0);
-	EXPECT_EQ(Assigned.Data, nullptr);
+	EXPECT_EQ(Assigned.Num(), 0);
+	EXPECT_EQ(Assigned.GetCapacity(), 0);
+	EXPECT_EQ(Assigned.GetData(), nullptr);
 }
 
 TEST(String, AppendUsesArrayGrowth)
 {
 	FString Text;
 	Text += TEXT("abc");
-	EXPECT_EQ(Text.Count, 4);
-	EXPECT_EQ(Text.Capacity, 37);
+	EXPECT_EQ(Text.Num(), 4);
+	EXPECT_EQ(Text.GetCapacity(), 37);
 	Text += TEXT("de");
-	EXPECT_EQ(Text.Count, 6);
-	EXPECT_EQ(Text.Capacity, 37);
+	EXPECT_EQ(Text.Num(), 6);
+	EXPECT_EQ(Text.GetCapacity(), 37);
 	Text += TEXT("");
-	EXPECT_EQ(Text.Count, 6);
+	EXPECT_EQ(Text.Num(), 6);
 	Text += FString(TEXT("f"));
 	EXPECT_EQ(Narrow(Text), "abcdef");
 }
@@ -106,16 +106,16 @@ TEST(String, AppendAndAssignOwnText)
 	FString Tail(TEXT("abcdef"));
 	Tail = *Tail + 2;
 	EXPECT_EQ(Narrow(Tail), "cdef");
-	EXPECT_EQ(Tail.Capacity, 5);
+	EXPECT_EQ(Tail.GetCapacity(), 5);
 }
 
 TEST(String, Concatenation)
 {
 	const FString Joined = FString(TEXT("ab")) + TEXT("cd");
 	EXPECT_EQ(Narrow(Joined), "abcd");
-	EXPECT_EQ(Joined.Capacity, 5);
+	EXPECT_EQ(Joined.GetCapacity(), 5);
 	EXPECT_EQ(Narrow(FString() + TEXT("x")), "x");
-	EXPECT_EQ((FString() + FString()).Count, 0);
+	EXPECT_EQ((FString() + FString()).Num(), 0);
 }
 
 TEST(String, PathJoin)
@@ -131,7 +131,7 @@ TEST(String, PathJoin)
 	{
 		const FString Result = FString(Case.A) * Case.B;
 		EXPECT_EQ(Narrow(Result), Case.Expected);
-		EXPECT_EQ(Result.Capacity, Result.Count);
+		EXPECT_EQ(Result.GetCapacity(), Result.Num());
 	}
 	EXPECT_EQ(Narrow(FString(TEXT("a")) * FString(TEXT("b"))), "a\\b");
 }
@@ -159,7 +159,7 @@ TEST(String, LeftAndMid)
 	for (const auto& Case : Cases)
 	{
 		EXPECT_EQ(Narrow(Case.Result), Case.Expected);
-		EXPECT_EQ(Case.Result.Capacity, Case.Result.Count);
+		EXPECT_EQ(Case.Result.GetCapacity(), Case.Result.Num());
 	}
 }
 
@@ -186,7 +186,7 @@ TEST(String, FormatMakesAnExactString)
 {
 	const FString Text = FString::Format(TEXT("%s=%i"), TEXT("a"), 3);
 	EXPECT_EQ(Narrow(Text), "a=3");
-	EXPECT_EQ(Text.Capacity, 4);
+	EXPECT_EQ(Text.GetCapacity(), 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -382,8 +382,8 @@ TEST(String, LoadTextFile)
 		EXPECT_EQ(appLoadTextFile(Result, Widen(Folder / Case.Name).c_str()), 1) << Case.Name;
 		EXPECT_EQ(std::u16string(*Result), Case.Expected) << Case.Name;
 		// The NUL is part of the count, even for an empty file.
-		EXPECT_EQ(Result.Count, (INT)Case.Expected.size() + 1) << Case.Name;
-		EXPECT_EQ(Result.Data[Result.Count - 1], 0) << Case.Name;
+		EXPECT_EQ(Result.Num(), (INT)Case.Expected.size() + 1) << Case.Name;
+		EXPECT_EQ(Result(Result.Num() - 1), 0) << Case.Name;
 	}
 }
 
@@ -464,7 +464,7 @@ TEST(String, SaveEmptyTextWritesNothing)
 
 	FString OnlyNul;
 	OnlyNul.Grow(1);
-	OnlyNul.Data[0] = 0;
+	OnlyNul(0) = 0;
 	WriteBytes(Folder / "kept", "old");
 	EXPECT_EQ(appSaveTextFile(OnlyNul, Widen(Folder / "kept").c_str()), 0);
 	EXPECT_EQ(ReadBytes(Folder / "kept"), "old");

@@ -587,11 +587,11 @@ TEST_F(LinkerTest, ListCountsThatCannotFitAreRefused)
 		const INT Start = Linker->Tell();
 		TArray<FName> Names;
 		EXPECT_NE(ThrownMessage([&] { *Linker << Names; }), "") << Count;
-		EXPECT_LE(Names.Capacity, 64) << Count;
+		EXPECT_LE(Names.GetCapacity(), 64) << Count;
 		Linker->Seek(Start);
 		TArray<FDependencyRecord> Dependencies;
 		EXPECT_NE(ThrownMessage([&] { *Linker << Dependencies; }), "") << Count;
-		EXPECT_LE(Dependencies.Capacity, 64) << Count;
+		EXPECT_LE(Dependencies.GetCapacity(), 64) << Count;
 	}
 }
 

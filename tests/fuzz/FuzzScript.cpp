@@ -18,16 +18,8 @@ namespace
 	{
 		for (INT i = 0; i < NAME_COUNT; i++)
 			Linker.Names.Append(i ? FName(HN_Core) : FName());
-		for (INT i = 0; i < IMPORT_COUNT; i++)
-		{
-			const INT Index = Linker.Imports.Grow(1);
-			new (&Linker.Imports.Data[Index]) FImportRecord();
-		}
-		for (INT i = 0; i < EXPORT_COUNT; i++)
-		{
-			const INT Index = Linker.Exports.Grow(1);
-			new (&Linker.Exports.Data[Index]) FExportRecord();
-		}
+		Linker.Imports.AddDefaulted(IMPORT_COUNT);
+		Linker.Exports.AddDefaulted(EXPORT_COUNT);
 	}
 
 	void WalkToEnd(FLinkerLoad& Linker, INT StartCount)
