@@ -1,9 +1,6 @@
 // The framework's hash map: pairs in insertion order in one array, with a
 // power-of-two table of chains threaded through the pairs by index, newest
-// first. The table doubles as the map grows and halves after removals. A
-// map of at most SMALL_PAIRS pairs keeps no table and looks keys up newest
-// first along its pairs: programs hold many small maps, and a table of their
-// own would cost more than the pairs.
+// first. The table doubles as the map grows and halves after removals.
 #pragma once
 
 #include "FString.h"
@@ -18,6 +15,8 @@ inline DWORD GetTypeHash(const FString& Key) { return appStrHashNoCase(*Key); }
 inline bool KeysEqual(const FName& A, const FName& B) { return A == B; }
 inline bool KeysEqual(const FString& A, const FString& B) { return appStricmp(*A, *B) == 0; }
 
+/// The map's data and operations; TMap below says how a map of few pairs
+/// is held.
 template <typename K, typename V>
 class TMapBase
 {
@@ -30,8 +29,12 @@ public:
 		TPair(const K& InKey, const V& InValue) : HashNext(-1), Key(InKey), Value(InValue) {}
 	};
 
+	/// A map of at most this many pairs is small: it keeps no table (Hash
+	/// is null) and looks keys up along its pairs, newest first.
 	enum { SMALL_PAIRS = 8 };
 
+	/// The pairs in the order they were added; iterate them from 0 to
+	/// Pairs.Num() - 1. Insertions and removals move them.
 	TArray<TPair> Pairs;
 	// Null while the map is small.
 	INT* Hash;
@@ -56,8 +59,9 @@ public:
 		return *this;
 	}
 
-	// Appends a pair without looking for the key; Key and Value may be the
-	// map's own.
+	/// Appends a pair without looking for the key (a map that admits
+	/// repeated keys uses only this); Key and Value may be the map's own.
+	/// Returns the new value, valid until the next insertion or removal.
 	V* Insert(const K& Key, const V& Value)
 	{
 		const INT Index = Pairs.Emplace(Key, Value);
@@ -77,6 +81,7 @@ public:
 			Rehash();
 		return &Pairs(Index).Value;
 	}
+	/// Replaces the value of the pair that Find gives, or inserts a pair.
 	V* Assign(const K& Key, const V& Value)
 	{
 		if (V* Found = Find(Key))
@@ -86,6 +91,8 @@ public:
 		}
 		return Insert(Key, Value);
 	}
+	/// The value of the newest pair with Key; null when there is none.
+	/// Valid until the next insertion or removal.
 	V* Find(const K& Key)
 	{
 		if (!Hash)
@@ -101,6 +108,8 @@ public:
 		return nullptr;
 	}
 	const V* Find(const K& Key) const { return const_cast<TMapBase*>(this)->Find(Key); }
+	/// Removes every pair with Key, keeping the others in order; returns
+	/// how many went.
 	INT RemoveKey(const K& InKey)
 	{
 		// The key may be one of the pairs' own, which the removal destroys.
@@ -126,6 +135,8 @@ public:
 	// Gives back the pairs' spare slots, for a map that is done growing; the
 	// hash slots stay as they are.
 	void Trim() { Pairs.Trim(); }
+	/// The counts and the length of each slot's chain, the same whether
+	/// the map is small or not.
 	void Dump(FOutputDevice& Out)
 	{
 		Out.Logf(TEXT("TMapBase: %i items, %i hash slots"), Pairs.Num(), SlotCount);
@@ -171,6 +182,15 @@ protected:
 	}
 };
 
+/// The map of the framework, in one mode for every use: a small map (at
+/// most SMALL_PAIRS pairs) keeps no table and walks its pairs, newest
+/// first; the pair after that builds the table, and removals that bring
+/// the map back to SMALL_PAIRS give it up. Programs hold many small maps
+/// (a record's candidate names, a configuration's sections), for which a
+/// table of their own would cost more than the pairs. Both forms give the
+/// same answers: Find returns the newest pair of a key, the pairs keep
+/// their order, and Dump counts the chains the table would hold; only the
+/// cost of a lookup differs.
 template <typename K, typename V>
 class TMap : public TMapBase<K, V>
 {
