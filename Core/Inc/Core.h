@@ -8,6 +8,7 @@
 #include "TArray.h"
 #include "FString.h"
 #include "UnString.h"
+#include "UnPath.h"
 #include "UnName.h"
 #include "TMap.h"
 #include "FOutputDevice.h"

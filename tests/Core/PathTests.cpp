@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "TestEnvironment.h"
+
+namespace
+{
+
+struct FPathCase
+{
+	const char* Path;
+	INT LastSeparator;
+	const char* Folder;
+	const char* Name;
+	const char* Stem;
+	const char* StemToFirstDot;
+	const char* Extension;
+};
+
+TEST(Path, TakesAPathApartAtEitherSeparator)
+{
+	const FPathCase Cases[] =
+	{
+		{ "", -1, "", "", "", "", "" },
+		{ "X.uxx", -1, "", "X.uxx", "X", "X", "uxx" },
+		{ "Cache\\Sub\\X.uxx", 9, "Cache\\Sub", "X.uxx", "X", "X", "uxx" },
+		{ "/tmp/cache/X.uxx", 10, "/tmp/cache", "X.uxx", "X", "X", "uxx" },
+		{ "/tmp/cache\\Sub\\X.uxx", 14, "/tmp/cache\\Sub", "X.uxx", "X", "X", "uxx" },
+		{ "a\\b/c", 3, "a\\b", "c", "c", "c", "" },
+		{ "C:\\Cache\\A.B.uxx", 8, "C:\\Cache", "A.B.uxx", "A.B", "A", "uxx" },
+		// A dot in a folder is not the name's.
+		{ "Dir.v2/Name", 6, "Dir.v2", "Name", "Name", "Name", "" },
+		{ "Dir.v2\\", 6, "Dir.v2", "", "", "", "" },
+		{ "/X", 0, "", "X", "X", "X", "" },
+		{ "Name.", -1, "", "Name.", "Name", "Name", "" },
+		{ ".hidden", -1, "", ".hidden", "", "", "hidden" },
+		{ "a//b", 2, "a/", "b", "b", "b", "" },
+	};
+	for (const FPathCase& Case : Cases)
+	{
+		const FString Path(Widen(Case.Path).c_str());
+		EXPECT_EQ(appPathLastSeparator(Path), Case.LastSeparator) << Case.Path;
+		EXPECT_EQ(Narrow(appPathFolder(Path)), Case.Folder) << Case.Path;
+		EXPECT_EQ(Narrow(appPathName(Path)), Case.Name) << Case.Path;
+		EXPECT_EQ(Narrow(appPathStem(Path)), Case.Stem) << Case.Path;
+		EXPECT_EQ(Narrow(appPathStem(Path, PATH_FIRST_DOT)), Case.StemToFirstDot) << Case.Path;
+		EXPECT_EQ(Narrow(appPathExtension(Path)), Case.Extension) << Case.Path;
+	}
+}
+
+TEST(Path, PartsBetweenSeparators)
+{
+	const struct
+	{
+		const char* Path;
+		std::vector<std::string> Parts;
+		std::vector<std::string> NonEmptyParts;
+	} Cases[] =
+	{
+		{ "", {}, {} },
+		{ "Textures", { "Textures" }, { "Textures" } },
+		{ "a\\b/c", { "a", "b", "c" }, { "a", "b", "c" } },
+		{ "a//b", { "a", "", "b" }, { "a", "b" } },
+		{ "/a", { "", "a" }, { "a" } },
+		{ "a/", { "a" }, { "a" } },
+		{ "a\\/", { "a", "" }, { "a" } },
+		{ "\\", { "" }, {} },
+		{ "C:\\Games\\..\\.", { "C:", "Games", "..", "." }, { "C:", "Games", "..", "." } },
+	};
+	for (const auto& Case : Cases)
+	{
+		for (EPathEmptyParts Empty : { PATH_KEEP_EMPTY, PATH_SKIP_EMPTY })
+		{
+			TArray<FString> Parts;
+			Parts.Append(TEXT("kept"));
+			appPathParts(FString(Widen(Case.Path).c_str()), Parts, Empty);
+			std::vector<std::string> Got;
+			for (INT i = 1; i < Parts.Num(); i++)
+				Got.push_back(Narrow(Parts(i)));
+			EXPECT_EQ(Narrow(Parts(0)), "kept") << Case.Path;
+			EXPECT_EQ(Got, Empty == PATH_KEEP_EMPTY ? Case.Parts : Case.NonEmptyParts) << Case.Path << " " << Empty;
+		}
+	}
+}
+
+// The join writes '\' and counts only a '\' at the end of the folder, so
+// that a folder given as "cache/" still prints as it did.
+TEST(Path, JoinIsTheStringsStar)
+{
+	const struct { const char* Folder; const char* Name; const char* Joined; } Cases[] =
+	{
+		{ "", "X.uxx", "X.uxx" },
+		{ "cache", "X.uxx", "cache\\X.uxx" },
+		{ "cache\\", "X.uxx", "cache\\X.uxx" },
+		{ "cache/", "X.uxx", "cache/\\X.uxx" },
+	};
+	for (const auto& Case : Cases)
+	{
+		const FString Joined = FString(Widen(Case.Folder).c_str()) * Widen(Case.Name).c_str();
+		EXPECT_EQ(Narrow(Joined), Case.Joined) << Case.Folder;
+		EXPECT_EQ(Narrow(appPathFolder(Joined) * appPathName(Joined)), Narrow(Joined)) << Case.Folder;
+	}
+}
+
+}
