@@ -2,6 +2,7 @@
 // the temporary names it writes under, and the one comparison of content.
 #include <cstring>
 #include "FFileManagerWindows.h"
+#include "UnPath.h"
 #include "UnString.h"
 #include "Platform.h"
 
@@ -62,11 +63,8 @@ namespace
 	// The folder part of Path with its separator ("" for a bare name).
 	FString FolderOf(const TCHAR* Path)
 	{
-		INT Cut = 0;
-		for (INT i = 0; Path[i]; i++)
-			if (Path[i] == '\\' || Path[i] == '/')
-				Cut = i + 1;
-		return FString(Path).Left(Cut);
+		const FString Whole(Path);
+		return Whole.Left(appPathLastSeparator(Whole) + 1);
 	}
 
 	// A salt that no other run picks at the same moment.

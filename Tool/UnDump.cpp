@@ -7,17 +7,12 @@ namespace
 	// The flag arguments of the move, by name.
 	const BOOL MOVE_REPLACE = 1, MOVE_EVEN_IF_READ_ONLY = 0, MOVE_ATTRIBUTES = 0;
 
-	// Whether the folder component that ends at Sep in File is Name,
-	// compared without regard to case. An empty name has no folder and
-	// counts as sorted, so such a file stays where it is.
-	BOOL IsFolderNamed(const FString& File, INT Sep, const FString& Name)
+	// Whether the folder that File lies in is named Name, compared without
+	// regard to case. An empty name has no folder and counts as sorted, so
+	// such a file stays where it is.
+	BOOL IsInFolderNamed(const FString& File, const FString& Name)
 	{
-		if (Name.Length() == 0)
-			return 1;
-		const INT Start = Sep - Name.Length();
-		if (Start < 0 || appStricmp(*File.Mid(Start, Name.Length()), *Name) != 0)
-			return 0;
-		return Start == 0 || File[Start - 1] == '\\' || File[Start - 1] == '/';
+		return Name.Length() == 0 || appStricmp(*appPathName(appPathFolder(File)), *Name) == 0;
 	}
 
 	// A kind folder that is a link could lead out of the cache, or onto the
@@ -34,9 +29,7 @@ void FCacheRecord::MoveToExtensionFolder() const
 {
 	const FString Ext = OutputFolderOf(Extension.GetText());
 	const FString File = GetFilename();
-	INT Sep = File.Find(TEXT("\\"), FIND_FROM_END);
-	if (Sep == -1)
-		Sep = File.Find(TEXT("/"), FIND_FROM_END);
+	const INT Sep = appPathLastSeparator(File);
 
 	FString Dest;
 	if (Sep == -1)
@@ -45,9 +38,10 @@ void FCacheRecord::MoveToExtensionFolder() const
 	{
 		// Already in a folder named exactly the extension (a folder whose
 		// name only ends with it, such as "Menu" for "u", is not one).
-		if (IsFolderNamed(File, Sep, Ext))
+		if (IsInFolderNamed(File, Ext))
 			return;
-		Dest = (File.Left(Sep) * Ext) + File.Mid(Sep);
+		// The name keeps the separator it was found with.
+		Dest = (appPathFolder(File) * Ext) + File.Mid(Sep);
 	}
 	if (IsLinkedFolder(Sep == -1 ? Ext : File.Left(Sep) * Ext))
 	{
