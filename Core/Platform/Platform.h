@@ -160,6 +160,26 @@ uint32_t PlatWideToAnsiSize(const char16_t* Text);
 uint32_t PlatAnsiToWideSize(const char* Text);
 
 // ---------------------------------------------------------------------------
+// UTF-8, the same on every system.
+
+// What a lone surrogate (one half of a pair without the other) becomes.
+// The console (PlatConsoleWrite) and the system's paths take '?', as they
+// have always shown it; text that must be valid UTF-8, such as a file's
+// (appToUtf8), takes U+FFFD.
+enum EPlatLoneSurrogate : char32_t
+{
+	PLAT_LONE_SURROGATE_QUESTION_MARK = '?',
+	PLAT_LONE_SURROGATE_REPLACEMENT = 0xFFFD,
+};
+
+// UTF-16 to UTF-8 into Buffer (Size bytes with the NUL; nothing when Size
+// is 0). A lone surrogate becomes Lone; a character that does not fit ends
+// the text. Returns the bytes written without the NUL.
+size_t PlatWideToUtf8(const char16_t* Text, size_t Length, char* Buffer, size_t Size, EPlatLoneSurrogate Lone);
+// Bytes of the UTF-8 form of Length units of Text, without the NUL.
+size_t PlatWideUtf8Length(const char16_t* Text, size_t Length, EPlatLoneSurrogate Lone);
+
+// ---------------------------------------------------------------------------
 // Console and process.
 
 // Writes text to standard output (UTF-8 on POSIX, the console on Windows).

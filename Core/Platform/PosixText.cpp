@@ -12,12 +12,12 @@ void PlatAnsiToWide(const char* Text, char16_t* Buffer, uint32_t Size)
 
 void PlatWideToAnsi(const char16_t* Text, char* Buffer, uint32_t Size)
 {
-	PlatWideToUtf8(Text ? Text : u"", PlatWideLength(Text), Buffer, Size);
+	PlatWideToUtf8(Text ? Text : u"", PlatWideLength(Text), Buffer, Size, PLAT_LONE_SURROGATE_QUESTION_MARK);
 }
 
 uint32_t PlatWideToAnsiSize(const char16_t* Text)
 {
-	return static_cast<uint32_t>(PlatWideUtf8Length(Text ? Text : u"", PlatWideLength(Text)) + 1);
+	return static_cast<uint32_t>(PlatWideUtf8Length(Text ? Text : u"", PlatWideLength(Text), PLAT_LONE_SURROGATE_QUESTION_MARK) + 1);
 }
 
 uint32_t PlatAnsiToWideSize(const char* Text)
@@ -56,14 +56,14 @@ void FPosixPath::Convert(const char16_t* Path, size_t Length)
 		PosixFail(PLAT_ERROR_PATH_NOT_FOUND);
 		return;
 	}
-	const size_t Size = PlatWideUtf8Length(Path, Length) + 1;
+	const size_t Size = PlatWideUtf8Length(Path, Length, PLAT_LONE_SURROGATE_QUESTION_MARK) + 1;
 	char* Buffer = Size <= sizeof(Inline) ? Inline : static_cast<char*>(malloc(Size));
 	if (!Buffer)
 	{
 		PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
 		return;
 	}
-	PlatWideToUtf8(Path, Length, Buffer, Size);
+	PlatWideToUtf8(Path, Length, Buffer, Size, PLAT_LONE_SURROGATE_QUESTION_MARK);
 	for (char* p = Buffer; *p; p++)
 		if (*p == '\\')
 			*p = '/';

@@ -9,12 +9,6 @@
 inline bool PlatIsHighSurrogate(char32_t C) { return C >= 0xD800 && C <= 0xDBFF; }
 inline bool PlatIsLowSurrogate(char32_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
 
-// UTF-16 to UTF-8 into Buffer (Size bytes with the NUL; nothing when Size
-// is 0). A lone surrogate becomes '?'; a character that does not fit ends
-// the text. Returns the bytes written without the NUL.
-size_t PlatWideToUtf8(const char16_t* Text, size_t Length, char* Buffer, size_t Size);
-// Bytes of the UTF-8 form of Length units of Text, without the NUL.
-size_t PlatWideUtf8Length(const char16_t* Text, size_t Length);
 // UTF-8 to UTF-16 into Buffer (Size units with the NUL; nothing when Size
 // is 0). Malformed bytes become '?'; a character that does not fit (a
 // surrogate pair is never split) ends the text. Returns the units written
@@ -25,7 +19,8 @@ size_t PlatUtf8WideLength(const char* Text);
 // Units of Text without the NUL; 0 for a null text.
 size_t PlatWideLength(const char16_t* Text);
 
-// The UTF-8 form of a whole 16-bit text, on the stack when it is short.
+// The UTF-8 form of a whole 16-bit text for the console, on the stack when
+// it is short.
 class FPlatUtf8Text
 {
 public:

@@ -1,5 +1,6 @@
-// UTF-16 <-> UTF-8: the 8-bit text of the POSIX back end and the bytes
-// that both back ends write to redirected console output.
+// UTF-16 <-> UTF-8: the 8-bit text of the POSIX back end, the bytes that
+// both back ends write to redirected console output, and appToUtf8
+// (UnUtf8.h).
 #include "SharedPlatform.h"
 
 #include <cstdlib>
@@ -8,14 +9,14 @@ namespace
 {
 	const char32_t DefaultChar = '?';
 
-	// Next character of UTF-16 text; lone surrogates read as DefaultChar.
-	char32_t NextWide(const char16_t* Text, size_t Length, size_t& Pos)
+	// Next character of UTF-16 text; lone surrogates read as Lone.
+	char32_t NextWide(const char16_t* Text, size_t Length, size_t& Pos, EPlatLoneSurrogate Lone)
 	{
 		const char32_t C = Text[Pos++];
 		if (PlatIsHighSurrogate(C) && Pos < Length && PlatIsLowSurrogate(Text[Pos]))
 			return 0x10000 + ((C - 0xD800) << 10) + (Text[Pos++] - 0xDC00);
 		if (PlatIsHighSurrogate(C) || PlatIsLowSurrogate(C))
-			return DefaultChar;
+			return Lone;
 		return C;
 	}
 
@@ -110,22 +111,22 @@ size_t PlatWideLength(const char16_t* Text)
 	return Length;
 }
 
-size_t PlatWideUtf8Length(const char16_t* Text, size_t Length)
+size_t PlatWideUtf8Length(const char16_t* Text, size_t Length, EPlatLoneSurrogate Lone)
 {
 	size_t Bytes = 0;
 	for (size_t Pos = 0; Pos < Length;)
-		Bytes += Utf8Bytes(NextWide(Text, Length, Pos));
+		Bytes += Utf8Bytes(NextWide(Text, Length, Pos, Lone));
 	return Bytes;
 }
 
-size_t PlatWideToUtf8(const char16_t* Text, size_t Length, char* Buffer, size_t Size)
+size_t PlatWideToUtf8(const char16_t* Text, size_t Length, char* Buffer, size_t Size, EPlatLoneSurrogate Lone)
 {
 	if (!Buffer || Size == 0)
 		return 0;
 	size_t Out = 0;
 	for (size_t Pos = 0; Pos < Length;)
 	{
-		const char32_t C = NextWide(Text, Length, Pos);
+		const char32_t C = NextWide(Text, Length, Pos, Lone);
 		const size_t Bytes = Utf8Bytes(C);
 		if (Out + Bytes > Size - 1)
 			break;
@@ -177,11 +178,11 @@ FPlatUtf8Text::FPlatUtf8Text(const char16_t* Source)
 	if (!Source)
 		return;
 	const size_t Length = PlatWideLength(Source);
-	const size_t Size = PlatWideUtf8Length(Source, Length) + 1;
+	const size_t Size = PlatWideUtf8Length(Source, Length, PLAT_LONE_SURROGATE_QUESTION_MARK) + 1;
 	char* Buffer = Size <= sizeof(Inline) ? Inline : static_cast<char*>(malloc(Size));
 	if (!Buffer)
 		return;
-	Count = PlatWideToUtf8(Source, Length, Buffer, Size);
+	Count = PlatWideToUtf8(Source, Length, Buffer, Size, PLAT_LONE_SURROGATE_QUESTION_MARK);
 	Text = Buffer;
 }
 
