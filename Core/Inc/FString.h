@@ -17,7 +17,8 @@ public:
 	FString& operator=(const TCHAR* Text);
 	FString& operator=(const FString& Other);
 
-	// The text; never null (an empty string gives a shared empty text).
+	/// The text; never null (an empty string gives a shared empty text).
+	/// Valid until the string next changes.
 	const TCHAR* operator*() const;
 	INT Length() const { return Count ? Count - 1 : 0; }
 
@@ -25,14 +26,18 @@ public:
 	FString& operator+=(const FString& Other) { return *this += *Other; }
 	FString operator+(const TCHAR* Text) const;
 	FString operator+(const FString& Other) const { return *this + *Other; }
-	// The path join: a backslash goes between unless this is empty or ends in one.
+	/// The path join: a backslash goes between unless this is empty or ends
+	/// in one (a '/' at the end does not count). UnPath.h takes paths apart.
 	FString operator*(const TCHAR* Text) const;
 	FString operator*(const FString& Other) const { return *this * *Other; }
 
+	/// The first N characters; N is clamped to the text.
 	FString Left(INT N) const;
+	/// N characters from Start; both are clamped to the text (a negative
+	/// Start lies beyond its end and gives an empty string).
 	FString Mid(INT Start, INT N = MAXINT) const;
-	// Case-sensitive search; FromEnd (FIND_FROM_END) searches from the last
-	// character back.
+	/// The index of the first (or, with FIND_FROM_END, the last) place
+	/// where Sub starts, -1 when there is none; case-sensitive.
 	INT Find(const TCHAR* Sub, BOOL FromEnd = FIND_FROM_START) const;
 
 	static FString Format(const TCHAR* Format, ...);

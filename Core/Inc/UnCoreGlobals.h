@@ -11,7 +11,6 @@ extern TCHAR GBaseDirectory[BASE_DIRECTORY_SIZE];
 extern INT GPageSize;
 extern DOUBLE GCycleSeconds;
 extern FPlatPureCallHandler GPrevPureCallHandler;
-// Set by the console control handler; nothing reads it.
 
 // Installs every service of the framework; ArgTail is the command line
 // without the program name.
