@@ -6,26 +6,6 @@ namespace
 	// cache, and looking through all of it would take long.
 	enum { MAX_CACHE_FOLDERS = 65536, MAX_FOLDER_DEPTH = 256 };
 
-	BOOL IsSeparator(TCHAR C)
-	{
-		return C == '\\' || C == '/';
-	}
-
-	// The parts of Path between its separators, empty ones left out.
-	void SplitPath(const FString& Path, TArray<FString>& Parts)
-	{
-		const TCHAR* Text = *Path;
-		for (const TCHAR* C = Text; *C;)
-		{
-			const TCHAR* End = C;
-			while (*End && !IsSeparator(*End))
-				End++;
-			if (End > C)
-				Parts.Append(Path.Mid((INT)(C - Text), (INT)(End - C)));
-			C = *End ? End + 1 : End;
-		}
-	}
-
 	BOOL IsFolder(const FString& Path)
 	{
 		FFileInfo Info;
@@ -106,7 +86,7 @@ BOOL FCacheFolders::Holds(const FString& Folder) const
 FString ExistingFolderCase(const FString& Game, const FString& Relative)
 {
 	TArray<FString> Parts;
-	SplitPath(Relative, Parts);
+	appPathParts(Relative, Parts, PATH_SKIP_EMPTY);
 	FString Result;
 	for (INT i = 0; i < Parts.Num(); i++)
 	{
@@ -120,7 +100,7 @@ FString ExistingFolderCase(const FString& Game, const FString& Relative)
 FString DeepestExistingFolder(const FString& Game, const FString& Relative)
 {
 	TArray<FString> Parts;
-	SplitPath(Relative, Parts);
+	appPathParts(Relative, Parts, PATH_SKIP_EMPTY);
 	FString Deepest = Game, Path = Game;
 	for (INT i = 0; i < Parts.Num(); i++)
 	{
@@ -134,9 +114,5 @@ FString DeepestExistingFolder(const FString& Game, const FString& Relative)
 
 FString FolderPartOf(const FString& Path)
 {
-	INT Cut = 0;
-	for (INT i = 0; i < Path.Length(); i++)
-		if (IsSeparator(Path(i)))
-			Cut = i + 1;
-	return Path.Left(Cut);
+	return Path.Left(appPathLastSeparator(Path) + 1);
 }

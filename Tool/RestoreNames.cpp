@@ -2,11 +2,6 @@
 
 namespace
 {
-	BOOL IsSeparator(TCHAR C)
-	{
-		return C == '\\' || C == '/';
-	}
-
 	// C0, DEL and C1.
 	BOOL IsControl(TCHAR C)
 	{
@@ -81,7 +76,7 @@ namespace
 		if (Length == 0)
 			return TEXT("the name is empty");
 		for (INT i = 0; i < Length; i++)
-			if (IsSeparator(Name[i]))
+			if (appIsPathSeparator(Name[i]))
 				return TEXT("the name holds a path separator");
 		for (INT i = 0; i + 1 < Length; i++)
 			if (Name[i] == '.' && Name[i + 1] == '.')
@@ -123,22 +118,16 @@ const TCHAR* RefusedPackageNameReason(const FString& Name, const FString& Extens
 
 const TCHAR* RefusedFolderReason(const FString& Folder)
 {
-	const TCHAR* Text = *Folder;
-	const INT Length = Folder.Length();
-	if (Length == 0)
+	if (Folder.Length() == 0)
 		return TEXT("the folder is empty");
-	if (IsSeparator(Text[0]))
+	if (appIsPathSeparator(Folder(0)))
 		return TEXT("the folder must lie inside the game folder");
 	// Each part between separators on its own; a trailing separator is
 	// allowed.
-	for (INT Start = 0; Start < Length;)
-	{
-		INT End = Start;
-		while (End < Length && !IsSeparator(Text[End]))
-			End++;
-		if (const TCHAR* Reason = RefusedNameReason(Text + Start, End - Start))
+	TArray<FString> Parts;
+	appPathParts(Folder, Parts, PATH_KEEP_EMPTY);
+	for (INT i = 0; i < Parts.Num(); i++)
+		if (const TCHAR* Reason = RefusedFileNameReason(Parts(i)))
 			return Reason;
-		Start = End + 1;
-	}
 	return nullptr;
 }

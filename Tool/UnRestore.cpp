@@ -12,36 +12,26 @@ namespace
 		return GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
 	}
 
-	BOOL IsSeparator(TCHAR C)
-	{
-		return C == '\\' || C == '/';
-	}
-
 	// Path made absolute against the current folder, "." and ".." taken
 	// out, separators made backslashes and letters folded: a dry run
 	// knows its planned copies by this form.
 	FString ComparablePath(const FString& Path)
 	{
 		const TCHAR* Text = *Path;
-		const BOOL Absolute = IsSeparator(Text[0]) || (Text[0] && Text[1] == ':');
+		const BOOL Absolute = appIsPathSeparator(Text[0]) || (Text[0] && Text[1] == ':');
 		const FString Full = Absolute ? Path : GFileManager->GetDefaultDirectory() * Path;
-		TArray<FString> Parts;
-		const TCHAR* C = *Full;
-		while (*C)
+		TArray<FString> Given, Parts;
+		appPathParts(Full, Given, PATH_SKIP_EMPTY);
+		for (INT i = 0; i < Given.Num(); i++)
 		{
-			const TCHAR* End = C;
-			while (*End && !IsSeparator(*End))
-				End++;
-			const FString Part = Full.Mid((INT)(C - *Full), (INT)(End - C));
-			if (!appStrcmp(*Part, TEXT("..")))
+			if (!appStrcmp(*Given(i), TEXT("..")))
 			{
 				// Not above a drive: "C:" stays.
 				if (Parts.Num() > 0 && !(Parts.Num() == 1 && Parts(0).Length() == 2 && Parts(0)(1) == ':'))
 					Parts.RemoveAt(Parts.Num() - 1);
 			}
-			else if (Part.Length() && appStrcmp(*Part, TEXT(".")))
-				Parts.Append(Part);
-			C = *End ? End + 1 : End;
+			else if (appStrcmp(*Given(i), TEXT(".")))
+				Parts.Append(Given(i));
 		}
 		FString Result;
 		for (INT i = 0; i < Parts.Num(); i++)
