@@ -1,5 +1,5 @@
 #include "RestoreConsole.h"
-#include "RestoreUtf8.h"
+#include "UnUtf8.h"
 
 #include <cstdio>
 
@@ -9,7 +9,7 @@ namespace
 {
 	void WriteError(const TCHAR* Text)
 	{
-		const std::string Bytes = Utf8Of(FString(Text));
+		const std::string Bytes = appToUtf8(FString(Text));
 		std::fwrite(Bytes.data(), 1, Bytes.size(), stderr);
 	}
 }

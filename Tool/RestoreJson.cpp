@@ -1,6 +1,6 @@
 // The restore report in JSON, made with nlohmann/json.
 #include "RestoreReport.h"
-#include "RestoreUtf8.h"
+#include "UnUtf8.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -9,7 +9,7 @@ namespace
 {
 	nlohmann::json TextOrNull(const FString& Text)
 	{
-		return Text.Length() ? nlohmann::json(Utf8Of(Text)) : nlohmann::json();
+		return Text.Length() ? nlohmann::json(appToUtf8(Text)) : nlohmann::json();
 	}
 
 	// The rate as the console prints it, with six decimals.
@@ -21,15 +21,15 @@ namespace
 	nlohmann::json EntryJson(const FRestoreEntry& Entry, BOOL bDryRun)
 	{
 		nlohmann::json Json;
-		Json["path"] = Utf8Of(Entry.RelativePath);
-		Json["kind"] = Entry.bRead ? nlohmann::json(Utf8Of(FString(KindWord(Entry.Kind)))) : nlohmann::json();
+		Json["path"] = appToUtf8(Entry.RelativePath);
+		Json["kind"] = Entry.bRead ? nlohmann::json(appToUtf8(FString(KindWord(Entry.Kind)))) : nlohmann::json();
 		Json["extension"] = TextOrNull(Entry.Extension);
 		Json["name"] = TextOrNull(Entry.Name);
-		Json["nameSource"] = Utf8Of(FString(NameSourceText(Entry.NameSource)));
+		Json["nameSource"] = appToUtf8(FString(NameSourceText(Entry.NameSource)));
 		Json["rate"] = Entry.bHasRate ? nlohmann::json(PrintedRate(Entry.Rate)) : nlohmann::json();
-		Json["extraInfo"] = Utf8Of(Entry.ExtraInfo);
+		Json["extraInfo"] = appToUtf8(Entry.ExtraInfo);
 		Json["destination"] = TextOrNull(Entry.Destination);
-		Json["outcome"] = Utf8Of(FString(OutcomeName(Entry.Outcome, bDryRun)));
+		Json["outcome"] = appToUtf8(FString(OutcomeName(Entry.Outcome, bDryRun)));
 		Json["detail"] = TextOrNull(Entry.Detail);
 		return Json;
 	}
@@ -45,7 +45,7 @@ namespace
 			for (INT i = 0; i < Entries.Num(); i++)
 				if (Entries(i).Outcome == Outcome && (!Column || !appStrcmp(*SummaryColumnOf(Entries(i)), **Column)))
 					Count++;
-			Json[Utf8Of(FString(OutcomeName((ERestoreOutcome)Outcome, bDryRun)))] = Count;
+			Json[appToUtf8(FString(OutcomeName((ERestoreOutcome)Outcome, bDryRun)))] = Count;
 			Total += Count;
 		}
 		Json["total"] = Total;
@@ -57,8 +57,8 @@ std::string RestoreReportText(const FRestore& Restore, const FRestoreOptions& Op
 {
 	nlohmann::json Report;
 	Report["program"] = "vellimor-restore";
-	Report["cache"] = Utf8Of(Options.Cache);
-	Report["game"] = Utf8Of(Options.Game);
+	Report["cache"] = appToUtf8(Options.Cache);
+	Report["game"] = appToUtf8(Options.Game);
 	Report["dryRun"] = Options.bDryRun != 0;
 	Report["minRate"] = (double)Options.MinRate;
 	nlohmann::json Files = nlohmann::json::array();
@@ -68,15 +68,15 @@ std::string RestoreReportText(const FRestore& Restore, const FRestoreOptions& Op
 	{
 		Files.push_back(EntryJson(Entries(i), Options.bDryRun));
 		const FString Column = SummaryColumnOf(Entries(i));
-		if (!ByExtension.contains(Utf8Of(Column)))
-			ByExtension[Utf8Of(Column)] = Totals(Restore, &Column, Options.bDryRun);
+		if (!ByExtension.contains(appToUtf8(Column)))
+			ByExtension[appToUtf8(Column)] = Totals(Restore, &Column, Options.bDryRun);
 	}
 	Report["files"] = Files;
 	Report["totals"] = Totals(Restore, nullptr, Options.bDryRun);
 	Report["totalsByExtension"] = ByExtension;
 	nlohmann::json Temporary = nlohmann::json::array();
 	for (INT i = 0; i < Restore.GetTemporaryFiles().Num(); i++)
-		Temporary.push_back(Utf8Of(Restore.GetTemporaryFiles()(i)));
+		Temporary.push_back(appToUtf8(Restore.GetTemporaryFiles()(i)));
 	Report["temporaryFiles"] = Temporary;
 	// The texts are valid UTF-8 (lone surrogates became U+FFFD), so the
 	// dump cannot throw.

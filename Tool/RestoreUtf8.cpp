@@ -1,7 +1,0 @@
-#include "RestoreUtf8.h"
-#include "UnUtf8.h"
-
-std::string Utf8Of(const FString& Text)
-{
-	return appToUtf8(Text);
-}
