@@ -3,6 +3,7 @@
 // result lines and the moves.
 #include "RipCache.h"
 #include "FCacheScan.h"
+#include "FNaming.h"
 #include "FArchive.h"
 #include "FFileManager.h"
 
@@ -87,27 +88,24 @@ namespace
 
 void ReportName(const FCacheRecord& Record)
 {
-	const ENameSource Source = Record.GetNameSource();
-	if (IsExactNameSource(Source))
+	const FNaming Naming = NamingOf(Record);
+	if (IsExactNameSource(Naming.Source))
 	{
-		FString Text = FString(Record.Extension.GetText()) + (Source == NS_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
+		FString Text = FString(Naming.Extension.GetText()) + (Naming.Source == NS_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
 		if (Record.ExtraInfo.Length())
 			Text += FString(TEXT("(")) + Record.ExtraInfo + TEXT(")");
-		GLog->Logf(TEXT("EXACT MATCH %s=%s.%s"), *Record.GetFilename(), *Record.RealName, *Text);
+		GLog->Logf(TEXT("EXACT MATCH %s=%s.%s"), *Record.GetFilename(), *Naming.Name, *Text);
 		return;
 	}
-	FName Best;
-	FLOAT Score = 0.f;
-	if (!Record.GetBestCandidate(Best, Score))
+	if (!Naming.IsKnown())
 	{
-		GLog->Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Record.GetFilename(), Record.Extension.GetText(), *Record.ExtraInfo);
+		GLog->Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Record.GetFilename(), Naming.Extension.GetText(), *Record.ExtraInfo);
 		return;
 	}
-	FString Text = Record.Extension.GetText();
+	FString Text = Naming.Extension.GetText();
 	if (Record.ExtraInfo.Length())
 		Text += FString(TEXT(" (")) + Record.ExtraInfo + TEXT(")");
-	const FLOAT Percent = Score * 100.f;
-	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Percent, *Record.GetFilename(), Best.GetText(), *Text);
+	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Naming.Rate, *Record.GetFilename(), *Naming.Name, *Text);
 }
 
 BOOL RipCache(const TCHAR* InPath)

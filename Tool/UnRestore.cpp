@@ -1,6 +1,7 @@
 // The restore run: checks, scan, naming, copying, lines and summary.
 #include "FRestore.h"
 #include "FCacheScan.h"
+#include "FNaming.h"
 #include "RestoreNames.h"
 #include "RestoreReport.h"
 
@@ -300,18 +301,11 @@ void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record) const
 	// apart. "X." in cache.ini leaves the record the empty name None.
 	Entry.Extension = Record.Extension == HN_None ? FString() : OutputFolderOf(Record.Extension.GetText());
 	Entry.ExtraInfo = Record.ExtraInfo;
-	Entry.NameSource = Record.GetNameSource();
-	FName Candidate;
-	FLOAT Score = 0.f;
-	if (!IsExactNameSource(Entry.NameSource) && Record.GetBestCandidate(Candidate, Score))
-	{
-		Entry.bHasRate = 1;
-		Entry.Rate = Score * 100.f;
-		Entry.Name = Candidate.GetText();
-		Entry.NameSource = NS_CrossReference;
-	}
-	else
-		Entry.Name = Record.GetFinalName();
+	const FNaming Naming = NamingOf(Record);
+	Entry.NameSource = Naming.Source;
+	Entry.Name = Naming.Name;
+	Entry.bHasRate = Naming.HasRate();
+	Entry.Rate = Naming.Rate;
 
 	if (Entry.Name.Length() == 0)
 		Entry.Outcome = RO_Unnamed;
