@@ -20,15 +20,6 @@ struct FNameCandidate
 	INT Misses = 0;
 };
 
-// Lookups of a record's exports by object name.
-struct FExportNameIndex
-{
-	// Object name -> index of the first export of that name.
-	TMap<FName, INT> ExportNameMap;
-	// Per export: the next export of the same name, -1 at the end of a chain.
-	TArray<INT> NextSameName;
-};
-
 class FCacheRecord
 {
 public:
@@ -66,11 +57,11 @@ public:
 	TMap<FName, FNameCandidate> Candidates;
 
 	// Lookup indexes, built by BuildIndexes.
-	// The export name index of an export table above SMALL_EXPORT_TABLE;
-	// null for smaller ones, which FindExport and NextSameName walk along
-	// the table instead: that costs no more and keeps no copy of the names.
+	// Object name -> index of the first export of that name, for an export
+	// table above SMALL_EXPORT_TABLE; null for smaller ones, which FindExport
+	// walks instead: that costs no more and keeps no copy of the names.
 	enum { SMALL_EXPORT_TABLE = 8 };
-	FExportNameIndex* ExportIndex;
+	TMap<FName, INT>* ExportNameMap;
 	// The top-level package imports that are no stock package, in reverse
 	// table order, each with its members in reverse table order.
 	FForeignPackages ForeignPackages;
@@ -92,21 +83,10 @@ public:
 	// The lookup indexes, from Tables.
 	void BuildIndexes();
 
-	// The cross reference, called on the importing record: rates how well
-	// Other's exports answer each foreign package this file imports, and
-	// gives the best one, when rated above 0.8, to Other as a candidate.
-	void CrossCheck(FCacheRecord& Other) const;
 	// The first export named Name, -1 when there is none.
 	INT FindExport(FName Name) const;
-	// The next export on the chain of Export's name, -1 at its end. A chain
-	// runs from the first export of a name to the later ones in reverse
-	// table order.
-	INT NextSameName(INT Export) const;
 	// Takes Name as a candidate that one importer rated Hits and Misses.
 	void AddCandidate(FName Name, INT Hits, INT Misses);
-	// Whether Export, one of Other's, is the object that Import, one of
-	// this record's, means.
-	BOOL MatchesImport(const FKeptExport& Export, const FKeptImport& Import, const FCacheRecord& Other) const;
 
 	// The naming, valid once the cross references are done.
 	// NS_CacheIni or NS_ScriptSelfRef when the name is certain,

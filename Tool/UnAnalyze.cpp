@@ -48,13 +48,13 @@ FCacheRecord::FCacheRecord()
 	, Kind(PK_Generic)
 	, NameSource(NS_None)
 	, bHasNameHint(0)
-	, ExportIndex(nullptr)
+	, ExportNameMap(nullptr)
 {
 }
 
 FCacheRecord::~FCacheRecord()
 {
-	delete ExportIndex;
+	delete ExportNameMap;
 }
 
 BOOL FCacheRecord::IsStockPackage(FName Name)
@@ -214,9 +214,9 @@ void FCacheRecord::DescribeLevel()
 
 INT FCacheRecord::FindExport(FName Name) const
 {
-	if (ExportIndex)
+	if (ExportNameMap)
 	{
-		const INT* First = ExportIndex->ExportNameMap.Find(Name);
+		const INT* First = ExportNameMap->Find(Name);
 		return First ? *First : -1;
 	}
 	for (INT i = 0; i < Tables.Exports.Num(); i++)
@@ -225,47 +225,18 @@ INT FCacheRecord::FindExport(FName Name) const
 	return -1;
 }
 
-INT FCacheRecord::NextSameName(INT Export) const
-{
-	if (ExportIndex)
-		return ExportIndex->NextSameName(Export);
-	// After the first of the name comes the last; after any later one,
-	// the one before it, down to the first.
-	const FName Name = Tables.Exports(Export).ObjectName;
-	const INT First = FindExport(Name);
-	for (INT j = (Export == First ? Tables.Exports.Num() : Export) - 1; j > First; j--)
-		if (Tables.Exports(j).ObjectName == Name)
-			return j;
-	return -1;
-}
-
-// For each export in table order: the first of its name goes into the map;
-// a later one joins the chain right after the first.
+// The map takes the first export of each name, in table order.
 void FCacheRecord::BuildExportNameMap()
 {
-	delete ExportIndex;
-	ExportIndex = nullptr;
+	delete ExportNameMap;
+	ExportNameMap = nullptr;
 	if (Tables.Exports.Num() <= SMALL_EXPORT_TABLE)
 		return;
-	FExportNameIndex* Index = new FExportNameIndex;
-	TArray<INT>& Next = Index->NextSameName;
-	Next.Clear(Tables.Exports.Num());
+	ExportNameMap = new TMap<FName, INT>;
 	for (INT i = 0; i < Tables.Exports.Num(); i++)
-	{
-		const FName Name = Tables.Exports(i).ObjectName;
-		if (const INT* First = Index->ExportNameMap.Find(Name))
-		{
-			Next.Append(Next(*First));
-			Next(*First) = i;
-		}
-		else
-		{
-			Next.Append(-1);
-			Index->ExportNameMap.Insert(Name, i);
-		}
-	}
-	Index->ExportNameMap.Trim();
-	ExportIndex = Index;
+		if (!ExportNameMap->Find(Tables.Exports(i).ObjectName))
+			ExportNameMap->Insert(Tables.Exports(i).ObjectName, i);
+	ExportNameMap->Trim();
 }
 
 // For each import, the import where its chain of outers ends: the first one

@@ -66,7 +66,7 @@ TEST_F(AnalyzeTest, ConstructedEmpty)
 	EXPECT_EQ(Record.ForeignPackages.First(), -1);
 	EXPECT_EQ(Record.Extension, HN_None);
 	EXPECT_EQ(Record.Candidates.SlotCount, 8);
-	EXPECT_EQ(Record.ExportIndex, nullptr);
+	EXPECT_EQ(Record.ExportNameMap, nullptr);
 }
 
 TEST_F(AnalyzeTest, KindFollowsTheStrongestClass)
@@ -252,7 +252,7 @@ TEST_F(AnalyzeTest, LeafObjectsWithoutGroupsAndPalettes)
 	EXPECT_EQ(Narrow(Analyze(Desc)->ExtraInfo), " Brick Tile");
 }
 
-TEST_F(AnalyzeTest, ExportNameChainsAndForeignPackages)
+TEST_F(AnalyzeTest, ExportNamesAndForeignPackages)
 {
 	// Small export tables are looked up along the table, larger ones through the map.
 	for (int Fillers : {0, 10})
@@ -271,17 +271,10 @@ TEST_F(AnalyzeTest, ExportNameChainsAndForeignPackages)
 		ImportObject(Desc, "UnrealShare", {}, "Engine", "Texture", "Stock");
 		ImportObject(Desc, "Other", {}, "Engine", "Sound", "C");
 		auto Record = Analyze(Desc);
-		EXPECT_EQ(Record->ExportIndex ? Record->ExportIndex->ExportNameMap.Num() : 0, Fillers ? 2 + Fillers : 0);
+		EXPECT_EQ(Record->ExportNameMap ? Record->ExportNameMap->Num() : 0, Fillers ? 2 + Fillers : 0);
 
-		// The chain runs from the first export of a name to the later ones in
-		// reverse table order.
-		INT Chain[3], Length = 0;
-		for (INT E = Record->FindExport(FName(TEXT("Same"))); E != -1 && Length < 3; E = Record->NextSameName(E))
-			Chain[Length++] = E;
-		ASSERT_EQ(Length, 3);
-		EXPECT_EQ(Chain[0], 0);
-		EXPECT_EQ(Chain[1], 3);
-		EXPECT_EQ(Chain[2], 2);
+		// The first export of a name.
+		EXPECT_EQ(Record->FindExport(FName(TEXT("Same"))), 0);
 		EXPECT_EQ(Record->FindExport(FName(TEXT("G"))), 1);
 		EXPECT_EQ(Record->FindExport(FName(TEXT("Missing"))), -1);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FCacheRecord.h"
+#include "ReferenceCrossRef.h"
 #include "RipCache.h"
 #include "TestEnvironment.h"
 
@@ -102,7 +103,7 @@ TEST(CrossCheck, RatesTheMembersFoundAndKeepsOnlyStrongCandidates)
 		for (const TCHAR* Name : Case.Exported)
 			Exporter.Export(Name);
 		FCacheRecord& To = Exporter.Done();
-		Importer.Done().CrossCheck(To);
+		ReferenceCrossCheck(Importer.Done(), To);
 		EXPECT_EQ(CandidatesOf(To), Case.Candidates) << Case.Imported.size() << " imported";
 		EXPECT_EQ(To.bHasNameHint, *Case.Candidates ? 1 : 0);
 		EXPECT_EQ(Importer.Record->Candidates.Num(), 0);
@@ -118,7 +119,7 @@ TEST(CrossCheck, TheBestRatedPackageOfAnImporterIsTheCandidate)
 	Importer.Members(Importer.Package(TEXT("Core")), {TEXT("A"), TEXT("B")});
 	Exporter.Objects({TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("E")});
 	FCacheRecord& To = Exporter.Done();
-	Importer.Done().CrossCheck(To);
+	ReferenceCrossCheck(Importer.Done(), To);
 	EXPECT_EQ(CandidatesOf(To), "First 5/0");
 
 	// On a tie the package met first keeps its place.
@@ -127,7 +128,7 @@ TEST(CrossCheck, TheBestRatedPackageOfAnImporterIsTheCandidate)
 	Tie.Members(Tie.Package(TEXT("Late")), {TEXT("A"), TEXT("B")});
 	Other.Objects({TEXT("A"), TEXT("B")});
 	FCacheRecord& Tied = Other.Done();
-	Tie.Done().CrossCheck(Tied);
+	ReferenceCrossCheck(Tie.Done(), Tied);
 	EXPECT_EQ(CandidatesOf(Tied), "Late 2/0");
 }
 
@@ -148,8 +149,8 @@ TEST(CrossCheck, TwoImportersKeepTheLargerHitsAndTheLargerMisses)
 	}
 	FiveOfSix.Import(TEXT("Texture"), SixPack, TEXT("Missing"));
 	FCacheRecord& To = Exporter.Done();
-	Ten.Done().CrossCheck(To);
-	FiveOfSix.Done().CrossCheck(To);
+	ReferenceCrossCheck(Ten.Done(), To);
+	ReferenceCrossCheck(FiveOfSix.Done(), To);
 	EXPECT_EQ(CandidatesOf(To), "Pack 10/1");
 	FName Best;
 	FLOAT Score = 0.f;
@@ -169,7 +170,7 @@ TEST(CrossCheck, AFileNamedExactlyCollectsNoCandidates)
 		FCacheRecord& To = Exporter.Done();
 		To.NameSource = Source;
 		To.RealName = TEXT("Named");
-		Importer.Done().CrossCheck(To);
+		ReferenceCrossCheck(Importer.Done(), To);
 		EXPECT_EQ(CandidatesOf(To), "");
 		EXPECT_EQ(To.bHasNameHint, 0);
 		EXPECT_EQ(To.GetNameSource(), Source);
@@ -205,7 +206,7 @@ TEST(MatchesImport, SameNameInTheSameGroupsAndClassesByName)
 		{ATop, Outside, 0}, {BadOuter, InGroup, 0}, {Grp, InGroup, 0},
 	};
 	for (const auto& Case : Cases)
-		EXPECT_EQ(From.MatchesImport(*To.Tables.GetExport(Case.Export), *From.Tables.GetImport(Case.Import), To), Case.Matches)
+		EXPECT_EQ(ReferenceMatchesImport(From, *From.Tables.GetImport(Case.Import), To, *To.Tables.GetExport(Case.Export)), Case.Matches)
 			<< "export " << Case.Export << " import " << Case.Import;
 }
 
@@ -221,7 +222,7 @@ TEST(CrossCheck, AnyExportOfTheSameNameMayAnswerAnImport)
 	Exporter.Export(TEXT("A"), Grp); // the one meant
 	Exporter.Export(TEXT("B"), Grp); // only in the wrong place: neither hit nor miss
 	FCacheRecord& To = Exporter.Done();
-	Importer.Done().CrossCheck(To);
+	ReferenceCrossCheck(Importer.Done(), To);
 	// 1 of 1 counted.
 	EXPECT_EQ(CandidatesOf(To), "Pack 1/0");
 }

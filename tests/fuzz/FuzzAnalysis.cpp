@@ -4,6 +4,8 @@
 // byte chooses whether the cache.ini names the file). A file the analysis
 // refuses must be refused with a message text; a file it accepts must leave
 // a record that the later phases can walk without end.
+#include <unordered_map>
+
 #include "FConfigCacheIni.h"
 #include "FCacheRecord.h"
 #include "FuzzSupport.h"
@@ -15,24 +17,19 @@ namespace
 
 	std::u16string GFile, GNamingIni, GEmptyIni;
 
-	// Every export is on the chain of its name, and every list ends.
+	// Every export's name leads to the first export of that name.
 	void CheckIndexes(const FCacheRecord& Record)
 	{
 		const INT Exports = Record.Tables.Exports.Num(), Imports = Record.Tables.Imports.Num();
-		if ((Exports > FCacheRecord::SMALL_EXPORT_TABLE) != (Record.ExportIndex != nullptr) ||
-			(Record.ExportIndex && Record.ExportIndex->NextSameName.Num() != Exports))
-			Fuzz::Fail("the indexes do not cover the tables");
+		if ((Exports > FCacheRecord::SMALL_EXPORT_TABLE) != (Record.ExportNameMap != nullptr))
+			Fuzz::Fail("the export name map does not follow the size of the table");
+		std::unordered_map<INT, INT> FirstOfName;
 		for (INT i = 0; i < Exports; i++)
 		{
-			const INT First = Record.FindExport(Record.Tables.Exports(i).ObjectName);
-			if (First == -1)
-				Fuzz::Fail("an export's name is missing from the export name map");
-			INT Steps = 0, E = First;
-			for (; E != -1 && E != i; E = Record.NextSameName(E))
-				if (E < 0 || E >= Exports || ++Steps > Exports)
-					Fuzz::Fail("a same-name chain leaves the table or does not end");
-			if (E != i)
-				Fuzz::Fail("an export is missing from the chain of its name");
+			const FName Name = Record.Tables.Exports(i).ObjectName;
+			FirstOfName.emplace(Name.GetIndex(), i);
+			if (Record.FindExport(Name) != FirstOfName[Name.GetIndex()])
+				Fuzz::Fail("an export's name does not lead to the first export of that name");
 		}
 		// Each import is at most one package or one member.
 		const FForeignPackages& Foreign = Record.ForeignPackages;
