@@ -1,8 +1,6 @@
 // The package reader: opens a package, reads its summary and its name,
 // import and export tables into memory, and then reads the file through
-// those tables as an archive. It knows nothing of caches; the cache tool's
-// record of a file (Tool/FCacheRecord.h) reads the file with one and keeps
-// a copy of its tables.
+// those tables as an archive. It knows nothing of caches.
 #pragma once
 
 #include "FPackageTables.h"

@@ -1,6 +1,6 @@
 // The import and export tables of a package, with lookups by object index.
-// The reader holds them in full; a cache record keeps the smaller form that
-// the cross references read (FKeptTables.h).
+// The reader holds them in full (FPackageTables); the table types take other
+// entry types for copies that keep fewer fields.
 #pragma once
 
 #include "UnPackageRecords.h"

@@ -1,15 +1,13 @@
 // The record of one cache file: what the scan learns about it (kind,
 // extension, description, name and where the name came from, the names
-// under which other files import it) and the lookup indexes that the cross
-// reference needs. It keeps what the cross reference reads of the package's
-// import and export tables; the package reader, with the tables in full and
-// the file, lives only while Analyze runs.
+// under which other files import it) and what the cross references read of
+// its package's tables. The analysis (FCacheAnalysis.h) reads the file and
+// returns the finished record; the package reader, with the tables in full
+// and the file, does not outlive it.
 #pragma once
 
 #include "FFileManager.h"
-#include "FForeignPackages.h"
 #include "FKeptTables.h"
-#include "FLinkerLoad.h"
 #include "UnPackageKind.h"
 
 // How well one package name fits a file, over all files that import it
@@ -23,13 +21,10 @@ struct FNameCandidate
 class FCacheRecord
 {
 public:
-	// What the cross reference reads of the package's import and export
-	// tables, kept after the file is closed: every export, and of the
-	// imports the foreign packages, their members and the groups around
-	// them (after Analyze; BuildIndexes alone keeps the imports whole).
-	FKeptTables Tables;
-	// The reader of the file while Analyze runs; null otherwise.
-	FLinkerLoad* Linker;
+	/// What the cross references read of the package's tables: every
+	/// export, and of the imports the foreign packages, their members and
+	/// the groups around them. Made with the record and not changed after.
+	const FKeptTables Tables;
 
 	// The path of the cache file is Folder followed by Path. A scan's
 	// records share its folder, so that each keeps only the path relative
@@ -45,46 +40,32 @@ public:
 	// Free text that helps a person tell the package: the level's title and
 	// author, class names and default properties, or leaf object names.
 	FString ExtraInfo;
-	// The package name without extension when a cache.ini entry or the
-	// script named it (NameSource says which); empty otherwise.
+	/// The package name without extension when a cache.ini entry or the
+	/// script named it (NameSource says which); empty otherwise. For the
+	/// name the record ends with, see GetFinalName.
 	FString RealName;
+	/// Where RealName came from: NS_CacheIni, NS_ScriptSelfRef or NS_None.
+	/// A record named so gets no candidates; GetNameSource also tells a
+	/// name found by cross reference.
 	ENameSource NameSource;
-	// Set by a cache.ini name or by a candidate rated above 0.8.
+	/// Set by a cache.ini name or by a candidate rated above 0.8: the sort
+	/// program moves only the records that have it.
 	BYTE bHasNameHint;
-	// Names under which other files import this one, in the order first
-	// found. The counts live in the map's pairs: most records get one or
-	// two, and a block of their own would cost four times their size.
+	/// Names under which other files import this one, in the order first
+	/// found; filled by the cross references. The counts live in the map's
+	/// pairs: most records get one or two, and a block of their own would
+	/// cost four times their size.
 	TMap<FName, FNameCandidate> Candidates;
 
-	// Lookup indexes, built by BuildIndexes.
-	// Object name -> index of the first export of that name, for an export
-	// table above SMALL_EXPORT_TABLE; null for smaller ones, which FindExport
-	// walks instead: that costs no more and keeps no copy of the names.
-	enum { SMALL_EXPORT_TABLE = 8 };
-	TMap<FName, INT>* ExportNameMap;
-	// The top-level package imports that are no stock package, in reverse
-	// table order, each with its members in reverse table order.
-	FForeignPackages ForeignPackages;
-
-	FCacheRecord();
-	~FCacheRecord();
+	/// The record of the cache file at InFolder followed by InPath (InFolder
+	/// null: InPath is the whole path; the caller keeps InFolder alive as
+	/// long as the record), whose package has the tables Full: keeps of them
+	/// what the cross references read. Kind, description and names are the
+	/// analysis's to set, the candidates the cross references'.
+	FCacheRecord(const FString* InFolder, const FString& InPath, const FPackageTables& Full);
 	FCacheRecord(const FCacheRecord&) = delete;
 	FCacheRecord& operator=(const FCacheRecord&) = delete;
 
-	// Reads the file at InFilename (kept as Path, with no Folder),
-	// classifies it, gathers its description, closes it, builds the lookup
-	// indexes, keeps of the imports those the cross reference reads and
-	// looks its name up in the cache.ini at CacheIniPath (no lookup when
-	// null). Throws the reader's messages.
-	void Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath);
-	// The same for the file at InFolder followed by RelativePath; the
-	// caller keeps InFolder alive as long as the record.
-	void Analyze(const FString* InFolder, const FString& RelativePath, const TCHAR* CacheIniPath);
-	// The lookup indexes, from Tables.
-	void BuildIndexes();
-
-	// The first export named Name, -1 when there is none.
-	INT FindExport(FName Name) const;
 	// Takes Name as a candidate that one importer rated Hits and Misses.
 	void AddCandidate(FName Name, INT Hits, INT Misses);
 
@@ -104,38 +85,9 @@ public:
 	void MoveToExtensionFolder() const;
 
 	// The full path of the cache file.
-	FString GetFilename() const { return Folder ? *Folder + Path : Path; }
+	FString GetFilename() const { return JoinPath(Folder, Path); }
 	// The path as the scan found it, relative to the scanned folder.
 	const TCHAR* GetRelativePath() const { return *Path; }
-
-
-	static BOOL IsStockPackage(FName Name);
-	// The classification reads the tables in full: while Analyze runs.
-	BOOL IsLevel() const;
-	// The kind of a package that is not a level.
-	EPackageKind DetectKind() const;
-	// The name of the import where the outer chain from PackageIndex ends.
-	static FName GetOutermostImportName(const FPackageTables& Tables, INT PackageIndex);
-
-private:
-	struct FLevelInfoRead;
-	void AnalyzeFile(const TCHAR* CacheIniPath);
-	// The reader's tables in full, while Analyze runs.
-	const FPackageTables& FullTables() const { return *Linker; }
-	BOOL IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) const;
-	void ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Record);
-	void ReadLevelInfo(FString& Title, FString& Author);
-	void DescribeLevel();
-	void ReadExtraData();
-	void ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs);
-	void ReadDefaultProperties(FString& Props);
-	void DescribeCode();
-	void DescribeLeafObjects();
-	void SetName(ENameSource Source, const FString& Name);
-	void BuildExportNameMap();
-	void FindChainEnds(TArray<INT>& Ends) const;
-	void BuildForeignPackages();
-	void DropUnreadImports();
-	void LookUpCacheIni(const TCHAR* CacheIniPath);
-	void Compact();
+	// Folder followed by Path; Path when Folder is null.
+	static FString JoinPath(const FString* Folder, const FString& Path) { return Folder ? *Folder + Path : Path; }
 };

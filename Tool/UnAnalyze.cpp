@@ -1,6 +1,8 @@
-// The analysis of one cache file: classification, level title, lookup
-// indexes and the cache.ini name.
-#include "FCacheRecord.h"
+// The analysis of one cache file: classification, level title and the
+// cache.ini name (FCacheAnalysis.h).
+#include <memory>
+
+#include "FCacheAnalysis.h"
 #include "UnAnalyzeNames.h"
 #include "UnArrayFill.h"
 #include "UnObjectData.h"
@@ -16,15 +18,6 @@ const FAnalyzeNames& FAnalyzeNames::Get()
 
 namespace
 {
-	// Points the record at the reader of its file for as long as the reader
-	// lives, also when the reading throws.
-	struct FReaderScope
-	{
-		FLinkerLoad*& Slot;
-		FReaderScope(FLinkerLoad*& InSlot, FLinkerLoad& Reader) : Slot(InSlot) { Slot = &Reader; }
-		~FReaderScope() { Slot = nullptr; }
-	};
-
 	// The cache key: the file name without folder, up to its first dot.
 	FString CacheKey(const FString& Filename)
 	{
@@ -40,72 +33,80 @@ namespace
 			Key = Key.Left(Pos);
 		return Key;
 	}
+
+	// Whether the package is a level: it exports myLevel of class Level.
+	BOOL IsLevel(const FPackageTables& Full)
+	{
+		const FAnalyzeNames& N = FAnalyzeNames::Get();
+		for (INT i = 0; i < Full.Exports.Num(); i++)
+		{
+			const FImportRecord* Class = Full.GetImport(Full.Exports(i).ClassIndex);
+			if (Full.Exports(i).ObjectName == N.MyLevel && Class && Class->ObjectName == N.Level)
+				return 1;
+		}
+		return 0;
+	}
+
+	// The kind of a package that is not a level: code when it defines a
+	// class, else the strongest kind of its objects' classes.
+	EPackageKind DetectKind(const FPackageTables& Full)
+	{
+		EPackageKind Kind = PK_Generic;
+		for (INT i = 0; i < Full.Exports.Num(); i++)
+		{
+			const FExportRecord& Export = Full.Exports(i);
+			if (Export.ClassIndex == 0)
+			{
+				// A placeholder left for a deleted object has no data and is no class.
+				if (Export.DataSize == 0)
+					continue;
+				return PK_Code;
+			}
+			const FImportRecord* Class = Full.GetImport(Export.ClassIndex);
+			Kind = StrongerObjectKind(Kind, KindOfClass(Class ? Class->ObjectName : FName()));
+		}
+		return Kind;
+	}
 }
 
-FCacheRecord::FCacheRecord()
-	: Linker(nullptr)
-	, Folder(nullptr)
+FCacheRecord::FCacheRecord(const FString* InFolder, const FString& InPath, const FPackageTables& Full)
+	: Tables(Full)
+	, Folder(InFolder)
+	, Path(InPath)
 	, Kind(PK_Generic)
 	, NameSource(NS_None)
 	, bHasNameHint(0)
-	, ExportNameMap(nullptr)
 {
 }
 
-FCacheRecord::~FCacheRecord()
+FCacheRecord* FCacheAnalysis::Analyze(const FString* Folder, const FString& Path, const TCHAR* CacheIniPath)
 {
-	delete ExportNameMap;
-}
-
-BOOL FCacheRecord::IsStockPackage(FName Name)
-{
-	static TMap<FName, BYTE>* Stock = nullptr;
-	if (!Stock)
+	std::unique_ptr<FCacheRecord> Record;
 	{
-		Stock = new TMap<FName, BYTE>;
-		static const TCHAR* const Others[] = { TEXT("UnrealI"), TEXT("UnrealShare"), TEXT("Fire"), TEXT("IpDrv"), TEXT("UBrowser"), TEXT("UMenu"), TEXT("UWindow") };
-		Stock->Insert(FName(HN_Core), 1);
-		Stock->Insert(FName(HN_Engine), 1);
-		for (const TCHAR* Other : Others)
-			Stock->Insert(FName(Other), 1);
+		FLinkerLoad Reader;
+		Reader.LoadTables(*FCacheRecord::JoinPath(Folder, Path));
+		Record.reset(new FCacheRecord(Folder, Path, Reader));
+		Reader.GetFileInfo(Record->FileInfo);
+		FCacheAnalysis(Reader, *Record).ClassifyAndDescribe();
 	}
-	return Stock->Find(Name) != nullptr;
+	LookUpCacheIni(*Record, CacheIniPath);
+	// A scan holds every record at once, and in a cache of small files the
+	// spare slots outweigh what the cross references use.
+	Record->ExtraInfo.Trim();
+	Record->RealName.Trim();
+	return Record.release();
 }
 
-BOOL FCacheRecord::IsLevel() const
+void FCacheAnalysis::ClassifyAndDescribe()
 {
-	const FPackageTables& Full = FullTables();
-	const FAnalyzeNames& N = FAnalyzeNames::Get();
-	for (INT i = 0; i < Full.Exports.Num(); i++)
-	{
-		const FImportRecord* Class = Full.GetImport(Full.Exports(i).ClassIndex);
-		if (Full.Exports(i).ObjectName == N.MyLevel && Class && Class->ObjectName == N.Level)
-			return 1;
-	}
-	return 0;
+	Record.Kind = IsLevel(Reader) ? PK_Level : DetectKind(Reader);
+	Record.Extension = ExtensionOfKind(Record.Kind);
+	if (Record.Kind == PK_Level)
+		DescribeLevel();
+	ReadExtraData();
 }
 
-EPackageKind FCacheRecord::DetectKind() const
-{
-	const FPackageTables& Full = FullTables();
-	EPackageKind Kind = PK_Generic;
-	for (INT i = 0; i < Full.Exports.Num(); i++)
-	{
-		const FExportRecord& Export = Full.Exports(i);
-		if (Export.ClassIndex == 0)
-		{
-			// A placeholder left for a deleted object has no data and is no class.
-			if (Export.DataSize == 0)
-				continue;
-			return PK_Code;
-		}
-		const FImportRecord* Class = Full.GetImport(Export.ClassIndex);
-		Kind = StrongerObjectKind(Kind, KindOfClass(Class ? Class->ObjectName : FName()));
-	}
-	return Kind;
-}
-
-FName FCacheRecord::GetOutermostImportName(const FPackageTables& Tables, INT PackageIndex)
+FName FCacheAnalysis::GetOutermostImportName(const FPackageTables& Tables, INT PackageIndex)
 {
 	FName Result;
 	for (INT Steps = 0; PackageIndex < 0 && Steps < Tables.Imports.Num(); Steps++)
@@ -121,80 +122,79 @@ FName FCacheRecord::GetOutermostImportName(const FPackageTables& Tables, INT Pac
 
 // What the data of one LevelInfo set. Exports that share a block of data
 // read it once, so a file cannot make the reading cost exports times data.
-struct FCacheRecord::FLevelInfoRead
+struct FCacheAnalysis::FLevelInfoRead
 {
 	BOOL HasTitle = 0, HasAuthor = 0;
 	FString Title, Author;
 };
 
 // Whether the class import is Engine's LevelInfo; worked out once per class.
-BOOL FCacheRecord::IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) const
+BOOL FCacheAnalysis::IsEngineLevelInfo(INT ClassIndex, TMap<INT, BYTE>& Known) const
 {
 	if (const BYTE* Found = Known.Find(ClassIndex))
 		return *Found;
-	const FImportRecord* Class = FullTables().GetImport(ClassIndex);
-	const BYTE Result = Class && Class->ObjectName == FAnalyzeNames::Get().LevelInfo && GetOutermostImportName(FullTables(), Class->PackageIndex) == HN_Engine;
+	const FImportRecord* Class = Reader.GetImport(ClassIndex);
+	const BYTE Result = Class && Class->ObjectName == FAnalyzeNames::Get().LevelInfo && GetOutermostImportName(Reader, Class->PackageIndex) == HN_Engine;
 	Known.Insert(ClassIndex, Result);
 	return Result;
 }
 
 // Reads the properties straight into Title and Author, so that a failure
 // halfway keeps what was read before it.
-void FCacheRecord::ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Record)
+void FCacheAnalysis::ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Read)
 {
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
-	Linker->SeekToObjectData(Export);
+	Reader.SeekToObjectData(Export);
 	for (;;)
 	{
 		FPropertyTagRecord Tag;
-		*Linker << Tag;
+		Reader << Tag;
 		if (Tag.Name == HN_None)
 			break;
-		const INT ValueStart = Linker->Tell();
+		const INT ValueStart = Reader.Tell();
 		if (Tag.Name == HN_Title)
 		{
-			*Linker << Title;
-			Record.HasTitle = 1;
-			Record.Title = Title;
+			Reader << Title;
+			Read.HasTitle = 1;
+			Read.Title = Title;
 		}
 		else if (Tag.Name == N.Author)
 		{
-			*Linker << Author;
-			Record.HasAuthor = 1;
-			Record.Author = Author;
+			Reader << Author;
+			Read.HasAuthor = 1;
+			Read.Author = Author;
 		}
-		appSkipPropertyValue(*Linker, Tag, ValueStart);
+		appSkipPropertyValue(Reader, Tag, ValueStart);
 	}
 }
 
 // Every LevelInfo export is read in table order; a later one overwrites
 // what an earlier one set.
-void FCacheRecord::ReadLevelInfo(FString& Title, FString& Author)
+void FCacheAnalysis::ReadLevelInfo(FString& Title, FString& Author)
 {
-	const FPackageTables& Full = FullTables();
 	TMap<INT, BYTE> EngineClasses;
-	TMap<INT, FLevelInfoRead> Read[2]; // by data offset, without and with a state frame
-	for (INT i = 0; i < Full.Exports.Num(); i++)
+	TMap<INT, FLevelInfoRead> Reads[2]; // by data offset, without and with a state frame
+	for (INT i = 0; i < Reader.Exports.Num(); i++)
 	{
-		const FExportRecord& Export = Full.Exports(i);
+		const FExportRecord& Export = Reader.Exports(i);
 		if (Export.ClassIndex >= 0 || !IsEngineLevelInfo(Export.ClassIndex, EngineClasses))
 			continue;
-		TMap<INT, FLevelInfoRead>& Known = Read[(Export.ObjectFlags & RF_HasStack) ? 1 : 0];
-		if (const FLevelInfoRead* Record = Known.Find(Export.DataOffset))
+		TMap<INT, FLevelInfoRead>& Known = Reads[(Export.ObjectFlags & RF_HasStack) ? 1 : 0];
+		if (const FLevelInfoRead* Read = Known.Find(Export.DataOffset))
 		{
-			if (Record->HasTitle)
-				Title = Record->Title;
-			if (Record->HasAuthor)
-				Author = Record->Author;
+			if (Read->HasTitle)
+				Title = Read->Title;
+			if (Read->HasAuthor)
+				Author = Read->Author;
 			continue;
 		}
-		FLevelInfoRead Record;
-		ReadLevelInfoData(Export, Title, Author, Record);
-		Known.Insert(Export.DataOffset, Record);
+		FLevelInfoRead Read;
+		ReadLevelInfoData(Export, Title, Author, Read);
+		Known.Insert(Export.DataOffset, Read);
 	}
 }
 
-void FCacheRecord::DescribeLevel()
+void FCacheAnalysis::DescribeLevel()
 {
 	FString Title(TEXT("Untitled")), Author(TEXT("Anonymous"));
 	try
@@ -203,258 +203,36 @@ void FCacheRecord::DescribeLevel()
 	}
 	catch (const TCHAR* Message)
 	{
-		GLog->Logf(TEXT("Error on getting level data from %s: %s"), *Linker->Filename, Message);
+		GLog->Logf(TEXT("Error on getting level data from %s: %s"), *Reader.Filename, Message);
 	}
 	catch (...)
 	{
-		GLog->Logf(TEXT("Error on getting level data from %s: Unhandeled exception"), *Linker->Filename);
+		GLog->Logf(TEXT("Error on getting level data from %s: Unhandeled exception"), *Reader.Filename);
 	}
-	ExtraInfo = FString(TEXT(" title: ")) + Title + TEXT(" (by ") + Author + TEXT(")");
+	Record.ExtraInfo = FString(TEXT(" title: ")) + Title + TEXT(" (by ") + Author + TEXT(")");
 }
 
-INT FCacheRecord::FindExport(FName Name) const
-{
-	if (ExportNameMap)
-	{
-		const INT* First = ExportNameMap->Find(Name);
-		return First ? *First : -1;
-	}
-	for (INT i = 0; i < Tables.Exports.Num(); i++)
-		if (Tables.Exports(i).ObjectName == Name)
-			return i;
-	return -1;
-}
-
-// The map takes the first export of each name, in table order.
-void FCacheRecord::BuildExportNameMap()
-{
-	delete ExportNameMap;
-	ExportNameMap = nullptr;
-	if (Tables.Exports.Num() <= SMALL_EXPORT_TABLE)
-		return;
-	ExportNameMap = new TMap<FName, INT>;
-	for (INT i = 0; i < Tables.Exports.Num(); i++)
-		if (!ExportNameMap->Find(Tables.Exports(i).ObjectName))
-			ExportNameMap->Insert(Tables.Exports(i).ObjectName, i);
-	ExportNameMap->Trim();
-}
-
-// For each import, the import where its chain of outers ends: the first one
-// on the chain whose PackageIndex is not negative, or -1 when the chain
-// leaves the table or runs in a circle. Every import is walked once, so a
-// damaged table of long or circular chains costs linear time, not a walk
-// per pair of imports.
-void FCacheRecord::FindChainEnds(TArray<INT>& Ends) const
-{
-	enum { END_UNKNOWN = -2, END_ON_PATH = -3 };
-	const INT Num = Tables.Imports.Num();
-	FillArray(Ends, Num, (INT)END_UNKNOWN);
-	for (INT Start = 0; Start < Num; Start++)
-	{
-		INT Current = Start, End = -1;
-		for (;;)
-		{
-			if (Ends(Current) == END_ON_PATH)
-				break;
-			if (Ends(Current) != END_UNKNOWN)
-			{
-				End = Ends(Current);
-				break;
-			}
-			const INT PackageIndex = Tables.Imports(Current).PackageIndex;
-			if (PackageIndex >= 0)
-			{
-				End = Ends(Current) = Current;
-				break;
-			}
-			const INT Outer = -(PackageIndex + 1);
-			if (Outer >= Num)
-				break;
-			Ends(Current) = END_ON_PATH;
-			Current = Outer;
-		}
-		for (INT i = Start; Ends(i) == END_ON_PATH; i = -(Tables.Imports(i).PackageIndex + 1))
-			Ends(i) = End;
-	}
-}
-
-namespace
-{
-	// A top-level import that is none of the stock packages.
-	BOOL IsForeignPackage(const FKeptImport& Import)
-	{
-		return Import.PackageIndex == 0 && !FCacheRecord::IsStockPackage(Import.ObjectName);
-	}
-}
-
-void FCacheRecord::BuildForeignPackages()
-{
-	const FAnalyzeNames& N = FAnalyzeNames::Get();
-	// Linked lists first, one link of each kind per import: packages and
-	// members are prepended in table order, so each list runs in reverse
-	// table order. A member lies inside the package where its chain of
-	// outers ends.
-	const INT Num = Tables.Imports.Num();
-	TArray<INT> NextPackage, MemberLink;
-	FillArray(NextPackage, Num, -1);
-	FillArray(MemberLink, Num, -1);
-	INT First = -1, Entries = 0;
-	for (INT i = 0; i < Num; i++)
-	{
-		if (!IsForeignPackage(Tables.Imports(i)))
-			continue;
-		NextPackage(i) = First;
-		First = i;
-		Entries += 2;
-	}
-	TArray<INT> Ends;
-	FindChainEnds(Ends);
-	for (INT j = 0; j < Num; j++)
-	{
-		const FKeptImport& Member = Tables.Imports(j);
-		if (Member.PackageIndex >= 0 || Ends(j) < 0)
-			continue;
-		if (!IsForeignPackage(Tables.Imports(Ends(j))))
-			continue;
-		if (Member.ClassName == N.Palette || Member.ClassName == HN_Package)
-			continue;
-		MemberLink(j) = MemberLink(Ends(j));
-		MemberLink(Ends(j)) = j;
-		Entries++;
-	}
-
-	TArray<INT>& Flat = ForeignPackages.Entries;
-	Flat.Clear(Entries);
-	for (INT P = First; P != -1; P = NextPackage(P))
-	{
-		Flat.Append(P);
-		const INT Count = Flat.Append(0);
-		for (INT M = MemberLink(P); M != -1; M = MemberLink(M))
-		{
-			Flat.Append(M);
-			Flat(Count)++;
-		}
-	}
-}
-
-// Once the file is closed only the foreign packages, their members and the
-// imports on the members' outer chains are read; the others (stock
-// packages, classes) go, and those kept are renumbered in table order.
-void FCacheRecord::DropUnreadImports()
-{
-	enum { DROP = -1, KEEP = -2 };
-	const INT Num = Tables.Imports.Num();
-	TArray<INT> NewIndex;
-	FillArray(NewIndex, Num, (INT)DROP);
-	TArray<INT>& Foreign = ForeignPackages.Entries;
-	for (INT P = ForeignPackages.First(); P != -1; P = ForeignPackages.Next(P))
-	{
-		NewIndex(Foreign(P)) = KEEP;
-		// A member's chain reaches its package through imports only; the
-		// walk stops at the first import kept already, so that every import
-		// is stepped on once.
-		for (INT i = 0; i < ForeignPackages.NumMembers(P); i++)
-			for (INT X = ForeignPackages.Member(P, i); X >= 0 && X < Num && NewIndex(X) == DROP; X = -(Tables.Imports(X).PackageIndex + 1))
-				NewIndex(X) = KEEP;
-	}
-	INT Kept = 0;
-	for (INT i = 0; i < Num; i++)
-		if (NewIndex(i) == KEEP)
-			NewIndex(i) = Kept++;
-	if (Kept == Num)
-		return;
-
-	TArray<FKeptImport> Imports;
-	Imports.Clear(Kept);
-	for (INT i = 0; i < Num; i++)
-	{
-		if (NewIndex(i) < 0)
-			continue;
-		FKeptImport Import = Tables.Imports(i);
-		const INT Outer = -(Import.PackageIndex + 1);
-		if (Import.PackageIndex < 0)
-			Import.PackageIndex = Outer < Num && NewIndex(Outer) >= 0 ? -(NewIndex(Outer) + 1) : -(Kept + 1);
-		Imports.Append(Import);
-	}
-	Tables.Imports = Imports;
-	for (INT P = ForeignPackages.First(); P != -1; P = ForeignPackages.Next(P))
-	{
-		Foreign(P) = NewIndex(Foreign(P));
-		for (INT i = 0; i < ForeignPackages.NumMembers(P); i++)
-			Foreign(P + 2 + i) = NewIndex(Foreign(P + 2 + i));
-	}
-}
-
-void FCacheRecord::LookUpCacheIni(const TCHAR* CacheIniPath)
+void FCacheAnalysis::LookUpCacheIni(FCacheRecord& Record, const TCHAR* CacheIniPath)
 {
 	if (!CacheIniPath || !GConfig)
 		return;
 	FString Value;
-	if (!GConfig->GetString(TEXT("Cache"), *CacheKey(Path), Value, CacheIniPath))
+	if (!GConfig->GetString(TEXT("Cache"), *CacheKey(Record.Path), Value, CacheIniPath))
 		return;
 	const INT Dot = Value.Find(TEXT("."), FIND_FROM_END);
 	if (Dot != -1)
 	{
-		Extension = FName(*Value.Mid(Dot + 1));
+		Record.Extension = FName(*Value.Mid(Dot + 1));
 		Value = Value.Left(Dot);
 	}
-	SetName(NS_CacheIni, Value);
-	bHasNameHint = 1;
+	SetName(Record, NS_CacheIni, Value);
+	Record.bHasNameHint = 1;
 }
 
-void FCacheRecord::SetName(ENameSource Source, const FString& Name)
+void FCacheAnalysis::SetName(FCacheRecord& Record, ENameSource Source, const FString& Name)
 {
-	if (!NameSourceReplaces(Source, NameSource))
+	if (!NameSourceReplaces(Source, Record.NameSource))
 		return;
-	RealName = Name;
-	NameSource = Source;
-}
-
-void FCacheRecord::BuildIndexes()
-{
-	BuildExportNameMap();
-	BuildForeignPackages();
-}
-
-void FCacheRecord::Analyze(const TCHAR* InFilename, const TCHAR* CacheIniPath)
-{
-	// The caller may pass our own Path text.
-	Path = FString(InFilename);
-	Folder = nullptr;
-	AnalyzeFile(CacheIniPath);
-}
-
-void FCacheRecord::Analyze(const FString* InFolder, const FString& RelativePath, const TCHAR* CacheIniPath)
-{
-	Folder = InFolder;
-	Path = RelativePath;
-	AnalyzeFile(CacheIniPath);
-}
-
-void FCacheRecord::AnalyzeFile(const TCHAR* CacheIniPath)
-{
-	{
-		FLinkerLoad Reader;
-		FReaderScope Scope(Linker, Reader);
-		Reader.LoadTables(*GetFilename());
-		Reader.GetFileInfo(FileInfo);
-		Tables.Keep(Reader);
-		Kind = IsLevel() ? PK_Level : DetectKind();
-		Extension = ExtensionOfKind(Kind);
-		if (Kind == PK_Level)
-			DescribeLevel();
-		ReadExtraData();
-	}
-	BuildIndexes();
-	DropUnreadImports();
-	LookUpCacheIni(CacheIniPath);
-	Compact();
-}
-
-// A scan holds every record at once, and in a cache of small files the
-// spare slots outweigh what the cross references use.
-void FCacheRecord::Compact()
-{
-	ExtraInfo.Trim();
-	RealName.Trim();
+	Record.RealName = Name;
+	Record.NameSource = Source;
 }

@@ -1,5 +1,6 @@
 // The cache scan: discovery, reading and cross references (FCacheScan.h).
 #include "FCacheScan.h"
+#include "FCacheAnalysis.h"
 #include "FCrossRefIndex.h"
 #include "FArchive.h"
 #include "FFileManager.h"
@@ -118,21 +119,19 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 	for (INT i = 0; i < Files.Num(); i++)
 	{
 		Listener->ReadingFile(i, Files.Num(), Files(i));
-		FCacheRecord* Record = new FCacheRecord;
+		FCacheRecord* Record;
 		try
 		{
-			Record->Analyze(&FilePrefix, Files(i), bHasCacheIni ? *CacheIniPath : nullptr);
+			Record = FCacheAnalysis::Analyze(&FilePrefix, Files(i), bHasCacheIni ? *CacheIniPath : nullptr);
 		}
 		catch (const TCHAR* Message)
 		{
 			Listener->ReadFailed(Files(i), Message);
-			delete Record;
 			continue;
 		}
 		catch (...)
 		{
 			Listener->ReadFailed(Files(i), nullptr);
-			delete Record;
 			continue;
 		}
 		Records.Append(Record);

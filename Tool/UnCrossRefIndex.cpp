@@ -201,7 +201,7 @@ void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 	Reuse(Keys);
 	Reuse(NameCounts);
 	FillArray(ImportPaths, Importer.Tables.Imports.Num(), (INT)PATH_UNKNOWN);
-	const FForeignPackages& Foreign = Importer.ForeignPackages;
+	const FForeignPackages& Foreign = Importer.Tables.ForeignPackages;
 	for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
 	{
 		FPackageKeys Package = { Foreign.Import(P), Keys.Num(), 0, NameCounts.Num(), 0, 0 };
@@ -300,7 +300,7 @@ INT FCrossRefIndex::CountMisses(const FPackageKeys& Package, FCacheRecord& Other
 {
 	INT Misses = 0;
 	for (INT N = Package.FirstName; N < Package.FirstName + Package.NumNames; N++)
-		if (Other.FindExport(NameCounts(N).Name) == -1)
+		if (Other.Tables.FindExport(NameCounts(N).Name) == -1)
 			Misses += NameCounts(N).Count;
 	return Misses;
 }

@@ -1,7 +1,7 @@
 // Extra data from a package: class names, default-property names and the
 // script self reference of code and level packages; the leaf object names
 // of all others.
-#include "FCacheRecord.h"
+#include "FCacheAnalysis.h"
 #include "UnObjectData.h"
 #include "UnAnalyzeNames.h"
 #include "UnArrayFill.h"
@@ -23,21 +23,21 @@ namespace
 	}
 }
 
-void FCacheRecord::ReadDefaultProperties(FString& Props)
+void FCacheAnalysis::ReadDefaultProperties(FString& Props)
 {
 	for (;;)
 	{
 		FPropertyTagRecord Tag;
-		*Linker << Tag;
+		Reader << Tag;
 		if (Tag.Name == HN_None)
 			break;
 		if (!IsCollectedProperty(Tag))
 		{
-			appSkipPropertyValue(*Linker, Tag, Linker->Tell());
+			appSkipPropertyValue(Reader, Tag, Reader.Tell());
 			continue;
 		}
 		FString Value;
-		*Linker << Value;
+		Reader << Value;
 		if (Props.Length())
 			Props += TEXT(" ");
 		Props += Tag.Name.GetText();
@@ -46,16 +46,16 @@ void FCacheRecord::ReadDefaultProperties(FString& Props)
 	}
 }
 
-void FCacheRecord::ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs)
+void FCacheAnalysis::ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs)
 {
-	Linker->SeekToObjectData(Export);
+	Reader.SeekToObjectData(Export);
 	FStructHeaderRecord Code;
-	*Linker << Code;
-	const INT iCode = appWalkScript(*Linker, Code.ScriptSize);
+	Reader << Code;
+	const INT iCode = appWalkScript(Reader, Code.ScriptSize);
 	if (iCode != Code.ScriptSize)
 		appThrowFormatted(TEXT("Script serialization mismatch: Got %i, expected %i"), iCode, Code.ScriptSize);
 	FClassHeaderRecord Class;
-	*Linker << Class;
+	Reader << Class;
 
 	const TArray<FName>& PackageImports = Class.PackageImports;
 	GLog->Logf(TEXT("Depends %i = %s"), PackageImports.Num(), PackageImports.Num() ? PackageImports(0).GetText() : TEXT("NONE"));
@@ -65,47 +65,47 @@ void FCacheRecord::ReadClassObject(const FExportRecord& Export, FString& Props, 
 	ReadDefaultProperties(Props);
 }
 
-void FCacheRecord::DescribeCode()
+void FCacheAnalysis::DescribeCode()
 {
-	const FPackageTables& Full = FullTables();
+	const FPackageTables& Full = Reader;
 	TMap<FName, INT> SelfRefs;
 	try
 	{
-		for (INT i = 0; i < Full.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
+		for (INT i = 0; i < Full.Exports.Num() && Record.ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
 		{
 			const FExportRecord& Export = Full.Exports(i);
 			if (Export.ClassIndex != 0 || IsNullExport(Export))
 				continue;
-			ExtraInfo += TEXT(" ");
-			ExtraInfo += Export.ObjectName.GetText();
+			Record.ExtraInfo += TEXT(" ");
+			Record.ExtraInfo += Export.ObjectName.GetText();
 			FString Props;
 			ReadClassObject(Export, Props, SelfRefs);
 			if (Props.Length())
-				ExtraInfo += FString(TEXT("<")) + Props + TEXT(">");
+				Record.ExtraInfo += FString(TEXT("<")) + Props + TEXT(">");
 		}
 		for (INT i = 0; i < SelfRefs.Pairs.Num(); i++)
 		{
 			if (SelfRefs.Pairs(i).Key != HN_None)
 			{
-				SetName(NS_ScriptSelfRef, FString(SelfRefs.Pairs(i).Key.GetText()));
+				SetName(Record, NS_ScriptSelfRef, FString(SelfRefs.Pairs(i).Key.GetText()));
 				break;
 			}
 		}
 	}
 	catch (const TCHAR* Message)
 	{
-		GLog->Logf(TEXT("Error on getting extra data from %s: %s"), *Linker->Filename, Message);
+		GLog->Logf(TEXT("Error on getting extra data from %s: %s"), *Reader.Filename, Message);
 	}
 	catch (...)
 	{
-		GLog->Logf(TEXT("Error on getting extra data from %s: Unhandeled exception"), *Linker->Filename);
+		GLog->Logf(TEXT("Error on getting extra data from %s: Unhandeled exception"), *Reader.Filename);
 	}
 }
 
 // Lists the leaf objects: no palettes, no groups, outers or parents.
-void FCacheRecord::DescribeLeafObjects()
+void FCacheAnalysis::DescribeLeafObjects()
 {
-	const FPackageTables& Full = FullTables();
+	const FPackageTables& Full = Reader;
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
 	TArray<BYTE> IsParent;
 	FillArray(IsParent, Full.Exports.Num(), (BYTE)0);
@@ -118,7 +118,7 @@ void FCacheRecord::DescribeLeafObjects()
 		if (Outer && Outer != &Full.Exports(i))
 			IsParent(Outer - &Full.Exports(0)) = 1;
 	}
-	for (INT i = 0; i < Full.Exports.Num() && ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
+	for (INT i = 0; i < Full.Exports.Num() && Record.ExtraInfo.Length() < EXTRA_INFO_LIMIT; i++)
 	{
 		const FExportRecord& Export = Full.Exports(i);
 		if (IsNullExport(Export) || IsParent(i))
@@ -131,14 +131,14 @@ void FCacheRecord::DescribeLeafObjects()
 			if (ClassName == N.Palette)
 				continue;
 		}
-		ExtraInfo += TEXT(" ");
-		ExtraInfo += Export.ObjectName.GetText();
+		Record.ExtraInfo += TEXT(" ");
+		Record.ExtraInfo += Export.ObjectName.GetText();
 	}
 }
 
-void FCacheRecord::ReadExtraData()
+void FCacheAnalysis::ReadExtraData()
 {
-	if (DescribesLeafObjects(Kind))
+	if (DescribesLeafObjects(Record.Kind))
 		DescribeLeafObjects();
 	else
 		DescribeCode();

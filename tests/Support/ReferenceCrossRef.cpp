@@ -52,7 +52,7 @@ void ReferenceCrossCheck(const FCacheRecord& Importer, FCacheRecord& Other, cons
 	if (IsExactNameSource(Other.NameSource))
 		return;
 
-	const FForeignPackages& Foreign = Importer.ForeignPackages;
+	const FForeignPackages& Foreign = Importer.Tables.ForeignPackages;
 	FLOAT Best = 0.f;
 	FName Name;
 	INT BestHits = 0, BestMisses = 0;

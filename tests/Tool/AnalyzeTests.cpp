@@ -5,7 +5,7 @@
 #include <fstream>
 #include <memory>
 
-#include "FCacheRecord.h"
+#include "FCacheAnalysis.h"
 #include "FConfigCacheIni.h"
 #include "PackageBuilders.h"
 #include "TestEnvironment.h"
@@ -14,6 +14,12 @@ using namespace PackageWriter;
 
 namespace
 {
+	// The record of the cache file at Path, as the scan reads it.
+	std::unique_ptr<FCacheRecord> AnalyzeFile(const std::string& Path, const TCHAR* IniPath)
+	{
+		return std::unique_ptr<FCacheRecord>(FCacheAnalysis::Analyze(nullptr, Widen(Path).c_str(), IniPath));
+	}
+
 	class AnalyzeTest : public ::testing::Test
 	{
 	protected:
@@ -30,20 +36,13 @@ namespace
 			WriteFile(Path, Bytes);
 			return Path;
 		}
-		std::unique_ptr<FCacheRecord> Analyze(const FBytes& Bytes)
-		{
-			auto Record = std::make_unique<FCacheRecord>();
-			Record->Analyze(Widen(Write(Bytes)).c_str(), nullptr);
-			return Record;
-		}
+		std::unique_ptr<FCacheRecord> Analyze(const FBytes& Bytes) { return AnalyzeFile(Write(Bytes), nullptr); }
 		std::unique_ptr<FCacheRecord> Analyze(const FPackageDesc& Desc) { return Analyze(Build(Desc)); }
 		std::unique_ptr<FCacheRecord> AnalyzeWithIni(const FPackageDesc& Desc, const std::u16string& IniPath)
 		{
 			const std::string Path = Temp / ("file" + std::to_string(Files++) + ".uxx");
 			WriteFile(Path, Build(Desc));
-			auto Record = std::make_unique<FCacheRecord>();
-			Record->Analyze(Widen(Path).c_str(), IniPath.c_str());
-			return Record;
+			return AnalyzeFile(Path, IniPath.c_str());
 		}
 	};
 
@@ -58,15 +57,14 @@ namespace
 
 TEST_F(AnalyzeTest, ConstructedEmpty)
 {
-	FCacheRecord Record;
-	EXPECT_EQ(Record.Linker, nullptr);
+	FCacheRecord Record(nullptr, FString(), FPackageTables());
 	EXPECT_EQ(Record.Kind, PK_Generic);
 	EXPECT_EQ(Record.NameSource, NS_None);
 	EXPECT_EQ(Record.bHasNameHint, 0);
-	EXPECT_EQ(Record.ForeignPackages.First(), -1);
+	EXPECT_EQ(Record.Tables.ForeignPackages.First(), -1);
 	EXPECT_EQ(Record.Extension, HN_None);
 	EXPECT_EQ(Record.Candidates.SlotCount, 8);
-	EXPECT_EQ(Record.ExportNameMap, nullptr);
+	EXPECT_EQ(Record.Tables.GetExportNameMap(), nullptr);
 }
 
 TEST_F(AnalyzeTest, KindFollowsTheStrongestClass)
@@ -98,7 +96,6 @@ TEST_F(AnalyzeTest, KindFollowsTheStrongestClass)
 		auto Record = Analyze(Desc);
 		EXPECT_EQ(Record->Kind, Case.Kind) << Case.Objects[0].first;
 		EXPECT_EQ(Text(Record->Extension), Case.Extension) << Case.Objects[0].first;
-		EXPECT_EQ(Record->Linker, nullptr);
 	}
 }
 
@@ -271,17 +268,17 @@ TEST_F(AnalyzeTest, ExportNamesAndForeignPackages)
 		ImportObject(Desc, "UnrealShare", {}, "Engine", "Texture", "Stock");
 		ImportObject(Desc, "Other", {}, "Engine", "Sound", "C");
 		auto Record = Analyze(Desc);
-		EXPECT_EQ(Record->ExportNameMap ? Record->ExportNameMap->Num() : 0, Fillers ? 2 + Fillers : 0);
+		EXPECT_EQ(Record->Tables.GetExportNameMap() ? Record->Tables.GetExportNameMap()->Num() : 0, Fillers ? 2 + Fillers : 0);
 
 		// The first export of a name.
-		EXPECT_EQ(Record->FindExport(FName(TEXT("Same"))), 0);
-		EXPECT_EQ(Record->FindExport(FName(TEXT("G"))), 1);
-		EXPECT_EQ(Record->FindExport(FName(TEXT("Missing"))), -1);
+		EXPECT_EQ(Record->Tables.FindExport(FName(TEXT("Same"))), 0);
+		EXPECT_EQ(Record->Tables.FindExport(FName(TEXT("G"))), 1);
+		EXPECT_EQ(Record->Tables.FindExport(FName(TEXT("Missing"))), -1);
 
 		// Foreign packages in reverse table order, members without palettes
 		// and groups, stock packages left out.
 		std::vector<std::string> Packages;
-		const FForeignPackages& Foreign = Record->ForeignPackages;
+		const FForeignPackages& Foreign = Record->Tables.ForeignPackages;
 		for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
 		{
 			std::string Members;
@@ -310,8 +307,7 @@ TEST_F(AnalyzeTest, DamagedFilesThrow)
 	Desc.Override.Tag = 0;
 	EXPECT_EQ(ThrownMessage([&] { Analyze(Desc); }), "Package tag mismatch 0/-1641380927");
 	EXPECT_EQ(ThrownMessage([&] {
-		FCacheRecord Record;
-		Record.Analyze(TEXT("/nonexistent/file.uxx"), nullptr);
+		AnalyzeFile("/nonexistent/file.uxx", nullptr);
 	}), "File couldn't be read.");
 }
 
@@ -336,12 +332,11 @@ TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
 	for (int i = 0; i < 8000; i++)
 		Desc.Import("Engine", "Texture", -(int32_t)Desc.Imports.size() - 1, "Self");
 	const std::string Path = Write(Build(Desc));
-	auto Record = std::make_unique<FCacheRecord>();
-	Record->Analyze(Widen(Path).c_str(), nullptr);
+	auto Record = AnalyzeFile(Path, nullptr);
 
 	std::string Members;
 	INT Packages = 0;
-	const FForeignPackages& Foreign = Record->ForeignPackages;
+	const FForeignPackages& Foreign = Record->Tables.ForeignPackages;
 	for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P), Packages++)
 		for (INT i = 0; i < Foreign.NumMembers(P); i++)
 			Members += Text(Record->Tables.Imports(Foreign.Import(P)).ObjectName) + ":" + Text(Record->Tables.Imports(Foreign.Member(P, i)).ObjectName) + " ";
@@ -352,9 +347,9 @@ TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
 	// reached; a circular chain stops after as many steps as there are imports.
 	FLinkerLoad Linker;
 	Linker.LoadTables(Widen(Path).c_str());
-	EXPECT_EQ(Text(FCacheRecord::GetOutermostImportName(Linker, Deep)), "Foreign");
-	EXPECT_EQ(Text(FCacheRecord::GetOutermostImportName(Linker, Lost)), "Lost");
-	EXPECT_EQ(Text(FCacheRecord::GetOutermostImportName(Linker, Self)), "Self");
+	EXPECT_EQ(Text(FCacheAnalysis::GetOutermostImportName(Linker, Deep)), "Foreign");
+	EXPECT_EQ(Text(FCacheAnalysis::GetOutermostImportName(Linker, Lost)), "Lost");
+	EXPECT_EQ(Text(FCacheAnalysis::GetOutermostImportName(Linker, Self)), "Self");
 }
 
 TEST_F(AnalyzeTest, ExtremeOuterAndParentIndicesAreNoEntries)

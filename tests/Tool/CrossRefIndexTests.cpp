@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "FCacheAnalysis.h"
 #include "FCrossRefIndex.h"
 #include "RipCache.h"
 #include "RandomCaches.h"
@@ -25,15 +26,12 @@ namespace
 		{
 			for (const std::string& Path : Paths)
 			{
-				FCacheRecord* Record = new FCacheRecord;
 				try
 				{
-					Record->Analyze(Widen(Path).c_str(), nullptr);
-					Records.Append(Record);
+					Records.Append(FCacheAnalysis::Analyze(nullptr, Widen(Path).c_str(), nullptr));
 				}
 				catch (...)
 				{
-					delete Record;
 				}
 			}
 		}

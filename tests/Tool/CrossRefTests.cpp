@@ -1,5 +1,7 @@
-// Rating, naming and moving on records made by hand: the cross reference
-// between small in-memory tables, the choice of a name, the result lines.
+// Rating, naming and moving on records made from tables in memory: the
+// cross references between small tables (through the tool's index, which
+// the pair loop of the tests must agree with), the choice of a name, the
+// result lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,18 +9,21 @@
 #include <memory>
 #include <vector>
 
-#include "FCacheRecord.h"
+#include "FCrossRefIndex.h"
 #include "ReferenceCrossRef.h"
 #include "RipCache.h"
 #include "TestEnvironment.h"
 
 namespace
 {
-	// Fills a record's tables in memory, as a package file would.
+	// A package's tables filled in memory, as a package file would give
+	// them; each record made from them keeps of them what the analysis keeps.
 	class FTables
 	{
 	public:
-		std::unique_ptr<FCacheRecord> Record = std::make_unique<FCacheRecord>();
+		FPackageTables Full;
+		// Set on the records as the analysis sets a cache.ini or script name.
+		ENameSource NameSource = NS_None;
 
 		// A top-level package import (or a group inside Outer); returns its object index.
 		INT Package(const TCHAR* Name, INT Outer = 0) { return Import(TEXT("Package"), Outer, Name); }
@@ -29,7 +34,7 @@ namespace
 			Import.ClassName = FName(ClassName);
 			Import.PackageIndex = Outer;
 			Import.ObjectName = FName(Name);
-			return -(Record->Tables.Imports.Append(Import) + 1);
+			return -(Full.Imports.Append(Import) + 1);
 		}
 		// Textures A, B, ... inside Package.
 		void Members(INT Package, std::initializer_list<const TCHAR*> Names)
@@ -44,19 +49,48 @@ namespace
 			Export.ClassIndex = ClassIndex;
 			Export.PackageIndex = Outer;
 			Export.ObjectName = FName(Name);
-			return Record->Tables.Exports.Append(Export) + 1;
+			return Full.Exports.Append(Export) + 1;
 		}
 		void Objects(std::initializer_list<const TCHAR*> Names)
 		{
 			for (const TCHAR* Name : Names)
 				Export(Name);
 		}
-		FCacheRecord& Done()
+		std::unique_ptr<FCacheRecord> Record() const
 		{
-			Record->BuildIndexes();
-			return *Record;
+			auto Made = std::make_unique<FCacheRecord>(nullptr, FString(), Full);
+			Made->NameSource = NameSource;
+			if (IsExactNameSource(NameSource))
+			{
+				Made->RealName = TEXT("Named");
+				Made->bHasNameHint = NameSource == NS_CacheIni;
+			}
+			return Made;
 		}
 	};
+
+	typedef std::vector<std::unique_ptr<FCacheRecord>> FRecordList;
+
+	// Records of Files, in this order, cross-referenced through the tool's
+	// index; the pair loop, on records of their own, must give every record
+	// the same candidates and hint.
+	FRecordList CrossReference(std::initializer_list<const FTables*> Files)
+	{
+		FRecordList Indexed, Paired;
+		TArray<FCacheRecord*> IndexedRecords, PairedRecords;
+		for (const FTables* File : Files)
+		{
+			Indexed.push_back(File->Record());
+			Paired.push_back(File->Record());
+			IndexedRecords.Append(Indexed.back().get());
+			PairedRecords.Append(Paired.back().get());
+		}
+		FCacheScanListener Silent;
+		FCrossRefIndex(IndexedRecords).Run(Silent);
+		ReferenceCrossReference(PairedRecords);
+		EXPECT_EQ(DescribeCandidates(IndexedRecords), DescribeCandidates(PairedRecords));
+		return Indexed;
+	}
 
 	// The candidates of a record as "Name hits/misses", in map order.
 	std::string CandidatesOf(const FCacheRecord& Record)
@@ -77,9 +111,15 @@ namespace
 		Candidate.Misses = Misses;
 		Record.Candidates.Insert(FName(Name), Candidate);
 	}
+
+	// A record of a package without tables.
+	std::unique_ptr<FCacheRecord> EmptyRecord()
+	{
+		return std::make_unique<FCacheRecord>(nullptr, FString(), FPackageTables());
+	}
 }
 
-TEST(CrossCheck, RatesTheMembersFoundAndKeepsOnlyStrongCandidates)
+TEST(CrossReference, RatesTheMembersFoundAndKeepsOnlyStrongCandidates)
 {
 	const struct
 	{
@@ -102,15 +142,14 @@ TEST(CrossCheck, RatesTheMembersFoundAndKeepsOnlyStrongCandidates)
 			Importer.Import(TEXT("Texture"), Pack, Name);
 		for (const TCHAR* Name : Case.Exported)
 			Exporter.Export(Name);
-		FCacheRecord& To = Exporter.Done();
-		ReferenceCrossCheck(Importer.Done(), To);
-		EXPECT_EQ(CandidatesOf(To), Case.Candidates) << Case.Imported.size() << " imported";
-		EXPECT_EQ(To.bHasNameHint, *Case.Candidates ? 1 : 0);
-		EXPECT_EQ(Importer.Record->Candidates.Num(), 0);
+		const FRecordList Records = CrossReference({&Importer, &Exporter});
+		EXPECT_EQ(CandidatesOf(*Records[1]), Case.Candidates) << Case.Imported.size() << " imported";
+		EXPECT_EQ(Records[1]->bHasNameHint, *Case.Candidates ? 1 : 0);
+		EXPECT_EQ(Records[0]->Candidates.Num(), 0);
 	}
 }
 
-TEST(CrossCheck, TheBestRatedPackageOfAnImporterIsTheCandidate)
+TEST(CrossReference, TheBestRatedPackageOfAnImporterIsTheCandidate)
 {
 	FTables Importer, Exporter;
 	// Met first in the foreign package list (reverse table order): Second.
@@ -118,21 +157,17 @@ TEST(CrossCheck, TheBestRatedPackageOfAnImporterIsTheCandidate)
 	Importer.Members(Importer.Package(TEXT("Second")), {TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("X")});
 	Importer.Members(Importer.Package(TEXT("Core")), {TEXT("A"), TEXT("B")});
 	Exporter.Objects({TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("E")});
-	FCacheRecord& To = Exporter.Done();
-	ReferenceCrossCheck(Importer.Done(), To);
-	EXPECT_EQ(CandidatesOf(To), "First 5/0");
+	EXPECT_EQ(CandidatesOf(*CrossReference({&Importer, &Exporter})[1]), "First 5/0");
 
 	// On a tie the package met first keeps its place.
 	FTables Tie, Other;
 	Tie.Members(Tie.Package(TEXT("Early")), {TEXT("A"), TEXT("B")});
 	Tie.Members(Tie.Package(TEXT("Late")), {TEXT("A"), TEXT("B")});
 	Other.Objects({TEXT("A"), TEXT("B")});
-	FCacheRecord& Tied = Other.Done();
-	ReferenceCrossCheck(Tie.Done(), Tied);
-	EXPECT_EQ(CandidatesOf(Tied), "Late 2/0");
+	EXPECT_EQ(CandidatesOf(*CrossReference({&Tie, &Other})[1]), "Late 2/0");
 }
 
-TEST(CrossCheck, TwoImportersKeepTheLargerHitsAndTheLargerMisses)
+TEST(CrossReference, TwoImportersKeepTheLargerHitsAndTheLargerMisses)
 {
 	FTables Ten, FiveOfSix, Exporter;
 	std::vector<std::u16string> Names;
@@ -148,9 +183,8 @@ TEST(CrossCheck, TwoImportersKeepTheLargerHitsAndTheLargerMisses)
 			FiveOfSix.Import(TEXT("Texture"), SixPack, Names[i].c_str());
 	}
 	FiveOfSix.Import(TEXT("Texture"), SixPack, TEXT("Missing"));
-	FCacheRecord& To = Exporter.Done();
-	ReferenceCrossCheck(Ten.Done(), To);
-	ReferenceCrossCheck(FiveOfSix.Done(), To);
+	const FRecordList Records = CrossReference({&Ten, &FiveOfSix, &Exporter});
+	const FCacheRecord& To = *Records[2];
 	EXPECT_EQ(CandidatesOf(To), "Pack 10/1");
 	FName Best;
 	FLOAT Score = 0.f;
@@ -160,25 +194,24 @@ TEST(CrossCheck, TwoImportersKeepTheLargerHitsAndTheLargerMisses)
 	EXPECT_EQ(Narrow(To.GetFinalName()), "Pack");
 }
 
-TEST(CrossCheck, AFileNamedExactlyCollectsNoCandidates)
+TEST(CrossReference, AFileNamedExactlyCollectsNoCandidates)
 {
 	for (ENameSource Source : {NS_CacheIni, NS_ScriptSelfRef})
 	{
 		FTables Importer, Exporter;
 		Importer.Members(Importer.Package(TEXT("Pack")), {TEXT("A")});
 		Exporter.Export(TEXT("A"));
-		FCacheRecord& To = Exporter.Done();
-		To.NameSource = Source;
-		To.RealName = TEXT("Named");
-		ReferenceCrossCheck(Importer.Done(), To);
+		Exporter.NameSource = Source;
+		const FRecordList Records = CrossReference({&Importer, &Exporter});
+		const FCacheRecord& To = *Records[1];
 		EXPECT_EQ(CandidatesOf(To), "");
-		EXPECT_EQ(To.bHasNameHint, 0);
+		EXPECT_EQ(To.bHasNameHint, Source == NS_CacheIni);
 		EXPECT_EQ(To.GetNameSource(), Source);
 		EXPECT_EQ(Narrow(To.GetFinalName()), "Named");
 	}
 }
 
-TEST(MatchesImport, SameNameInTheSameGroupsAndClassesByName)
+TEST(ReferenceMatchesImport, SameNameInTheSameGroupsAndClassesByName)
 {
 	FTables Importer, Exporter;
 	const INT Pack = Importer.Package(TEXT("Pack"));
@@ -197,8 +230,11 @@ TEST(MatchesImport, SameNameInTheSameGroupsAndClassesByName)
 	const INT Class = Exporter.Export(TEXT("Thing"), Grp, 0);
 	const INT BadOuter = Exporter.Export(TEXT("A"), 1000);
 
-	const FCacheRecord& From = Importer.Done();
-	const FCacheRecord& To = Exporter.Done();
+	const auto From = Importer.Record();
+	const auto To = Exporter.Record();
+	// Every import is a foreign package, a member or a group around one:
+	// the record keeps them all, under the same indices.
+	ASSERT_EQ(From->Tables.Imports.Num(), Importer.Full.Imports.Num());
 	const struct { INT Export, Import; BOOL Matches; } Cases[] = {
 		{AInGrp, InGroup, 1}, {AInOther, InGroup, 0}, {ATop, InGroup, 0},
 		{ATop, TopLevel, 1}, {AInGrp, TopLevel, 0},
@@ -206,11 +242,11 @@ TEST(MatchesImport, SameNameInTheSameGroupsAndClassesByName)
 		{ATop, Outside, 0}, {BadOuter, InGroup, 0}, {Grp, InGroup, 0},
 	};
 	for (const auto& Case : Cases)
-		EXPECT_EQ(ReferenceMatchesImport(From, *From.Tables.GetImport(Case.Import), To, *To.Tables.GetExport(Case.Export)), Case.Matches)
+		EXPECT_EQ(ReferenceMatchesImport(*From, *From->Tables.GetImport(Case.Import), *To, *To->Tables.GetExport(Case.Export)), Case.Matches)
 			<< "export " << Case.Export << " import " << Case.Import;
 }
 
-TEST(CrossCheck, AnyExportOfTheSameNameMayAnswerAnImport)
+TEST(CrossReference, AnyExportOfTheSameNameMayAnswerAnImport)
 {
 	FTables Importer, Exporter;
 	const INT Pack = Importer.Package(TEXT("Pack"));
@@ -221,29 +257,27 @@ TEST(CrossCheck, AnyExportOfTheSameNameMayAnswerAnImport)
 	Exporter.Export(TEXT("A"), 5);   // no such outer
 	Exporter.Export(TEXT("A"), Grp); // the one meant
 	Exporter.Export(TEXT("B"), Grp); // only in the wrong place: neither hit nor miss
-	FCacheRecord& To = Exporter.Done();
-	ReferenceCrossCheck(Importer.Done(), To);
 	// 1 of 1 counted.
-	EXPECT_EQ(CandidatesOf(To), "Pack 1/0");
+	EXPECT_EQ(CandidatesOf(*CrossReference({&Importer, &Exporter})[1]), "Pack 1/0");
 }
 
 TEST(Naming, EqualScoresKeepTheFirstCandidate)
 {
-	FCacheRecord Record;
-	AddCandidate(Record, TEXT("Few"), 1, 0);
-	AddCandidate(Record, TEXT("Many"), 4, 0);
-	AddCandidate(Record, TEXT("Equal"), 4, 0);
+	auto Record = EmptyRecord();
+	AddCandidate(*Record, TEXT("Few"), 1, 0);
+	AddCandidate(*Record, TEXT("Many"), 4, 0);
+	AddCandidate(*Record, TEXT("Equal"), 4, 0);
 	FName Best;
 	FLOAT Score = 0.f;
-	ASSERT_TRUE(Record.GetBestCandidate(Best, Score));
+	ASSERT_TRUE(Record->GetBestCandidate(Best, Score));
 	EXPECT_EQ(Narrow(Best.GetText()), "Many");
 	EXPECT_FLOAT_EQ(Score, 0.875f);
-	EXPECT_EQ(Narrow(Record.GetFinalName()), "Many");
+	EXPECT_EQ(Narrow(Record->GetFinalName()), "Many");
 
-	FCacheRecord Unknown;
-	EXPECT_FALSE(Unknown.GetBestCandidate(Best, Score));
-	EXPECT_EQ(Unknown.GetNameSource(), NS_None);
-	EXPECT_EQ(Narrow(Unknown.GetFinalName()), "");
+	auto Unknown = EmptyRecord();
+	EXPECT_FALSE(Unknown->GetBestCandidate(Best, Score));
+	EXPECT_EQ(Unknown->GetNameSource(), NS_None);
+	EXPECT_EQ(Narrow(Unknown->GetFinalName()), "");
 }
 
 namespace
@@ -252,7 +286,7 @@ namespace
 	{
 	protected:
 		FRecordingDevice Log;
-		FCacheRecord Record;
+		FCacheRecord Record{nullptr, FString(), FPackageTables()};
 
 		void SetUp() override
 		{
@@ -301,7 +335,7 @@ TEST(Score, WeighsFewHitsDown)
 		FRecordingDevice Log;
 		GLog->AddDevice(&Log);
 		{
-			FCacheRecord Record;
+			FCacheRecord Record{nullptr, FString(), FPackageTables()};
 			Record.Path = TEXT("f");
 			Record.Extension = FName(TEXT("u"));
 			AddCandidate(Record, TEXT("P"), Case.Hits, Case.Misses);
@@ -328,7 +362,7 @@ TEST(MoveToExtensionFolder, MovesIntoTheFolderOfItsExtension)
 	};
 	for (const auto& Case : Cases)
 	{
-		FCacheRecord Record;
+		FCacheRecord Record{nullptr, FString(), FPackageTables()};
 		Record.Path = Widen(Case.Path).c_str();
 		Record.Extension = FName(Widen(Case.Extension).c_str());
 		Record.MoveToExtensionFolder();

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "FCacheRecord.h"
+#include "FCacheAnalysis.h"
 #include "PackageBuilders.h"
 #include "TestEnvironment.h"
 
@@ -57,8 +57,7 @@ TEST(DamagedInput, AnalysisThrowsOrSucceeds)
 		for (int Round = 0; Round < 600; Round++)
 		{
 			WriteFile(Path, Damage(Good, Random));
-			FCacheRecord Record;
-			const std::string Message = ThrownMessage([&] { Record.Analyze(Widen(Path).c_str(), nullptr); });
+			const std::string Message = ThrownMessage([&] { delete FCacheAnalysis::Analyze(nullptr, Widen(Path).c_str(), nullptr); });
 			ASSERT_NE(Message.rfind("<int", 0), 0u) << "a damaged file made a fatal error: " << Message;
 			(Message.empty() ? Read : Thrown)++;
 			Log.Lines.clear();

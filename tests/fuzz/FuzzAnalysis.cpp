@@ -1,13 +1,14 @@
 // One cache file through the whole analysis of the scan: the summary and
-// the tables, the kind, the level data or the extra data, the indexes
-// that the cross references use, and the cache.ini lookup (the input's last
-// byte chooses whether the cache.ini names the file). A file the analysis
+// the tables, the kind, the level data or the extra data, the kept tables
+// and indexes that the cross references use, and the cache.ini lookup (the
+// input's last byte chooses whether the cache.ini names the file). A file the analysis
 // refuses must be refused with a message text; a file it accepts must leave
 // a record that the later phases can walk without end.
+#include <memory>
 #include <unordered_map>
 
 #include "FConfigCacheIni.h"
-#include "FCacheRecord.h"
+#include "FCacheAnalysis.h"
 #include "FuzzSupport.h"
 #include "RipCache.h"
 
@@ -17,22 +18,39 @@ namespace
 
 	std::u16string GFile, GNamingIni, GEmptyIni;
 
-	// Every export's name leads to the first export of that name.
+	// Whether the chain of outers from the kept import Member ends at Package.
+	bool ReachesPackage(const FKeptTables& Tables, INT Member, INT Package)
+	{
+		INT Index = -(Member + 1);
+		for (INT Steps = 0; Steps <= Tables.Imports.Num(); Steps++)
+		{
+			const FKeptImport* Import = Tables.GetImport(Index);
+			if (!Import)
+				return false;
+			if (Import->PackageIndex >= 0)
+				return Index == -(Package + 1);
+			Index = Import->PackageIndex;
+		}
+		return false;
+	}
+
+	// Every export's name leads to the first export of that name; every
+	// member lies inside its package.
 	void CheckIndexes(const FCacheRecord& Record)
 	{
 		const INT Exports = Record.Tables.Exports.Num(), Imports = Record.Tables.Imports.Num();
-		if ((Exports > FCacheRecord::SMALL_EXPORT_TABLE) != (Record.ExportNameMap != nullptr))
+		if ((Exports > FKeptTables::SMALL_EXPORT_TABLE) != (Record.Tables.GetExportNameMap() != nullptr))
 			Fuzz::Fail("the export name map does not follow the size of the table");
 		std::unordered_map<INT, INT> FirstOfName;
 		for (INT i = 0; i < Exports; i++)
 		{
 			const FName Name = Record.Tables.Exports(i).ObjectName;
 			FirstOfName.emplace(Name.GetIndex(), i);
-			if (Record.FindExport(Name) != FirstOfName[Name.GetIndex()])
+			if (Record.Tables.FindExport(Name) != FirstOfName[Name.GetIndex()])
 				Fuzz::Fail("an export's name does not lead to the first export of that name");
 		}
 		// Each import is at most one package or one member.
-		const FForeignPackages& Foreign = Record.ForeignPackages;
+		const FForeignPackages& Foreign = Record.Tables.ForeignPackages;
 		INT Listed = 0;
 		for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
 		{
@@ -41,8 +59,12 @@ namespace
 				Fuzz::Fail("the foreign package list leaves its tables");
 			Listed += 1 + Members;
 			for (INT i = 0; i < Members; i++)
+			{
 				if (Foreign.Member(P, i) < 0 || Foreign.Member(P, i) >= Imports)
 					Fuzz::Fail("a member leaves the import table");
+				if (!ReachesPackage(Record.Tables, Foreign.Member(P, i), Foreign.Import(P)))
+					Fuzz::Fail("a member's outers do not lead to its package among the kept imports");
+			}
 		}
 		if (Listed > Imports)
 			Fuzz::Fail("the foreign package list holds an import twice");
@@ -50,8 +72,6 @@ namespace
 
 	void CheckRecord(const FCacheRecord& Record, bool Named)
 	{
-		if (Record.Linker)
-			Fuzz::Fail("the analysis left its reader behind");
 		if (Record.Kind < PK_Generic || Record.Kind > PK_Level)
 			Fuzz::Fail("a kind outside the table: " + std::to_string((INT)Record.Kind));
 		if ((Record.NameSource == NS_CacheIni) != Named || Record.bHasNameHint != (Named ? 1 : 0))
@@ -82,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	Fuzz::FInput Input;
 	Fuzz::WriteFile(Narrow(GFile.c_str()), Data, Size);
 	const bool Named = Size && (Data[Size - 1] & 1);
-	FCacheRecord Record;
-	if (!Fuzz::Guarded([&] { Record.Analyze(GFile.c_str(), (Named ? GNamingIni : GEmptyIni).c_str()); }))
-		CheckRecord(Record, Named);
+	std::unique_ptr<FCacheRecord> Record;
+	if (!Fuzz::Guarded([&] { Record.reset(FCacheAnalysis::Analyze(nullptr, GFile.c_str(), (Named ? GNamingIni : GEmptyIni).c_str())); }))
+		CheckRecord(*Record, Named);
 	return 0;
 }

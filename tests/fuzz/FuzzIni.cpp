@@ -4,8 +4,10 @@
 // the pair added last whose key matches ignoring case), and a small fixed
 // cache file is analysed with this cache.ini, so that the tool's lookup of
 // the file's name and extension runs on what the input says.
+#include <memory>
+
 #include "FConfigCacheIni.h"
-#include "FCacheRecord.h"
+#include "FCacheAnalysis.h"
 #include "FuzzSupport.h"
 #include "PackageBuilders.h"
 
@@ -74,9 +76,10 @@ namespace
 	{
 		FString Value;
 		const BOOL Named = Config.GetString(TEXT("Cache"), Widen(CacheKey).c_str(), Value, Widen(GIniPath).c_str());
-		FCacheRecord Record;
-		if (const TCHAR* Message = Fuzz::Guarded([&] { Record.Analyze(Widen(GPackagePath).c_str(), Widen(GIniPath).c_str()); }))
+		std::unique_ptr<FCacheRecord> Analyzed;
+		if (const TCHAR* Message = Fuzz::Guarded([&] { Analyzed.reset(FCacheAnalysis::Analyze(nullptr, Widen(GPackagePath).c_str(), Widen(GIniPath).c_str())); }))
 			Fuzz::Fail("the fixed cache file failed: " + Narrow(Message));
+		const FCacheRecord& Record = *Analyzed;
 		if (Named != (Record.NameSource == NS_CacheIni) || Named != (Record.bHasNameHint == 1))
 			Fuzz::Fail("the record's name does not follow the cache.ini entry");
 		if (Named && Value.Find(TEXT(".")) == -1 && appStrcmp(*Record.RealName, *Value) != 0)

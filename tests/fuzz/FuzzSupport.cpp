@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 #include "FFileManagerWindows.h"
-#include "FCacheRecord.h"
+#include "FKeptTables.h"
+#include "UnPackageKind.h"
 #include "FMallocAnsi.h"
 #include "UnAnalyzeNames.h"
 
@@ -65,7 +66,7 @@ void Start()
 	// Made on first use and kept for the process: made now, before the
 	// first input, and made again in a fresh table after each input.
 	FAnalyzeNames::Get();
-	FCacheRecord::IsStockPackage(FName(HN_Core));
+	IsStockPackage(FName(HN_Core));
 	KindOfClass(FName(HN_Texture));
 	for (INT i = GFirstKept; i < FName::Entries.Num(); i++)
 		GKeptNames.push_back(FName::Entries(i)->Text);
