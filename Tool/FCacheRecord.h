@@ -8,15 +8,8 @@
 
 #include "FFileManager.h"
 #include "FKeptTables.h"
+#include "FPackageRating.h"
 #include "UnPackageKind.h"
-
-// How well one package name fits a file, over all files that import it
-// under that name.
-struct FNameCandidate
-{
-	INT Hits = 0;
-	INT Misses = 0;
-};
 
 class FCacheRecord
 {
@@ -75,8 +68,8 @@ public:
 	ENameSource GetNameSource() const;
 	// The package name without extension; empty when unknown.
 	FString GetFinalName() const;
-	// The best candidate and its score (its rate, weighed down when found
-	// with few hits); false when there is none. An entry replaces the best
+	// The best candidate and its score (CandidateScore); false when there
+	// is none. An entry replaces the best
 	// so far only when it scores higher, so the first of equals wins.
 	BOOL GetBestCandidate(FName& Name, FLOAT& Score) const;
 

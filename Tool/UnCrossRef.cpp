@@ -1,6 +1,40 @@
-// Naming by cross reference: the candidates a record collects from the
-// files that import it, and the name it ends with.
+// Naming by cross reference: the rating rule (FPackageRating.h), the
+// candidates a record collects from the files that import it, and the name
+// it ends with.
 #include "FCacheRecord.h"
+
+void FPackageRating::Offer(FName Package, INT Hits, INT Misses)
+{
+	if (Hits <= 0)
+		return;
+	const FLOAT Rate = (FLOAT)Hits / (FLOAT)(Hits + Misses);
+	if (Rate > BestRate)
+	{
+		BestRate = Rate;
+		BestPackage = Package;
+		BestCounts.Hits = Hits;
+		BestCounts.Misses = Misses;
+	}
+}
+
+BOOL FPackageRating::GetCandidate(FName& Package, FNameCandidate& Counts) const
+{
+	// 0.8 in single precision lies above the double 0.8, so 4 of 5 qualifies.
+	if ((DOUBLE)BestRate <= 0.8)
+		return 0;
+	Package = BestPackage;
+	Counts = BestCounts;
+	return 1;
+}
+
+FLOAT CandidateScore(const FNameCandidate& Counts)
+{
+	const FLOAT A = (FLOAT)Counts.Hits;
+	const FLOAT B = 1.f / A;
+	const FLOAT C = 2.f - B;
+	const FLOAT D = A / (FLOAT)(Counts.Hits + Counts.Misses);
+	return D * C * 0.5f;
+}
 
 // Each count keeps its own maximum over the importers that name the file so.
 void FCacheRecord::AddCandidate(FName Name, INT Hits, INT Misses)
@@ -26,17 +60,11 @@ void FCacheRecord::AddCandidate(FName Name, INT Hits, INT Misses)
 	bHasNameHint = 1;
 }
 
-// A rate found with few hits weighs less.
 BOOL FCacheRecord::GetBestCandidate(FName& Name, FLOAT& Score) const
 {
 	for (INT i = 0; i < Candidates.Pairs.Num(); i++)
 	{
-		const INT H = Candidates.Pairs(i).Value.Hits, M = Candidates.Pairs(i).Value.Misses;
-		const FLOAT A = (FLOAT)H;
-		const FLOAT B = 1.f / A;
-		const FLOAT C = 2.f - B;
-		const FLOAT D = A / (FLOAT)(H + M);
-		const FLOAT Candidate = D * C * 0.5f;
+		const FLOAT Candidate = CandidateScore(Candidates.Pairs(i).Value);
 		if (i == 0 || Candidate > Score)
 		{
 			Score = Candidate;

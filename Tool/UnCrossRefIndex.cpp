@@ -306,30 +306,21 @@ INT FCrossRefIndex::CountMisses(const FPackageKeys& Package, FCacheRecord& Other
 }
 
 // What Importer's check of Other does, from the packages with hits there
-// (the others change nothing): the best rate, the first package on a tie.
+// (the others change nothing).
 void FCrossRefIndex::ApplyHits(INT Importer, INT Other)
 {
-	FCacheRecord& Importing = *Records(Importer);
+	const FCacheRecord& Importing = *Records(Importer);
 	FCacheRecord& Target = *Records(Other);
-	FLOAT Best = 0.f;
-	INT BestHits = 0, BestMisses = 0;
-	FName Name;
+	FPackageRating Rating;
 	for (INT Hit = FirstHit(Other); Hit != -1; Hit = PackageHits(Hit).Next)
 	{
 		const FPackageKeys& Package = Packages(PackageHits(Hit).Package);
-		const INT Hits = PackageHits(Hit).Hits;
-		const INT Misses = CountMisses(Package, Target);
-		const FLOAT Rate = (FLOAT)Hits / (FLOAT)(Hits + Misses);
-		if (Rate > Best)
-		{
-			Best = Rate;
-			Name = Importing.Tables.Imports(Package.Import).ObjectName;
-			BestHits = Hits;
-			BestMisses = Misses;
-		}
+		Rating.Offer(Importing.Tables.Imports(Package.Import).ObjectName, PackageHits(Hit).Hits, CountMisses(Package, Target));
 	}
-	if ((DOUBLE)Best > 0.8)
-		Target.AddCandidate(Name, BestHits, BestMisses);
+	FName Name;
+	FNameCandidate Counts;
+	if (Rating.GetCandidate(Name, Counts))
+		Target.AddCandidate(Name, Counts.Hits, Counts.Misses);
 }
 
 void FCrossRefIndex::Run(FCacheScanListener& Listener)

@@ -53,9 +53,7 @@ void ReferenceCrossCheck(const FCacheRecord& Importer, FCacheRecord& Other, cons
 		return;
 
 	const FForeignPackages& Foreign = Importer.Tables.ForeignPackages;
-	FLOAT Best = 0.f;
-	FName Name;
-	INT BestHits = 0, BestMisses = 0;
+	FPackageRating Rating;
 	for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
 	{
 		INT Hits = 0, Misses = 0;
@@ -75,20 +73,12 @@ void ReferenceCrossCheck(const FCacheRecord& Importer, FCacheRecord& Other, cons
 					break;
 				}
 		}
-		if (Hits > 0)
-		{
-			const FLOAT Rate = (FLOAT)Hits / (FLOAT)(Hits + Misses);
-			if (Rate > Best)
-			{
-				Best = Rate;
-				Name = Importer.Tables.Imports(Foreign.Import(P)).ObjectName;
-				BestHits = Hits;
-				BestMisses = Misses;
-			}
-		}
+		Rating.Offer(Importer.Tables.Imports(Foreign.Import(P)).ObjectName, Hits, Misses);
 	}
-	if ((DOUBLE)Best > 0.8)
-		Other.AddCandidate(Name, BestHits, BestMisses);
+	FName Name;
+	FNameCandidate Counts;
+	if (Rating.GetCandidate(Name, Counts))
+		Other.AddCandidate(Name, Counts.Hits, Counts.Misses);
 }
 
 void ReferenceCrossCheck(const FCacheRecord& Importer, FCacheRecord& Other)
