@@ -25,21 +25,44 @@
 
 #include "FCacheScan.h"
 
-// Two 32-bit values as one hash-map key.
-struct FIndexKey
+// The keys of the index's maps. Names are name table indices; a path is
+// the id of a chain of outer names (0: none, see FCrossRefIndex).
+inline DWORD HashIndexPair(INT A, INT B)
 {
-	INT A;
-	INT B;
-};
-inline DWORD GetTypeHash(const FIndexKey& Key)
-{
-	DWORD Hash = (DWORD)Key.A * 0x9E3779B1u ^ ((DWORD)Key.B + 0x7F4A7C15u) * 0x85EBCA77u;
+	DWORD Hash = (DWORD)A * 0x9E3779B1u ^ ((DWORD)B + 0x7F4A7C15u) * 0x85EBCA77u;
 	return Hash ^ (Hash >> 15);
 }
-inline bool KeysEqual(const FIndexKey& X, const FIndexKey& Y)
+
+// An outer path followed by one more name: the key of a longer path.
+struct FPathStepKey
 {
-	return X.A == Y.A && X.B == Y.B;
-}
+	INT Path;
+	INT Name;
+	friend DWORD GetTypeHash(const FPathStepKey& Key) { return HashIndexPair(Key.Path, Key.Name); }
+	friend bool KeysEqual(const FPathStepKey& X, const FPathStepKey& Y) { return X.Path == Y.Path && X.Name == Y.Name; }
+};
+
+// An exported object's name and the path of its outers, or the class
+// marker for a class: the objects under one key answer the same members.
+struct FExportKey
+{
+	INT Name;
+	INT Path;
+	friend DWORD GetTypeHash(const FExportKey& Key) { return HashIndexPair(Key.Name, Key.Path); }
+	friend bool KeysEqual(const FExportKey& X, const FExportKey& Y) { return X.Name == Y.Name && X.Path == Y.Path; }
+};
+
+// A member import's name, the path of its outers up to its package and
+// whether it is imported as a class: members alike in all three match the
+// same exports, so they count together.
+struct FMemberKey
+{
+	INT Name;
+	INT Path;
+	BYTE bClass;
+	friend DWORD GetTypeHash(const FMemberKey& Key) { return HashIndexPair(Key.Name, Key.Path * 2 + Key.bClass); }
+	friend bool KeysEqual(const FMemberKey& X, const FMemberKey& Y) { return X.Name == Y.Name && X.Path == Y.Path && X.bClass == Y.bClass; }
+};
 
 class FCrossRefIndex
 {
@@ -52,14 +75,13 @@ public:
 	void Run(FCacheScanListener& Listener);
 
 private:
-	// Hit-key class marker; outer paths are 0 (none) or above.
+	// The path of a class's export key; outer paths are 0 (none) or above.
 	enum { CLASS_KEY = -1, NO_PATH = -2, PATH_UNKNOWN = -3, PATH_ON_STACK = -4 };
 
-	struct FMemberKey
+	// The members of a package under one key, and how many they are.
+	struct FMemberGroup
 	{
-		INT Name;
-		INT Path;
-		BYTE bClass;
+		FMemberKey Key;
 		INT Count;
 	};
 	struct FNameCount
@@ -84,11 +106,11 @@ private:
 	};
 
 	TArray<FCacheRecord*>& Records;
-	// (outer path, name) -> path id, from 1.
-	TMap<FIndexKey, INT> PathIds;
-	// (name, path or CLASS_KEY) -> range in HitRecords of the records that
-	// export such an object, in increasing order.
-	TMap<FIndexKey, INT> HitKeys;
+	// Path ids, from 1.
+	TMap<FPathStepKey, INT> PathIds;
+	// Export key -> its id, the index of its range in HitStarts: the records
+	// in HitRecords that export such an object, in increasing order.
+	TMap<FExportKey, INT> HitKeys;
 	TArray<INT> HitStarts;
 	TArray<INT> HitRecords;
 
@@ -96,7 +118,7 @@ private:
 	TArray<INT> ImportPaths;
 	TArray<INT> Stack;
 	TArray<FPackageKeys> Packages;
-	TArray<FMemberKey> Keys;
+	TArray<FMemberGroup> Keys;
 	TArray<FNameCount> NameCounts;
 	TArray<INT> HitCount;
 	TArray<INT> Touched;
@@ -111,7 +133,7 @@ private:
 	INT MemberPath(FCacheRecord& Record, INT Import);
 	void GroupMembers(FCacheRecord& Importer);
 	void CollectHits(INT Importer);
-	void CountHits(INT Importer, const FMemberKey& Key);
+	void CountHits(INT Importer, const FMemberGroup& Group);
 	void ApplyHits(INT Importer, INT Other);
 	INT CountMisses(const FPackageKeys& Package, FCacheRecord& Other);
 };

@@ -78,7 +78,7 @@ INT FCrossRefIndex::ExportPath(FCacheRecord& Record, INT Export, TArray<INT>& Me
 		},
 		[this, &Record](INT Path, INT Outer)
 		{
-			const FIndexKey Key = { Path, Record.Tables.Exports(Outer).ObjectName.GetIndex() };
+			const FPathStepKey Key = { Path, Record.Tables.Exports(Outer).ObjectName.GetIndex() };
 			if (const INT* Found = PathIds.Find(Key))
 				return *Found;
 			const INT Id = PathIds.Num() + 1;
@@ -105,7 +105,7 @@ INT FCrossRefIndex::MemberPath(FCacheRecord& Record, INT Import)
 		},
 		[this, &Record](INT Path, INT Outer)
 		{
-			const FIndexKey Key = { Path, Record.Tables.Imports(Outer).ObjectName.GetIndex() };
+			const FPathStepKey Key = { Path, Record.Tables.Imports(Outer).ObjectName.GetIndex() };
 			const INT* Found = PathIds.Find(Key);
 			return Found ? *Found : (INT)NO_PATH;
 		});
@@ -124,7 +124,7 @@ void FCrossRefIndex::ForEachExportKey(FCacheRecord& Record, TArray<INT>& Memo, F
 		const INT Path = Export.bIsClass ? (INT)CLASS_KEY : ExportPath(Record, E, Memo);
 		if (Path == NO_PATH)
 			continue;
-		const FIndexKey Key = { Export.ObjectName.GetIndex(), Path };
+		const FExportKey Key = { Export.ObjectName.GetIndex(), Path };
 		INT Id;
 		if (const INT* Found = HitKeys.Find(Key))
 			Id = *Found;
@@ -205,7 +205,7 @@ void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 	for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
 	{
 		FPackageKeys Package = { Foreign.Import(P), Keys.Num(), 0, NameCounts.Num(), 0, 0 };
-		TMap<FIndexKey, INT> KeySlots;
+		TMap<FMemberKey, INT> KeySlots;
 		TMap<FName, INT> NameSlots;
 		for (INT i = 0; i < Foreign.NumMembers(P); i++)
 		{
@@ -213,13 +213,13 @@ void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 			const FKeptImport& Member = Importer.Tables.Imports(M);
 			const BYTE bClass = Member.ClassName == HN_Class;
 			const INT Path = MemberPath(Importer, M);
-			const FIndexKey Key = { Member.ObjectName.GetIndex(), (Path - NO_PATH) * 2 + bClass };
+			const FMemberKey Key = { Member.ObjectName.GetIndex(), Path, bClass };
 			if (INT* Slot = KeySlots.Find(Key))
 				Keys(*Slot).Count++;
 			else
 			{
 				KeySlots.Insert(Key, Keys.Num());
-				Keys.Append({ Member.ObjectName.GetIndex(), Path, bClass, 1 });
+				Keys.Append({ Key, 1 });
 			}
 			if (INT* Slot = NameSlots.Find(Member.ObjectName))
 				NameCounts(*Slot).Count++;
@@ -236,11 +236,12 @@ void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 	}
 }
 
-// Adds Key's members to the hits of every record in which they match: those
+// Adds the group's members to the hits of every record in which they match: those
 // exporting the name at the same outer path, and for a class import those
 // exporting a class of that name. A record on both lists counts once.
-void FCrossRefIndex::CountHits(INT Importer, const FMemberKey& Key)
+void FCrossRefIndex::CountHits(INT Importer, const FMemberGroup& Group)
 {
+	const FMemberKey& Key = Group.Key;
 	INT A = 0, AEnd = 0, B = 0, BEnd = 0;
 	if (Key.Path >= 0)
 		if (const INT* Id = HitKeys.Find({ Key.Name, Key.Path }))
@@ -261,7 +262,7 @@ void FCrossRefIndex::CountHits(INT Importer, const FMemberKey& Key)
 			continue;
 		if (HitCount(Other) == 0)
 			Touched.Append(Other);
-		HitCount(Other) += Key.Count;
+		HitCount(Other) += Group.Count;
 	}
 }
 
