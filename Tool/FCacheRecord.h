@@ -19,9 +19,10 @@ public:
 	/// the groups around them. Made with the record and not changed after.
 	const FKeptTables Tables;
 
-	// The path of the cache file is Folder followed by Path. A scan's
-	// records share its folder, so that each keeps only the path relative
-	// to it, as the scan found it; Folder is null when Path is the whole.
+	/// The path of the cache file is Folder followed by Path. A scan's
+	/// records share its folder, which the scan keeps alive as long as its
+	/// records, so that each keeps only the path relative to it, as the
+	/// scan found it; Folder is null when Path is the whole.
 	const FString* Folder;
 	FString Path;
 	// The file as it was read (identity, size, last-write time), so that a
@@ -45,9 +46,9 @@ public:
 	/// program moves only the records that have it.
 	BYTE bHasNameHint;
 	/// Names under which other files import this one, in the order first
-	/// found; filled by the cross references. The counts live in the map's
-	/// pairs: most records get one or two, and a block of their own would
-	/// cost four times their size.
+	/// found; filled by the cross references (AddCandidate). The counts
+	/// live in the map's pairs: most records get one or two, and a block of
+	/// their own would cost four times their size.
 	TMap<FName, FNameCandidate> Candidates;
 
 	/// The record of the cache file at InFolder followed by InPath (InFolder
@@ -59,22 +60,28 @@ public:
 	FCacheRecord(const FCacheRecord&) = delete;
 	FCacheRecord& operator=(const FCacheRecord&) = delete;
 
-	// Takes Name as a candidate that one importer rated Hits and Misses.
+	// Takes Name as a candidate that one importer rated Hits and Misses;
+	// each count keeps its maximum over the importers, and the record gets
+	// its name hint.
 	void AddCandidate(FName Name, INT Hits, INT Misses);
 
-	// The naming, valid once the cross references are done.
-	// NS_CacheIni or NS_ScriptSelfRef when the name is certain,
-	// NS_CrossReference when candidates rated it, NS_None when unknown.
+	/// The naming, valid once the cross references are done:
+	/// NS_CacheIni or NS_ScriptSelfRef when the name is certain,
+	/// NS_CrossReference when candidates rated it, NS_None when unknown.
 	ENameSource GetNameSource() const;
-	// The package name without extension; empty when unknown.
+	/// The package name without extension; empty when unknown. Valid once
+	/// the cross references are done.
 	FString GetFinalName() const;
-	// The best candidate and its score (CandidateScore); false when there
-	// is none. An entry replaces the best
-	// so far only when it scores higher, so the first of equals wins.
+	/// The best candidate and its score (CandidateScore); false when there
+	/// is none. An entry replaces the best so far only when it scores
+	/// higher, so the first of equals wins. Valid once the cross references
+	/// are done.
 	BOOL GetBestCandidate(FName& Name, FLOAT& Score) const;
 
-	// Moves the file into the folder of its extension next to where it lies,
-	// keeping its name; leaves a file alone that already lies in such a folder.
+	/// Moves the file into the folder of its extension next to where it
+	/// lies, keeping its name; leaves a file alone that already lies in
+	/// such a folder. The folder is not made here: without it the file
+	/// stays where it is (the sort program makes the output folders first).
 	void MoveToExtensionFolder() const;
 
 	// The full path of the cache file.

@@ -9,10 +9,14 @@
 // an importing record then meets only the records in which at least one of
 // its members matches. Any other pair leaves every record as it was.
 //
-// Checking one record against another changes only the other record, and the
-// records that check any one record come in increasing order in the pair
-// loop; the importers are taken in that order here, so every record gets the
-// same candidates, in the same order, with the same counts and hint.
+// The result is defined by the pair loop, which the tests keep as the
+// reference (tests/Support/ReferenceCrossRef.h): for every pair of records
+// in scan order, each checks the other, rating its packages by the rule of
+// FPackageRating.h. Checking one record against another changes only the
+// other record, and the records that check any one record come in
+// increasing order in that loop; the importers are taken in that order
+// here, so every record gets the same candidates, in the same order, with
+// the same counts and hint.
 //
 // The cost: one pass over every record's exports and imports; then for each
 // importing record one look-up per distinct member (members of a package
@@ -69,9 +73,10 @@ class FCrossRefIndex
 public:
 	explicit FCrossRefIndex(TArray<FCacheRecord*>& InRecords);
 
-	// Gives every record the candidates and the hint that checking every
-	// pair in both directions in scan order gives it. The listener hears
-	// of each row from 1 as the pair loop would announce it.
+	/// Gives every record the candidates and the hint that the pair loop
+	/// gives it; records named exactly are passed by. The listener hears of
+	/// each importing record from the second on (CrossCheckingRow with 1 to
+	/// the number of records less one), for the progress.
 	void Run(FCacheScanListener& Listener);
 
 private:

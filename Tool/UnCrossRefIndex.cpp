@@ -236,9 +236,10 @@ void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
 	}
 }
 
-// Adds the group's members to the hits of every record in which they match: those
-// exporting the name at the same outer path, and for a class import those
-// exporting a class of that name. A record on both lists counts once.
+// Adds the group's members to the hits of every record in which they
+// match: those exporting the name at the same outer path, and for a class
+// import those exporting a class of that name. A record on both lists
+// counts once.
 void FCrossRefIndex::CountHits(INT Importer, const FMemberGroup& Group)
 {
 	const FMemberKey& Key = Group.Key;
