@@ -21,17 +21,7 @@ namespace
 	// The cache key: the file name without folder, up to its first dot.
 	FString CacheKey(const FString& Filename)
 	{
-		FString Key = Filename;
-		INT Pos = Key.Find(TEXT("/"), FIND_FROM_END);
-		if (Pos != -1)
-			Key = Key.Mid(Pos + 1);
-		Pos = Key.Find(TEXT("\\"), FIND_FROM_END);
-		if (Pos != -1)
-			Key = Key.Mid(Pos + 1);
-		Pos = Key.Find(TEXT("."));
-		if (Pos != -1)
-			Key = Key.Left(Pos);
-		return Key;
+		return appPathStem(Filename, PATH_FIRST_DOT);
 	}
 
 	// Whether the package is a level: it exports myLevel of class Level.

@@ -10,7 +10,7 @@ namespace
 	void Reuse(TArray<T>& Array)
 	{
 		static_assert(std::is_trivially_destructible<T>::value, "plain values only");
-		Array.Count = 0;
+		Array.Reset();
 	}
 
 

@@ -178,14 +178,11 @@ public:
 		}
 	}
 
-	// Reach the elements through the members above. The fields are public
-	// only while one outside writer of Count remains (the cross
-	// references' work arrays, which are to call Reset).
+protected:
 	T* Data;
 	INT Count;
 	INT Capacity;
 
-protected:
 	// Adds N unconstructed slots; returns the index of the first.
 	INT GrowSlots(INT N)
 	{
