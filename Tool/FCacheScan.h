@@ -6,10 +6,11 @@
 //
 //	FCacheScan Scan(*Folder, *(Folder * TEXT("cache.ini")));
 //	if (Scan.Discover() == 0) ...                    // GetFolderProblem(), or nothing found: GetLastPattern()
-//	Scan.Read(&Listener);                            // records of the files that could be read
+//	Scan.Read(&Listener);                            // a slot per file: its record, or why it could not be read
 //	Scan.CrossReference(&Listener);                  // candidates from the other files' imports
 //	for (INT i = 0; i < Scan.Num(); i++)
-//		Scan.GetRecord(i)->GetFinalName() ...        // GetNameSource, GetBestCandidate, Kind, Extension, ...
+//		if (FCacheRecord* Record = Scan.GetRecord(i))
+//			NamingOf(*Record) ...                    // FNaming.h; Kind, Extension, ExtraInfo, ...
 //
 // The steps run once each, in this order; the cross reference needs every
 // record alive at once.
@@ -25,8 +26,8 @@ public:
 	virtual ~FCacheScanListener() {}
 	// Before the file at Index (from 0) of Count is read.
 	virtual void ReadingFile(INT /*Index*/, INT /*Count*/, const FString& /*RelativePath*/) {}
-	// The file could not be read and gets no record. Message is the text
-	// that was thrown, null when something other than a text was thrown.
+	// The file could not be read and gets no record. Message is the reason
+	// its slot keeps: the text that was thrown.
 	virtual void ReadFailed(const FString& /*RelativePath*/, const TCHAR* /*Message*/) {}
 	// Before the record at Row (from 1) of Count is checked against the
 	// records before it.
@@ -74,16 +75,23 @@ public:
 	// The search pattern used last (for saying where nothing was found).
 	const FString& GetLastPattern() const { return Pattern; }
 
-	// Reads every file found into a record, in the order of the files; a
-	// file that cannot be read is reported to the listener and dropped.
+	// Reads every file found into the slot of that file, in the order of
+	// the files; a file that cannot be read is reported to the listener, and
+	// its slot keeps the reason.
 	void Read(FCacheScanListener* Listener = nullptr);
-	// Checks every pair of records in both directions, once.
+	// Gives every record the candidate names that the other records'
+	// imports make for it, through one index of all the exports.
 	void CrossReference(FCacheScanListener* Listener = nullptr);
 
-	// The records, one per file read, in the order of the files.
-	INT Num() const { return Records.Num(); }
-	// Null once released.
-	FCacheRecord* GetRecord(INT Index) { return Records(Index); }
+	// One slot per file found (after Read), in the order of the files.
+	INT Num() const { return Slots.Num(); }
+	/// The record of the file at Index; null when it could not be read
+	/// (GetReadFailure says why) or once released.
+	FCacheRecord* GetRecord(INT Index) { return Slots(Index).Record; }
+	/// Why the file at Index could not be read; empty when it was.
+	const FString& GetReadFailure(INT Index) const { return Slots(Index).Failure; }
+	// How many files were read into records.
+	INT NumRead() const { return ReadCount; }
 	// Frees a record the front end is done with.
 	void ReleaseRecord(INT Index);
 
@@ -104,5 +112,12 @@ private:
 	FString Pattern;
 	EFolderProblem FolderProblem;
 	DWORD FolderError;
-	TArray<FCacheRecord*> Records;
+	// A file found: its record, or the reason it could not be read.
+	struct FSlot
+	{
+		FCacheRecord* Record = nullptr;
+		FString Failure;
+	};
+	TArray<FSlot> Slots;
+	INT ReadCount = 0;
 };

@@ -30,7 +30,7 @@ namespace
 		}
 		void ReadFailed(const FString& RelativePath, const TCHAR* Message) override
 		{
-			GFeedback->Logf(TEXT("ERROR LOADING %s: %s"), *RelativePath, Message ? Message : TEXT("Exception error!"));
+			GFeedback->Logf(TEXT("ERROR LOADING %s: %s"), *RelativePath, Message);
 		}
 		void CrossCheckingRow(INT Row, INT Count) override
 		{
@@ -64,16 +64,20 @@ namespace
 	void DumpRecords(FCacheScan& Scan)
 	{
 		GFeedback->Logf(TEXT("===================== Dumping output: ======================="));
-		for (INT i = 0; i < Scan.Num(); i++)
+		// The passes count the records, not the files found.
+		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
+			if (const FCacheRecord* Record = Scan.GetRecord(Slot))
+			{
+				GFeedback->Logf(HN_Progress, TEXT("First pass %i/%i ===="), i++, Scan.NumRead());
+				if (Record->bHasNameHint)
+					ReportName(*Record);
+			}
+		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
 		{
-			GFeedback->Logf(HN_Progress, TEXT("First pass %i/%i ===="), i, Scan.Num());
-			if (Scan.GetRecord(i)->bHasNameHint)
-				ReportName(*Scan.GetRecord(i));
-		}
-		for (INT i = 0; i < Scan.Num(); i++)
-		{
-			GFeedback->Logf(HN_Progress, TEXT("Second pass %i/%i ===="), i, Scan.Num());
-			const FCacheRecord& Record = *Scan.GetRecord(i);
+			if (!Scan.GetRecord(Slot))
+				continue;
+			GFeedback->Logf(HN_Progress, TEXT("Second pass %i/%i ===="), i++, Scan.NumRead());
+			const FCacheRecord& Record = *Scan.GetRecord(Slot);
 			if (!Record.bHasNameHint)
 				ReportName(Record);
 			// The line goes into the log file before the file goes: a log
@@ -81,7 +85,7 @@ namespace
 			// where its line says.
 			GLog->Flush();
 			Record.MoveToExtensionFolder();
-			Scan.ReleaseRecord(i);
+			Scan.ReleaseRecord(Slot);
 		}
 	}
 }

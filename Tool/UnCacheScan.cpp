@@ -36,7 +36,7 @@ const TCHAR* FCacheScan::CacheIniProblem()
 
 FCacheScan::~FCacheScan()
 {
-	for (INT i = 0; i < Records.Num(); i++)
+	for (INT i = 0; i < Slots.Num(); i++)
 		ReleaseRecord(i);
 }
 
@@ -116,25 +116,27 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 	FCacheScanListener Silent;
 	if (!Listener)
 		Listener = &Silent;
+	Slots.Clear(Files.Num());
 	for (INT i = 0; i < Files.Num(); i++)
 	{
 		Listener->ReadingFile(i, Files.Num(), Files(i));
-		FCacheRecord* Record;
+		FSlot& Slot = Slots(Slots.Emplace());
 		try
 		{
-			Record = FCacheAnalysis::Analyze(&FilePrefix, Files(i), bHasCacheIni ? *CacheIniPath : nullptr);
+			Slot.Record = FCacheAnalysis::Analyze(&FilePrefix, Files(i), bHasCacheIni ? *CacheIniPath : nullptr);
+			ReadCount++;
+			continue;
 		}
 		catch (const TCHAR* Message)
 		{
-			Listener->ReadFailed(Files(i), Message);
-			continue;
+			Slot.Failure = Message;
 		}
 		catch (...)
 		{
-			Listener->ReadFailed(Files(i), nullptr);
-			continue;
+			// Something other than a text was thrown.
+			Slot.Failure = TEXT("Exception error!");
 		}
-		Records.Append(Record);
+		Listener->ReadFailed(Files(i), *Slot.Failure);
 	}
 	// Each record has the path as a part of its own; the scan keeps every
 	// record until the front end is done, so the list goes.
@@ -144,11 +146,15 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 void FCacheScan::CrossReference(FCacheScanListener* Listener)
 {
 	FCacheScanListener Silent;
+	TArray<FCacheRecord*> Records;
+	for (INT i = 0; i < Slots.Num(); i++)
+		if (Slots(i).Record)
+			Records.Append(Slots(i).Record);
 	FCrossRefIndex(Records).Run(Listener ? *Listener : Silent);
 }
 
 void FCacheScan::ReleaseRecord(INT Index)
 {
-	delete Records(Index);
-	Records(Index) = nullptr;
+	delete Slots(Index).Record;
+	Slots(Index).Record = nullptr;
 }

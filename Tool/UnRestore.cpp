@@ -81,27 +81,14 @@ namespace
 	class FRestoreListener : public FCacheScanListener
 	{
 	public:
-		explicit FRestoreListener(TArray<FRestoreEntry>& InEntries) : Entries(InEntries) {}
-
 		void ReadingFile(INT Index, INT Count, const FString& /*RelativePath*/) override
 		{
-			Current = Index;
 			GFeedback->Logf(HN_Progress, TEXT("Reading cache files %i/%i (%i%%)"), Index + 1, Count, Percent(Index + 1, Count));
-		}
-		void ReadFailed(const FString& /*RelativePath*/, const TCHAR* Message) override
-		{
-			FRestoreEntry& Entry = Entries(Current);
-			Entry.Outcome = RO_Unreadable;
-			Entry.Detail = Message ? Message : TEXT("Exception error!");
 		}
 		void CrossCheckingRow(INT Row, INT Count) override
 		{
 			GFeedback->Logf(HN_Progress, TEXT("Cross-checking cache files %i/%i (%i%%)"), Row, Count - 1, Percent(Row, Count - 1));
 		}
-
-	private:
-		TArray<FRestoreEntry>& Entries;
-		INT Current = 0;
 	};
 }
 
@@ -275,19 +262,20 @@ void FRestore::Scan(FCacheScan& CacheScan)
 	}
 	if (Found == 0)
 		return;
-	FRestoreListener Listener(Entries);
+	FRestoreListener Listener;
 	CacheScan.Read(&Listener);
 	CacheScan.CrossReference(&Listener);
 
-	// The records keep the order of the files, without those not read.
-	INT Next = 0;
+	// One slot per entry, in the order of the files.
 	for (INT i = 0; i < CacheScan.Num(); i++)
 	{
-		const FCacheRecord& Record = *CacheScan.GetRecord(i);
-		while (Next < Entries.Num() && appStrcmp(*Entries(Next).RelativePath, Record.GetRelativePath()) != 0)
-			Next++;
-		if (Next < Entries.Num())
-			Name(Entries(Next), Record);
+		if (const FCacheRecord* Record = CacheScan.GetRecord(i))
+			Name(Entries(i), *Record);
+		else
+		{
+			Entries(i).Outcome = RO_Unreadable;
+			Entries(i).Detail = CacheScan.GetReadFailure(i);
+		}
 		CacheScan.ReleaseRecord(i);
 	}
 }

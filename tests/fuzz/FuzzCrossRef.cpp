@@ -85,7 +85,8 @@ namespace
 	{
 		TArray<FCacheRecord*> Records;
 		for (INT i = 0; i < Scan.Num(); i++)
-			Records.Append(Scan.GetRecord(i));
+			if (Scan.GetRecord(i))
+				Records.Append(Scan.GetRecord(i));
 		return Records;
 	}
 
@@ -94,14 +95,15 @@ namespace
 	// (first the records with a name hint, then the others).
 	std::string Outcome(FCacheScan& Scan)
 	{
-		for (INT i = 0; i < Scan.Num(); i++)
-			CheckCandidates(*Scan.GetRecord(i));
+		const TArray<FCacheRecord*> Records = RecordsOf(Scan);
+		for (INT i = 0; i < Records.Num(); i++)
+			CheckCandidates(*Records(i));
 		FLines Lines;
 		GLog->AddDevice(&Lines);
 		for (INT Pass = 0; Pass < 2; Pass++)
-			for (INT i = 0; i < Scan.Num(); i++)
-				if (Scan.GetRecord(i)->bHasNameHint == (Pass == 0))
-					ReportName(*Scan.GetRecord(i));
+			for (INT i = 0; i < Records.Num(); i++)
+				if (Records(i)->bHasNameHint == (Pass == 0))
+					ReportName(*Records(i));
 		GLog->RemoveDevice(&Lines);
 		return DescribeCandidates(RecordsOf(Scan)) + Lines.Text;
 	}
@@ -110,9 +112,10 @@ namespace
 	// cache.ini.
 	void ForgetCrossReferences(FCacheScan& Scan, const std::vector<BYTE>& Hints)
 	{
-		for (INT i = 0; i < Scan.Num(); i++)
+		const TArray<FCacheRecord*> Records = RecordsOf(Scan);
+		for (INT i = 0; i < Records.Num(); i++)
 		{
-			FCacheRecord& Record = *Scan.GetRecord(i);
+			FCacheRecord& Record = *Records(i);
 			Record.Candidates = TMap<FName, FNameCandidate>();
 			Record.bHasNameHint = Hints[i];
 		}
@@ -157,8 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 				Fuzz::Fail("the scan did not find the cache files");
 			Scan.Read();
 			std::vector<BYTE> Hints;
-			for (INT i = 0; i < Scan.Num(); i++)
-				Hints.push_back(Scan.GetRecord(i)->bHasNameHint);
+			const TArray<FCacheRecord*> Read = RecordsOf(Scan);
+			for (INT i = 0; i < Read.Num(); i++)
+				Hints.push_back(Read(i)->bHasNameHint);
 			Scan.CrossReference();
 			FromScan = Outcome(Scan);
 			ForgetCrossReferences(Scan, Hints);
