@@ -1,0 +1,473 @@
+// Every step of the file manager's moves and copies, failed in turn by the
+// platform switch: whatever step fails, no content is lost, no partial file
+// appears under a real name, no temporary copy stays, and the failure is
+// reported with the system's error.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <gtest/gtest.h>
+#include "TestEnvironment.h"
+#include "PlatformFaults.h"
+#include "TreeDamage.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+	void MakeFile(const std::string& Path, const std::string& Content)
+	{
+		fs::create_directories(fs::path(Path).parent_path());
+		std::ofstream Out(Path, std::ios::binary);
+		Out << Content;
+	}
+
+	// More than two chunks of a copy, so that a write or read in the middle
+	// can fail too.
+	std::string Payload()
+	{
+		std::string Bytes(70000, '\0');
+		for (size_t i = 0; i < Bytes.size(); i++)
+			Bytes[i] = static_cast<char>(i * 7 + i / 251);
+		return Bytes;
+	}
+
+	// Errors that no fallback of the code under test uses, so a reported
+	// number shows that the system's error came through.
+	const uint32_t LOCKED = PLAT_ERROR_SHARING_VIOLATION;
+	const uint32_t DEVICE = 1117; // an I/O device error
+	const uint32_t TAKEN = PLAT_ERROR_FILE_EXISTS;
+}
+
+TEST(PlatFaults, FailsTheNthCallOfAKindAndPutsTheTableBack)
+{
+	FTempFolder Folder;
+	MakeFile(Folder / "file", "bytes");
+	const std::u16string Path = Widen(Folder / "file");
+	{
+		FPlatFaults Faults({ { PCK_Open, 2, LOCKED }, { PCK_Close, 1, DEVICE } });
+		FPlatFile First = PlatOpenRead(Path.c_str());
+		ASSERT_NE(First, nullptr);
+		EXPECT_EQ(PlatOpenRead(Path.c_str()), nullptr);
+		EXPECT_EQ(PlatGetLastError(), LOCKED);
+		EXPECT_EQ(PlatClose(First), 0);
+		EXPECT_EQ(PlatGetLastError(), DEVICE);
+		EXPECT_EQ(Faults.Count(PCK_Open), 2);
+		EXPECT_EQ(Faults.Count(PCK_Close), 1);
+		EXPECT_TRUE(Faults.Fired({ PCK_Open, 2, LOCKED }));
+		EXPECT_FALSE(Faults.Fired({ PCK_Open, 3, LOCKED }));
+	}
+	EXPECT_EQ(std::memcmp(&GPlatFileCalls, &PlatRealFileCalls(), sizeof(FPlatFileCalls)), 0);
+	// The failed close closed the file: it can go at once, on Windows too.
+	EXPECT_TRUE(PlatDeleteFile(Path.c_str()));
+}
+
+TEST(PlatFaults, EveryKindFailsWithItsErrorAndIsCounted)
+{
+	FTempFolder Folder;
+	MakeFile(Folder / "file", "bytes");
+	const std::u16string File = Widen(Folder / "file"), Other = Widen(Folder / "other"), Sub = Widen(Folder / "sub");
+	const std::u16string All = Widen(Folder / "*");
+	FPlatFindData Data;
+	BYTE Buffer[8];
+	INT Done = 1;
+	const struct
+	{
+		EPlatCallKind Kind;
+		std::function<bool()> Fails;
+	} Cases[] = {
+		{ PCK_Open, [&] { return PlatOpenRead(File.c_str()) == nullptr; } },
+		{ PCK_Create, [&] { return PlatOpenWrite(Other.c_str(), PLAT_CREATE_NEW, 0) == nullptr; } },
+		{ PCK_Rename, [&] { return !PlatMoveFile(File.c_str(), Other.c_str()); } },
+		{ PCK_Rename, [&] { return !PlatReplaceFile(File.c_str(), Other.c_str()); } },
+		{ PCK_Delete, [&] { return !PlatDeleteFile(File.c_str()); } },
+		{ PCK_List, [&] { return PlatFindFirst(All.c_str(), &Data) == nullptr; } },
+		{ PCK_MakeFolder, [&] { return !PlatCreateDirectory(Sub.c_str()); } },
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(PlatCallKindName(Case.Kind));
+		FPlatFaults Faults({ { Case.Kind, 1, LOCKED } });
+		EXPECT_TRUE(Case.Fails());
+		EXPECT_EQ(PlatGetLastError(), LOCKED);
+		EXPECT_EQ(Faults.Count(Case.Kind), 1);
+	}
+	EXPECT_EQ(ReadTreeContents(Folder.Path()).size(), 1u) << "nothing was made, moved or deleted";
+
+	FPlatFile In = PlatOpenRead(File.c_str());
+	FPlatFile Out = PlatOpenWrite(Other.c_str(), PLAT_CREATE_NEW, 0);
+	ASSERT_TRUE(In && Out);
+	{
+		FPlatFaults Faults({ { PCK_Read, 1, DEVICE }, { PCK_Write, 1, DEVICE }, { PCK_Flush, 1, DEVICE } });
+		EXPECT_FALSE(PlatRead(In, Buffer, sizeof(Buffer), &Done));
+		EXPECT_EQ(Done, 0);
+		Done = 1;
+		EXPECT_FALSE(PlatWrite(Out, Buffer, 1, &Done));
+		EXPECT_EQ(Done, 0);
+		EXPECT_FALSE(PlatFlushFile(Out));
+		EXPECT_EQ(PlatGetLastError(), DEVICE);
+		EXPECT_TRUE(PlatRead(In, Buffer, sizeof(Buffer), &Done));
+		EXPECT_EQ(Done, 5);
+	}
+	PlatClose(In);
+	PlatClose(Out);
+}
+
+// ---------------------------------------------------------------------------
+// The file manager's moves and its copy without replacing.
+
+namespace
+{
+	enum EFileOp
+	{
+		OP_MoveSameVolume,
+		OP_MoveAcrossVolumes,   // the rename reports another volume: copy, then delete
+		OP_MoveOntoSameBytes,   // the destination holds the same bytes: replaced
+		OP_MoveOntoSameBytesAcrossVolumes, // ... on another volume: the source goes
+		OP_CopyNew,
+	};
+
+	const char* OpName(EFileOp Op)
+	{
+		switch (Op)
+		{
+		case OP_MoveSameVolume: return "move";
+		case OP_MoveAcrossVolumes: return "move across volumes";
+		case OP_MoveOntoSameBytes: return "move onto the same bytes";
+		case OP_MoveOntoSameBytesAcrossVolumes: return "move onto the same bytes across volumes";
+		case OP_CopyNew: return "copy without replacing";
+		}
+		return "?";
+	}
+
+	// Faults that every run of the operation has, to take its path: two
+	// volumes are simulated by the rename that says so.
+	std::vector<FPlatFault> SetupOf(EFileOp Op)
+	{
+		const FPlatFault OtherVolume = { PCK_Rename, 1, PLAT_ERROR_NOT_SAME_DEVICE };
+		switch (Op)
+		{
+		case OP_MoveAcrossVolumes: return { OtherVolume };
+		case OP_MoveOntoSameBytesAcrossVolumes: return { OtherVolume, { PCK_Rename, 2, PLAT_ERROR_NOT_SAME_DEVICE } };
+		default: return {};
+		}
+	}
+
+	// What an operation came to.
+	struct FFileOutcome
+	{
+		bool Done = false;
+		uint32_t Reported = 0; // the error of the failure (Move: of its warning)
+		ECopyResult Copy = CR_Ok;
+		std::string Log;
+	};
+
+	// A source, a bystander beside the destination, and for the moves onto
+	// an existing file the destination with the same bytes.
+	class FFileOpFixture
+	{
+	public:
+		FTempFolder Folder;
+		const std::string Src = Folder / "a/src.bin";
+		const std::string Dest = Folder / "b/dest.bin";
+
+		explicit FFileOpFixture(EFileOp InOp)
+			: Op(InOp)
+		{
+			MakeFile(Src, Payload());
+			MakeFile(Folder / "b/other.bin", "another file");
+			if (Op == OP_MoveOntoSameBytes || Op == OP_MoveOntoSameBytesAcrossVolumes)
+				MakeFile(Dest, Payload());
+		}
+
+		FFileOutcome Run()
+		{
+			FRecordingDevice Log;
+			GLog->AddDevice(&Log);
+			FFileOutcome Outcome;
+			if (Op == OP_CopyNew)
+			{
+				FFileInfo Read;
+				EXPECT_TRUE(GFileManager->GetFileInfo(Widen(Src).c_str(), Read));
+				const FCopyResult Copy = GFileManager->CopyNew(Widen(Dest).c_str(), Widen(Src).c_str(), &Read);
+				Outcome.Done = Copy.Ok();
+				Outcome.Reported = Copy.Error;
+				Outcome.Copy = Copy.Result;
+			}
+			else
+			{
+				Outcome.Done = GFileManager->Move(Widen(Dest).c_str(), Widen(Src).c_str(), 1, 0, 0) != 0;
+				const size_t Open = Log.Lines.rfind('(');
+				if (Open != std::string::npos)
+					Outcome.Reported = static_cast<uint32_t>(std::stoul(Log.Lines.substr(Open + 1)));
+			}
+			GLog->RemoveDevice(&Log);
+			Outcome.Log = Log.Lines;
+			return Outcome;
+		}
+
+		std::string MoveWarning(uint32_t Code) const
+		{
+			return "Warning: Error moving file '" + Src + "' to '" + Dest + "' (" + std::to_string(Code) + ")\n";
+		}
+
+	private:
+		EFileOp Op;
+	};
+
+	// Reported: the error the failure names, 0 when the operation still
+	// does its work (a failure it can do without). Calls First to Last of
+	// Kind fail, one per run; Last 0 means up to the last one.
+	struct FFileCase
+	{
+		EFileOp Op;
+		EPlatCallKind Kind;
+		int First, Last;
+		uint32_t Error;
+		uint32_t Reported;
+		ECopyResult Copy;
+	};
+
+	const FFileCase FileCases[] = {
+		{ OP_MoveSameVolume, PCK_Rename, 1, 0, LOCKED, LOCKED, CR_Ok },
+
+		// Copy to a temporary file, renamed into place; then the source goes.
+		{ OP_MoveAcrossVolumes, PCK_Open, 1, 0, LOCKED, LOCKED, CR_Ok },
+		{ OP_MoveAcrossVolumes, PCK_Create, 1, 0, LOCKED, LOCKED, CR_Ok },
+		{ OP_MoveAcrossVolumes, PCK_Read, 1, 0, DEVICE, DEVICE, CR_Ok },
+		{ OP_MoveAcrossVolumes, PCK_Write, 1, 0, DEVICE, DEVICE, CR_Ok },
+		{ OP_MoveAcrossVolumes, PCK_Flush, 1, 0, DEVICE, DEVICE, CR_Ok },
+		{ OP_MoveAcrossVolumes, PCK_Close, 1, 1, DEVICE, DEVICE, CR_Ok }, // the copy
+		{ OP_MoveAcrossVolumes, PCK_Close, 2, 0, DEVICE, 0, CR_Ok },      // the source, once read
+		{ OP_MoveAcrossVolumes, PCK_Rename, 2, 0, LOCKED, LOCKED, CR_Ok },
+		// The source stays, so its copy goes again.
+		{ OP_MoveAcrossVolumes, PCK_Delete, 1, 0, LOCKED, LOCKED, CR_Ok },
+
+		// The bytes are compared, then the destination replaced. When they
+		// cannot be compared, the name counts as taken.
+		{ OP_MoveOntoSameBytes, PCK_Rename, 1, 1, LOCKED, LOCKED, CR_Ok },
+		{ OP_MoveOntoSameBytes, PCK_Open, 1, 0, LOCKED, PLAT_ERROR_ALREADY_EXISTS, CR_Ok },
+		{ OP_MoveOntoSameBytes, PCK_Read, 1, 0, DEVICE, PLAT_ERROR_ALREADY_EXISTS, CR_Ok },
+		{ OP_MoveOntoSameBytes, PCK_Close, 1, 0, DEVICE, 0, CR_Ok },
+		{ OP_MoveOntoSameBytes, PCK_Rename, 2, 2, LOCKED, LOCKED, CR_Ok },
+
+		{ OP_MoveOntoSameBytesAcrossVolumes, PCK_Open, 1, 0, LOCKED, PLAT_ERROR_ALREADY_EXISTS, CR_Ok },
+		{ OP_MoveOntoSameBytesAcrossVolumes, PCK_Read, 1, 0, DEVICE, PLAT_ERROR_ALREADY_EXISTS, CR_Ok },
+		{ OP_MoveOntoSameBytesAcrossVolumes, PCK_Close, 1, 0, DEVICE, 0, CR_Ok },
+		{ OP_MoveOntoSameBytesAcrossVolumes, PCK_Delete, 1, 0, LOCKED, LOCKED, CR_Ok },
+
+		{ OP_CopyNew, PCK_Open, 1, 0, LOCKED, LOCKED, CR_SourceFailed },
+		{ OP_CopyNew, PCK_Create, 1, 0, LOCKED, LOCKED, CR_DestFailed },
+		{ OP_CopyNew, PCK_Read, 1, 0, DEVICE, DEVICE, CR_SourceFailed },
+		{ OP_CopyNew, PCK_Write, 1, 0, DEVICE, DEVICE, CR_DestFailed },
+		{ OP_CopyNew, PCK_Flush, 1, 0, DEVICE, DEVICE, CR_DestFailed },
+		{ OP_CopyNew, PCK_Close, 1, 1, DEVICE, DEVICE, CR_DestFailed },
+		{ OP_CopyNew, PCK_Close, 2, 0, DEVICE, 0, CR_Ok },
+		{ OP_CopyNew, PCK_Rename, 1, 0, LOCKED, LOCKED, CR_DestFailed },
+		// Another run holds the temporary name: the next one is taken.
+		{ OP_CopyNew, PCK_Create, 1, 0, TAKEN, 0, CR_Ok },
+	};
+
+	struct FCountedRun
+	{
+		FPlatCallCounts Counts{};
+		FTreeContents After;
+	};
+
+	// The operation without a fault of its own: what it calls, and the tree
+	// it leaves.
+	FCountedRun CountRun(EFileOp Op)
+	{
+		FFileOpFixture Fixture(Op);
+		FCountedRun Counted;
+		{
+			FPlatFaults Faults(SetupOf(Op));
+			const FFileOutcome Outcome = Fixture.Run();
+			EXPECT_TRUE(Outcome.Done) << OpName(Op) << ": " << Outcome.Log;
+			Counted.Counts = Faults.AllCounts();
+		}
+		Counted.After = ReadTreeContents(Fixture.Folder.Path());
+		return Counted;
+	}
+}
+
+namespace
+{
+	// One run of Case's operation with Fault (and the operation's own
+	// setup): the tree is either as the clean run left it or as it was, and
+	// the failure is reported with its error.
+	void RunFailingStep(const FFileCase& Case, const FPlatFault& Fault, const FCountedRun& Clean)
+	{
+		SCOPED_TRACE(std::string(OpName(Case.Op)) + ", " + DescribeFault(Fault));
+		FFileOpFixture Fixture(Case.Op);
+		const FTreeContents Before = ReadTreeContents(Fixture.Folder.Path());
+		std::vector<FPlatFault> Faults = SetupOf(Case.Op);
+		Faults.push_back(Fault);
+		FFileOutcome Outcome;
+		{
+			FPlatFaults Switch(Faults);
+			Outcome = Fixture.Run();
+			EXPECT_TRUE(Switch.Fired(Fault));
+		}
+		const FTreeContents After = ReadTreeContents(Fixture.Folder.Path());
+		EXPECT_EQ(TreeDamage(Before, After), std::vector<std::string>{});
+		// Done as if nothing had failed, or not done at all.
+		EXPECT_EQ(After, Case.Reported ? Before : Clean.After);
+		EXPECT_EQ(Outcome.Done, Case.Reported == 0) << Outcome.Log;
+		EXPECT_EQ(Outcome.Reported, Case.Reported);
+		if (Case.Op == OP_CopyNew)
+		{
+			EXPECT_EQ(Outcome.Copy, Case.Copy);
+			EXPECT_EQ(Outcome.Log, "");
+		}
+		else
+		{
+			EXPECT_EQ(Outcome.Log, Case.Reported ? Fixture.MoveWarning(Case.Reported) : "");
+		}
+	}
+}
+
+TEST(FileManagerFaults, EveryStepOfEveryMoveAndCopyFailsSafely)
+{
+	std::map<EFileOp, FCountedRun> Counted;
+	std::map<EFileOp, std::vector<FPlatFault>> Tried;
+	for (const FFileCase& Case : FileCases)
+	{
+		if (!Counted.count(Case.Op))
+			Counted[Case.Op] = CountRun(Case.Op);
+		const int Calls = Counted[Case.Op].Counts[Case.Kind];
+		const int Last = Case.Last ? Case.Last : Calls;
+		EXPECT_TRUE(Case.First >= 1 && Case.First <= Last && Last <= Calls)
+			<< OpName(Case.Op) << ": " << PlatCallKindName(Case.Kind) << " " << Case.First << ".." << Last << " of " << Calls << " calls";
+		for (int Nth = Case.First; Nth <= Last && Nth <= Calls; Nth++)
+		{
+			Tried[Case.Op].push_back({ Case.Kind, Nth, Case.Error });
+			RunFailingStep(Case, Tried[Case.Op].back(), Counted[Case.Op]);
+		}
+	}
+	// The table leaves no step of an operation out.
+	for (const auto& Entry : Counted)
+		EXPECT_EQ(UntriedCalls(Entry.second.Counts, SetupOf(Entry.first), Tried[Entry.first]), std::vector<std::string>{}) << OpName(Entry.first);
+}
+
+// When the temporary copy cannot be removed either, it stays under its
+// temporary name only: nothing partial has a real name.
+TEST(FileManagerFaults, ACopyThatCannotBeRemovedStaysUnderItsTemporaryName)
+{
+	FFileOpFixture Fixture(OP_CopyNew);
+	const FTreeContents Before = ReadTreeContents(Fixture.Folder.Path());
+	FFileOutcome Outcome;
+	{
+		FPlatFaults Switch({ { PCK_Write, 2, DEVICE }, { PCK_Delete, 1, LOCKED } });
+		Outcome = Fixture.Run();
+		EXPECT_EQ(Switch.Count(PCK_Delete), 1);
+	}
+	EXPECT_EQ(Outcome.Copy, CR_DestFailed);
+	EXPECT_EQ(Outcome.Reported, DEVICE);
+	const std::vector<std::string> Damage = TreeDamage(Before, ReadTreeContents(Fixture.Folder.Path()));
+	ASSERT_EQ(Damage.size(), 1u);
+	EXPECT_EQ(Damage[0].compare(0, 23, "temporary file left: b/"), 0) << Damage[0];
+}
+
+// ---------------------------------------------------------------------------
+// The log file.
+
+namespace
+{
+	// Closes the log file and forgets that it was ever opened.
+	void ForgetLogFile()
+	{
+		delete GLogFile.Writer;
+		GLogFile.Writer = nullptr;
+		GLogFile.WasOpened = 0;
+		GLogFile.OpenFailed = 0;
+		GLogFile.CopyToDebugger = 0;
+	}
+
+	std::string LogLine(int Index)
+	{
+		char Text[80];
+		std::snprintf(Text, sizeof(Text), "line %03d of the run, long enough to fill the buffer", Index);
+		return Text;
+	}
+
+	struct FLogOutcome
+	{
+		std::string Thrown; // what stopped the run, "" when nothing did
+		std::string File;   // the log file's bytes; "<none>" when there is none
+	};
+
+	// A run as the programs log: lines enough to fill the writer's buffer
+	// twice, a flush, the last lines and the shut-down. A failure that is
+	// thrown stops the run, which then shuts down as the programs do.
+	FLogOutcome RunLog(const FTempFolder& Folder)
+	{
+		const fs::path Saved = fs::current_path();
+		fs::current_path(Folder.Path());
+		ForgetLogFile();
+		FLogOutcome Outcome;
+		Outcome.Thrown = ThrownMessage([] {
+			GLogFile.Log(TEXT("first"));
+			for (INT i = 0; i < 120; i++)
+				GLogFile.Log(Widen(LogLine(i)).c_str());
+			GLogFile.Flush();
+			GLogFile.Log(TEXT("last"));
+		});
+		GLogFile.TearDown();
+		ForgetLogFile();
+		fs::current_path(Saved);
+		std::ifstream In(Folder / "Vellimor.log", std::ios::binary);
+		Outcome.File = In ? std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()) : "<none>";
+		return Outcome;
+	}
+}
+
+// A failing log file is reported, and what was written before the failure
+// stays in it.
+TEST(LogFileFaults, EveryStepOfTheLogFileFailsVisibly)
+{
+	// LastWhole: the last line that must be in the file, whole; Thrown: how
+	// the failure stops the run ("" when it does not).
+	const struct
+	{
+		EPlatCallKind Kind;
+		int Nth;
+		uint32_t Error;
+		const char* Thrown;
+		const char* LastWhole;
+	} Cases[] = {
+		{ PCK_Create, 1, LOCKED, "", nullptr },
+		{ PCK_Write, 1, PLAT_ERROR_DISK_FULL, "Write to file failed", "line 068" }, // the buffer full, within a line
+		{ PCK_Write, 2, PLAT_ERROR_DISK_FULL, "Write to file failed", "line 119" }, // the flush
+	};
+	for (const auto& Case : Cases)
+	{
+		const FPlatFault Fault = { Case.Kind, Case.Nth, Case.Error };
+		SCOPED_TRACE(DescribeFault(Fault));
+		FTempFolder Folder;
+		FLogOutcome Outcome;
+		{
+			FPlatFaults Switch({ Fault });
+			Outcome = RunLog(Folder);
+			EXPECT_TRUE(Switch.Fired(Fault));
+		}
+		EXPECT_EQ(Outcome.Thrown, Case.Thrown);
+		if (!Case.LastWhole)
+		{
+			EXPECT_EQ(Outcome.File, "<none>");
+			continue;
+		}
+		size_t At = Outcome.File.find("\r\nLog: first\r\n");
+		EXPECT_NE(At, std::string::npos) << Outcome.File;
+		for (INT i = 0; At != std::string::npos; i++)
+		{
+			const std::string Line = "\r\nLog: " + LogLine(i) + "\r\n";
+			At = Outcome.File.find(Line, At);
+			EXPECT_NE(At, std::string::npos) << Line;
+			if (LogLine(i).compare(0, 8, Case.LastWhole) == 0)
+				break;
+		}
+	}
+}
