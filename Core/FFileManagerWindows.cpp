@@ -150,6 +150,17 @@ BOOL FArchiveFileReader::Close()
 // ---------------------------------------------------------------------------
 // Writer.
 
+namespace
+{
+	// With the system's reason: a full disk and a lost network share call
+	// for different remedies.
+	[[noreturn]] void ThrowWriteFailed()
+	{
+		const DWORD Code = PlatGetLastError();
+		appThrowFormatted(TEXT("Write to file failed: %s (%i)"), appSystemErrorText(Code), (INT)Code);
+	}
+}
+
 FArchiveFileWriter::FArchiveFileWriter(void* InHandle, FOutputDevice* InError, INT InPos)
 	: Handle(InHandle), Error(InError), Pos(InPos), BufferCount(0)
 {
@@ -201,7 +212,7 @@ void FArchiveFileWriter::Flush()
 	{
 		INT Done = 0;
 		if (!PlatWrite(Handle, Buffer, BufferCount, &Done))
-			appThrowFormatted(TEXT("Write to file failed"));
+			ThrowWriteFailed();
 	}
 	BufferCount = 0;
 }
@@ -224,7 +235,7 @@ BOOL FArchiveFileWriter::Close()
 		const int Ok = PlatClose(Handle);
 		Handle = nullptr;
 		if (!Ok)
-			appThrowFormatted(TEXT("Write to file failed"));
+			ThrowWriteFailed();
 	}
 	return 1;
 }

@@ -309,8 +309,10 @@ TEST_F(ArchiveFileTest, WriteAfterCloseFails)
 	EXPECT_TRUE(Writer->Close());
 	BYTE One = 1;
 	Writer->Serialize(&One, 1);
-	EXPECT_EQ(ThrownMessage([&] { Writer->Flush(); }), "Write to file failed");
-	EXPECT_EQ(ThrownMessage([&] { Writer->Seek(0); }), "Write to file failed");
+	// The reason is the system's: the handle is gone.
+	const std::string Reason = "Write to file failed: " + Narrow(appSystemErrorText(PLAT_ERROR_INVALID_HANDLE)) + " (6)";
+	EXPECT_EQ(ThrownMessage([&] { Writer->Flush(); }), Reason);
+	EXPECT_EQ(ThrownMessage([&] { Writer->Seek(0); }), Reason);
 	delete Writer;
 }
 

@@ -430,17 +430,18 @@ TEST(LogFileFaults, EveryStepOfTheLogFileFailsVisibly)
 {
 	// LastWhole: the last line that must be in the file, whole; Thrown: how
 	// the failure stops the run ("" when it does not).
+	const std::string DiskFull = "Write to file failed: " + Narrow(appSystemErrorText(PLAT_ERROR_DISK_FULL)) + " (112)";
 	const struct
 	{
 		EPlatCallKind Kind;
 		int Nth;
 		uint32_t Error;
-		const char* Thrown;
+		std::string Thrown;
 		const char* LastWhole;
 	} Cases[] = {
 		{ PCK_Create, 1, LOCKED, "", nullptr },
-		{ PCK_Write, 1, PLAT_ERROR_DISK_FULL, "Write to file failed", "line 068" }, // the buffer full, within a line
-		{ PCK_Write, 2, PLAT_ERROR_DISK_FULL, "Write to file failed", "line 119" }, // the flush
+		{ PCK_Write, 1, PLAT_ERROR_DISK_FULL, DiskFull, "line 068" }, // the buffer full, within a line
+		{ PCK_Write, 2, PLAT_ERROR_DISK_FULL, DiskFull, "line 119" }, // the flush
 	};
 	for (const auto& Case : Cases)
 	{
