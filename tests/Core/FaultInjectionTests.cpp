@@ -397,6 +397,7 @@ namespace
 	{
 		std::string Thrown; // what stopped the run, "" when nothing did
 		std::string File;   // the log file's bytes; "<none>" when there is none
+		BOOL bOpenFailed = 0;
 	};
 
 	// A run as the programs log: lines enough to fill the writer's buffer
@@ -415,6 +416,7 @@ namespace
 			GLogFile.Flush();
 			GLogFile.Log(TEXT("last"));
 		});
+		Outcome.bOpenFailed = GLogFile.OpenFailed;
 		GLogFile.TearDown();
 		ForgetLogFile();
 		fs::current_path(Saved);
@@ -455,6 +457,7 @@ TEST(LogFileFaults, EveryStepOfTheLogFileFailsVisibly)
 			EXPECT_TRUE(Switch.Fired(Fault));
 		}
 		EXPECT_EQ(Outcome.Thrown, Case.Thrown);
+		EXPECT_EQ(Outcome.bOpenFailed, Case.Kind == PCK_Create);
 		if (!Case.LastWhole)
 		{
 			EXPECT_EQ(Outcome.File, "<none>");
