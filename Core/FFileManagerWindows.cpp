@@ -154,10 +154,13 @@ namespace
 {
 	// With the system's reason: a full disk and a lost network share call
 	// for different remedies.
+	// The error stays the last one, for a catcher that keeps the number.
 	[[noreturn]] void ThrowWriteFailed()
 	{
 		const DWORD Code = PlatGetLastError();
-		appThrowFormatted(TEXT("Write to file failed: %s (%i)"), appSystemErrorText(Code), (INT)Code);
+		const TCHAR* Text = appSystemErrorText(Code);
+		PlatSetLastError(Code);
+		appThrowFormatted(TEXT("Write to file failed: %s (%i)"), Text, (INT)Code);
 	}
 }
 

@@ -28,6 +28,7 @@ FOutputDeviceFile::FOutputDeviceFile()
 	, OpenFailed(0)
 	, OpenError(0)
 	, OpenRefusedLink(0)
+	, CloseError(0)
 	, CopyToDebugger(PlatIsWindowsXPOrLater() && PlatIsDebuggerPresent() ? 1 : 0)
 {
 }
@@ -125,7 +126,18 @@ void FOutputDeviceFile::TearDown()
 {
 	if (!Writer)
 		return;
-	Logf(TEXT("Log file closed, %s"), appDateTime());
+	// Closed here rather than by the destructor, which would swallow a
+	// failure of the last lines or of the close.
+	try
+	{
+		Logf(TEXT("Log file closed, %s"), appDateTime());
+		Writer->Close();
+	}
+	catch (...)
+	{
+		const DWORD Code = PlatGetLastError();
+		CloseError = Code ? Code : PLAT_ERROR_WRITE_PROTECT;
+	}
 	delete Writer;
 	Writer = nullptr;
 }

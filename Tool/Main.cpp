@@ -86,6 +86,17 @@ BOOL LogFileIsOpen()
 	return 0;
 }
 
+// The log's last lines and its closing come after everything else; when
+// they fail, the results may be lost, so the run fails too.
+BOOL LogFileWasClosed()
+{
+	if (!GLogFile.CloseError)
+		return 1;
+	GFeedback->Logf(TEXT("ERROR: The log file %s could not be written to its end: %s (%d)"), LOG_FILE_NAME,
+		appSystemErrorText(GLogFile.CloseError), (INT)GLogFile.CloseError);
+	return 0;
+}
+
 void FlushLogFile()
 {
 	if (GLogFile.Writer)
@@ -154,7 +165,10 @@ int main(int ArgCount, char** Args)
 
 	GLog->Logf(HN_Exit, TEXT("Exiting."));
 	ToolShutDown();
-	// Nothing logs from here on.
+	// Nothing logs from here on; the console still takes a line. A run that
+	// failed has said so already.
+	if (ExitCode == 0 && !LogFileWasClosed())
+		ExitCode = 1;
 	PauseBeforeExit();
 	return ExitCode;
 }

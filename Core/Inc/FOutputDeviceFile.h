@@ -16,6 +16,10 @@ public:
 	// Set when the name is a link (or anything but a plain file): the log
 	// replaces its file, and through a link that would empty another file.
 	BOOL OpenRefusedLink;
+	// The system's error number when the last lines could not be written or
+	// the file not closed at the tear-down, else 0: nothing logs any more
+	// then, so the program has to say it.
+	DWORD CloseError;
 	BOOL CopyToDebugger;
 
 	FOutputDeviceFile();

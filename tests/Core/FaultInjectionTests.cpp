@@ -383,6 +383,8 @@ namespace
 		GLogFile.Writer = nullptr;
 		GLogFile.WasOpened = 0;
 		GLogFile.OpenFailed = 0;
+		GLogFile.OpenError = 0;
+		GLogFile.CloseError = 0;
 		GLogFile.CopyToDebugger = 0;
 	}
 
@@ -393,11 +395,14 @@ namespace
 		return Text;
 	}
 
+	// Where a failure of the log file shows: the message that stops the run,
+	// or the device's error numbers, for the program to report.
 	struct FLogOutcome
 	{
-		std::string Thrown; // what stopped the run, "" when nothing did
+		std::string Thrown; // "" when nothing stopped the run
+		DWORD OpenError = 0;
+		DWORD CloseError = 0;
 		std::string File;   // the log file's bytes; "<none>" when there is none
-		BOOL bOpenFailed = 0;
 	};
 
 	// A run as the programs log: lines enough to fill the writer's buffer
@@ -416,62 +421,86 @@ namespace
 			GLogFile.Flush();
 			GLogFile.Log(TEXT("last"));
 		});
-		Outcome.bOpenFailed = GLogFile.OpenFailed;
 		GLogFile.TearDown();
+		Outcome.OpenError = GLogFile.OpenError;
+		Outcome.CloseError = GLogFile.CloseError;
 		ForgetLogFile();
 		fs::current_path(Saved);
 		std::ifstream In(Folder / "Vellimor.log", std::ios::binary);
 		Outcome.File = In ? std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()) : "<none>";
 		return Outcome;
 	}
+
+	// Whether the first Count lines of the run are in the log file, whole
+	// and in order.
+	bool HoldsLines(const std::string& File, int Count)
+	{
+		size_t At = File.find("\r\nLog: first\r\n");
+		for (int i = 0; i < Count && At != std::string::npos; i++)
+			At = File.find("\r\nLog: " + LogLine(i) + "\r\n", At);
+		return At != std::string::npos;
+	}
+
+	enum ELogReport
+	{
+		LR_Thrown,     // the message that stops the run names the error
+		LR_OpenError,  // the device was never opened; the program reports it
+		LR_CloseError, // the last lines or the close failed; the program reports it
+	};
 }
 
-// A failing log file is reported, and what was written before the failure
-// stays in it.
+// Every step of the log file fails in turn: the failure is reported with
+// its error, and what was written before it stays in the file.
 TEST(LogFileFaults, EveryStepOfTheLogFileFailsVisibly)
 {
-	// LastWhole: the last line that must be in the file, whole; Thrown: how
-	// the failure stops the run ("" when it does not).
-	const std::string DiskFull = "Write to file failed: " + Narrow(appSystemErrorText(PLAT_ERROR_DISK_FULL)) + " (112)";
+	const uint32_t FULL = PLAT_ERROR_DISK_FULL;
+	// Whole: the lines of the run that must be in the file (-1: no file).
 	const struct
 	{
 		EPlatCallKind Kind;
 		int Nth;
 		uint32_t Error;
-		std::string Thrown;
-		const char* LastWhole;
+		ELogReport Report;
+		int Whole;
 	} Cases[] = {
-		{ PCK_Create, 1, LOCKED, "", nullptr },
-		{ PCK_Write, 1, PLAT_ERROR_DISK_FULL, DiskFull, "line 068" }, // the buffer full, within a line
-		{ PCK_Write, 2, PLAT_ERROR_DISK_FULL, DiskFull, "line 119" }, // the flush
+		{ PCK_Create, 1, LOCKED, LR_OpenError, -1 },
+		{ PCK_Write, 1, FULL, LR_Thrown, 69 },   // the buffer full, within line 69
+		{ PCK_Write, 2, FULL, LR_Thrown, 120 },  // the flush
+		{ PCK_Write, 3, FULL, LR_CloseError, 120 }, // the last lines, at the tear-down
+		{ PCK_Close, 1, DEVICE, LR_CloseError, 120 },
 	};
+	FPlatCallCounts Counts;
+	{
+		FTempFolder Folder;
+		FPlatFaults Counting;
+		const FLogOutcome Clean = RunLog(Folder);
+		EXPECT_EQ(Clean.Thrown + std::to_string(Clean.OpenError) + std::to_string(Clean.CloseError), "00");
+		EXPECT_TRUE(HoldsLines(Clean.File, 120));
+		Counts = Counting.AllCounts();
+	}
+	std::vector<FPlatFault> Tried;
 	for (const auto& Case : Cases)
 	{
-		const FPlatFault Fault = { Case.Kind, Case.Nth, Case.Error };
-		SCOPED_TRACE(DescribeFault(Fault));
+		Tried.push_back({ Case.Kind, Case.Nth, Case.Error });
+		SCOPED_TRACE(DescribeFault(Tried.back()));
 		FTempFolder Folder;
 		FLogOutcome Outcome;
 		{
-			FPlatFaults Switch({ Fault });
+			FPlatFaults Switch({ Tried.back() });
 			Outcome = RunLog(Folder);
-			EXPECT_TRUE(Switch.Fired(Fault));
+			EXPECT_TRUE(Switch.Fired(Tried.back()));
 		}
-		EXPECT_EQ(Outcome.Thrown, Case.Thrown);
-		EXPECT_EQ(Outcome.bOpenFailed, Case.Kind == PCK_Create);
-		if (!Case.LastWhole)
-		{
+		const std::string Number = "(" + std::to_string(Case.Error) + ")";
+		EXPECT_EQ(Outcome.Thrown, Case.Report == LR_Thrown ? "Write to file failed: " + Narrow(appSystemErrorText(Case.Error)) + " " + Number : "");
+		EXPECT_EQ(Outcome.OpenError, Case.Report == LR_OpenError ? Case.Error : 0u);
+		EXPECT_EQ(Outcome.CloseError, Case.Report == LR_CloseError ? Case.Error : 0u);
+		if (Case.Whole < 0)
 			EXPECT_EQ(Outcome.File, "<none>");
-			continue;
-		}
-		size_t At = Outcome.File.find("\r\nLog: first\r\n");
-		EXPECT_NE(At, std::string::npos) << Outcome.File;
-		for (INT i = 0; At != std::string::npos; i++)
-		{
-			const std::string Line = "\r\nLog: " + LogLine(i) + "\r\n";
-			At = Outcome.File.find(Line, At);
-			EXPECT_NE(At, std::string::npos) << Line;
-			if (LogLine(i).compare(0, 8, Case.LastWhole) == 0)
-				break;
-		}
+		else
+			EXPECT_TRUE(HoldsLines(Outcome.File, Case.Whole)) << Outcome.File;
 	}
+	// Every step is in the table. The log file is never flushed to the disk
+	// by the system's call: closing it is its last step.
+	EXPECT_EQ(UntriedCalls(Counts, {}, Tried), std::vector<std::string>{});
+	EXPECT_EQ(Counts[PCK_Flush], 0);
 }
