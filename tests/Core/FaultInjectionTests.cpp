@@ -495,9 +495,13 @@ TEST(LogFileFaults, EveryStepOfTheLogFileFailsVisibly)
 		EXPECT_EQ(Outcome.OpenError, Case.Report == LR_OpenError ? Case.Error : 0u);
 		EXPECT_EQ(Outcome.CloseError, Case.Report == LR_CloseError ? Case.Error : 0u);
 		if (Case.Whole < 0)
+		{
 			EXPECT_EQ(Outcome.File, "<none>");
+		}
 		else
+		{
 			EXPECT_TRUE(HoldsLines(Outcome.File, Case.Whole)) << Outcome.File;
+		}
 	}
 	// Every step is in the table. The log file is never flushed to the disk
 	// by the system's call: closing it is its last step.

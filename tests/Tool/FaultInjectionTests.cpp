@@ -237,11 +237,17 @@ namespace
 		EXPECT_EQ(Outcome.Cache, WithStaying(Clean.After, Clean.Before, Case.Stays));
 		// A file moves only after its line is in the log file.
 		for (const auto& Entry : Outcome.Cache)
+		{
 			if (!Clean.Before.count(Entry.first))
+			{
 				EXPECT_NE(Outcome.Log.find(fs::path(Entry.first).filename().string()), std::string::npos) << Entry.first;
+			}
+		}
 		EXPECT_EQ(Outcome.Thrown.empty(), Case.End != SE_Stopped) << Outcome.Thrown;
 		if (Case.End != SE_Stopped)
+		{
 			EXPECT_EQ(Outcome.Result, Case.End == SE_Done);
+		}
 		const std::string Says = Case.Says == SYSTEM_TEXT ? Narrow(appSystemErrorText(Case.Error)) : Case.Says;
 		EXPECT_TRUE(SaysIt(Outcome.Said, Says, Case.Number)) << "no line says \"" << Says << "\" (" << Case.Number << "):\n" << Outcome.Said;
 	}
