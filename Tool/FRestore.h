@@ -91,7 +91,8 @@ private:
 	BOOL CheckFolders();
 	INT CheckWhereItWrites();
 	BOOL IsOutsideCache(const FString& Folder);
-	void Scan(class FCacheScan& CacheScan);
+	// False, having said why, when the cache cannot be listed after all.
+	BOOL Scan(class FCacheScan& CacheScan);
 	void Name(FRestoreEntry& Entry, const class FCacheRecord& Record) const;
 	void Place(FRestoreEntry& Entry);
 	BOOL CheckExisting(FRestoreEntry& Entry, const FString& Folder, const FString& FileName, const FString& Dest, const FString& Source);

@@ -42,6 +42,16 @@ namespace
 		return Result;
 	}
 
+	void SayCacheMissing(const FString& Cache)
+	{
+		GFeedback->Logf(TEXT("ERROR: the cache folder %s does not exist"), *Cache);
+	}
+
+	void SayCacheUnreadable(const FString& Cache, DWORD Code)
+	{
+		GFeedback->Logf(TEXT("ERROR: the cache folder %s cannot be read: %s"), *Cache, appSystemErrorText(Code));
+	}
+
 	BOOL SameContent(const FString& A, const FString& B)
 	{
 		return GFileManager->CompareContent(*A, *B) != CM_Differs;
@@ -132,7 +142,7 @@ BOOL FRestore::CheckFolders()
 {
 	if (!IsFolder(Options.Cache))
 	{
-		GFeedback->Logf(TEXT("ERROR: the cache folder %s does not exist"), *Options.Cache);
+		SayCacheMissing(Options.Cache);
 		return 0;
 	}
 	// A folder that may not be listed would look empty, and the run would
@@ -140,7 +150,7 @@ BOOL FRestore::CheckFolders()
 	TArray<FFolderEntry> Listing;
 	if (const DWORD Code = GFileManager->ListFolder(Listing, *(Options.Cache * TEXT("*"))))
 	{
-		GFeedback->Logf(TEXT("ERROR: the cache folder %s cannot be read: %s"), *Options.Cache, appSystemErrorText(Code));
+		SayCacheUnreadable(Options.Cache, Code);
 		return 0;
 	}
 	if (!IsFolder(Options.Game))
@@ -226,7 +236,8 @@ INT FRestore::Run()
 	}
 
 	GFeedback->Logf(TEXT("%s: %s into %s"), Options.bDryRun ? TEXT("Dry run, nothing is written") : TEXT("Restoring"), *Options.Cache, *Options.Game);
-	Scan(CacheScan);
+	if (!Scan(CacheScan))
+		return 1;
 	ClearProgress();
 	for (INT i = 0; i < Entries.Num(); i++)
 	{
@@ -250,9 +261,21 @@ INT FRestore::Run()
 	return ExitCode;
 }
 
-void FRestore::Scan(FCacheScan& CacheScan)
+BOOL FRestore::Scan(FCacheScan& CacheScan)
 {
 	const INT Found = CacheScan.Discover();
+	// Checked before the run, but it can have changed since: a folder that
+	// cannot be listed now would look empty.
+	if (CacheScan.GetFolderProblem() == FP_Unlistable)
+	{
+		SayCacheUnreadable(Options.Cache, CacheScan.GetFolderError());
+		return 0;
+	}
+	if (CacheScan.GetFolderProblem() != FP_None)
+	{
+		SayCacheMissing(Options.Cache);
+		return 0;
+	}
 	GFeedback->Logf(TEXT("Found %i cache files"), Found);
 	for (INT i = 0; i < Found; i++)
 	{
@@ -261,7 +284,7 @@ void FRestore::Scan(FCacheScan& CacheScan)
 		Entries.Append(Entry);
 	}
 	if (Found == 0)
-		return;
+		return 1;
 	FRestoreListener Listener;
 	CacheScan.Read(&Listener);
 	CacheScan.CrossReference(&Listener);
@@ -278,6 +301,7 @@ void FRestore::Scan(FCacheScan& CacheScan)
 		}
 		CacheScan.ReleaseRecord(i);
 	}
+	return 1;
 }
 
 void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record) const
