@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "CacheFixtures.h"
+#include "FConfigCacheIni.h"
 #include "FFeedbackContextAnsi.h"
 #include "FOutputDeviceFile.h"
 #include "PlatformFaults.h"
@@ -90,9 +91,13 @@ namespace
 		FFeedbackContext* SavedFeedback = GFeedback;
 		GFeedback = &Feedback;
 		GLog->AddDevice(&GLogFile);
+		// The names of cache.ini come through the configuration.
+		GConfig = FConfigCacheIni::Create();
 		FSortOutcome Outcome;
 		const std::u16string Cache = Widen(Folder / "cache");
 		Outcome.Thrown = ThrownMessage([&] { Outcome.Result = RipCache(Cache.c_str()); });
+		delete GConfig;
+		GConfig = nullptr;
 		GLogFile.TearDown();
 		GLog->RemoveDevice(&GLogFile);
 		const DWORD CloseError = GLogFile.CloseError;
@@ -180,24 +185,30 @@ namespace
 		{ PCK_MakeFolder, 3, 4, LOCKED, SE_Done, "", "", 0 },
 		{ PCK_MakeFolder, 5, 5, LOCKED, SE_Done, "2A", "Error moving file", PLAT_ERROR_PATH_NOT_FOUND },
 		{ PCK_MakeFolder, 6, 6, LOCKED, SE_Done, "", "", 0 },
-		// cache.ini, then the cache files.
+		// cache.ini, looked at before the run; then the cache files.
 		{ PCK_Open, 1, 1, LOCKED, SE_Refused, "1C 2A 3E", SYSTEM_TEXT, 0 },
 		{ PCK_Open, 2, 2, LOCKED, SE_Done, "1C", "ERROR LOADING 1C", 0 },
-		{ PCK_Open, 3, 3, LOCKED, SE_Done, "2A", "ERROR LOADING 2A", 0 },
-		{ PCK_Open, 4, 4, LOCKED, SE_Done, "3E", "ERROR LOADING sub", 0 },
 		{ PCK_Read, 1, 1, DEVICE, SE_Done, "1C", SYSTEM_TEXT, 0 },
-		{ PCK_Read, 2, 2, DEVICE, SE_Done, "2A", SYSTEM_TEXT, 0 },
-		{ PCK_Read, 3, 3, DEVICE, SE_Done, "3E", SYSTEM_TEXT, 0 },
-		{ PCK_Close, 1, 4, DEVICE, SE_Done, "", "", 0 }, // what was read
+		// The names of cache.ini, read through the configuration at the
+		// first file that needs one: a file it does not find is looked for
+		// again at the next, but one it cannot read counts as empty, and
+		// the file named there comes out unknown, unsaid.
+		{ PCK_Open, 3, 3, LOCKED, SE_Done, "", "", 0 },
+		{ PCK_Open, 4, 4, LOCKED, SE_Done, "", "3EF3DCF3F177B30B88F68B77EFBECBF4.uxx is unknown", 0 },
+		{ PCK_Read, 2, 2, DEVICE, SE_Done, "", "3EF3DCF3F177B30B88F68B77EFBECBF4.uxx is unknown", 0 },
+		{ PCK_Open, 5, 5, LOCKED, SE_Done, "2A", "ERROR LOADING 2A", 0 },
+		{ PCK_Read, 3, 3, DEVICE, SE_Done, "2A", SYSTEM_TEXT, 0 },
+		{ PCK_Open, 6, 6, LOCKED, SE_Done, "3E", "ERROR LOADING sub", 0 },
+		{ PCK_Read, 4, 4, DEVICE, SE_Done, "3E", SYSTEM_TEXT, 0 },
+		{ PCK_Close, 1, 6, DEVICE, SE_Done, "", "", 0 }, // what was read
 		{ PCK_Rename, 1, 1, LOCKED, SE_Done, "1C", "Error moving file", LOCKED },
 		{ PCK_Rename, 2, 2, LOCKED, SE_Done, "2A", "Error moving file", LOCKED },
 		{ PCK_Rename, 3, 3, LOCKED, SE_Done, "3E", "Error moving file", LOCKED },
-		// The log: the lines before the first move, before the last one, and
-		// at the tear-down; then its closing.
+		// The log: its lines, written before the first move and at the
+		// tear-down; then its closing.
 		{ PCK_Write, 1, 1, FULL, SE_Stopped, "1C 2A 3E", "Write to file failed", FULL },
-		{ PCK_Write, 2, 2, FULL, SE_Stopped, "3E", "Write to file failed", FULL },
-		{ PCK_Write, 3, 3, FULL, SE_Done, "", "log not closed", FULL },
-		{ PCK_Close, 5, 5, DEVICE, SE_Done, "", "log not closed", DEVICE },
+		{ PCK_Write, 2, 2, FULL, SE_Done, "", "log not closed", FULL },
+		{ PCK_Close, 7, 7, DEVICE, SE_Done, "", "log not closed", DEVICE },
 	};
 
 	struct FCleanSort
