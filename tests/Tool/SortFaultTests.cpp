@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "CacheFixtures.h"
 #include "FConfigCacheIni.h"
@@ -14,6 +15,7 @@
 #include "RipCache.h"
 #include "TestEnvironment.h"
 #include "TreeDamage.h"
+#include "UnPackageKind.h"
 
 using namespace PackageWriter;
 using namespace CacheFixtures;
@@ -159,6 +161,19 @@ namespace
 	const uint32_t DEVICE = 1117;
 	const uint32_t FULL = PLAT_ERROR_DISK_FULL;
 	const char* const SYSTEM_TEXT = "<the system's text>";
+	const char* const FOLDER_STEP = "<the files of the folder made>";
+
+	// The fixture's files that go into a kind folder of the cache itself.
+	const std::map<std::string, std::string> KindFolderFiles = { { "unr", "1C" }, { "utx", "2A" } };
+
+	// The file (by lead) that the Nth folder made would take, or "".
+	std::string FilesOfFolderStep(int Nth)
+	{
+		TArray<FString> Folders;
+		GetOutputFolders(Folders);
+		const auto Found = Nth <= Folders.Num() ? KindFolderFiles.find(Narrow(Folders(Nth - 1))) : KindFolderFiles.end();
+		return Found == KindFolderFiles.end() ? "" : Found->second;
+	}
 
 	// The calls of Kind from First to Last fail in turn, with Error. Stays:
 	// the files (by lead) that are not moved; Says: what a line says (with
@@ -179,13 +194,9 @@ namespace
 		// The folder itself, its files, then the sub-folder.
 		{ PCK_List, 1, 2, LOCKED, SE_Refused, "1C 2A 3E", "nothing was sorted", LOCKED },
 		{ PCK_List, 3, 3, LOCKED, SE_Done, "3E", "which cannot be listed", LOCKED },
-		// The kind folders u, unr, umx, uax, utx, usm: a missing one shows as
-		// the failed move into it.
-		{ PCK_MakeFolder, 1, 1, LOCKED, SE_Done, "", "", 0 },
-		{ PCK_MakeFolder, 2, 2, LOCKED, SE_Done, "1C", "Error moving file", PLAT_ERROR_PATH_NOT_FOUND },
-		{ PCK_MakeFolder, 3, 4, LOCKED, SE_Done, "", "", 0 },
-		{ PCK_MakeFolder, 5, 5, LOCKED, SE_Done, "2A", "Error moving file", PLAT_ERROR_PATH_NOT_FOUND },
-		{ PCK_MakeFolder, 6, 6, LOCKED, SE_Done, "", "", 0 },
+		// The kind folders, in the order they are made: a missing one shows
+		// as the failed move into it (FOLDER_STEP: the files of that kind).
+		{ PCK_MakeFolder, 1, 6, LOCKED, SE_Done, FOLDER_STEP, "Error moving file", PLAT_ERROR_PATH_NOT_FOUND },
 		// cache.ini, looked at before the run; then the cache files.
 		{ PCK_Open, 1, 1, LOCKED, SE_Refused, "1C 2A 3E", SYSTEM_TEXT, 0 },
 		{ PCK_Open, 2, 2, LOCKED, SE_Done, "1C", "ERROR LOADING 1C", 0 },
@@ -245,8 +256,9 @@ namespace
 			Outcome = RunSort(Folder);
 			EXPECT_TRUE(Switch.Fired(Fault));
 		}
+		const std::string Stays = Case.Stays == FOLDER_STEP ? FilesOfFolderStep(Fault.Nth) : Case.Stays;
 		EXPECT_EQ(TreeDamage(Clean.Before, Outcome.Cache), std::vector<std::string>{});
-		EXPECT_EQ(Outcome.Cache, WithStaying(Clean.After, Clean.Before, Case.Stays));
+		EXPECT_EQ(Outcome.Cache, WithStaying(Clean.After, Clean.Before, Stays));
 		// A file moves only after its line is in the log file.
 		for (const auto& Entry : Outcome.Cache)
 		{
@@ -260,6 +272,9 @@ namespace
 		{
 			EXPECT_EQ(Outcome.Result, Case.End == SE_Done);
 		}
+		// A folder that nothing goes into is not missed.
+		if (Stays.empty() && Case.Stays == FOLDER_STEP)
+			return;
 		const std::string Says = Case.Says == SYSTEM_TEXT ? Narrow(appSystemErrorText(Case.Error)) : Case.Says;
 		EXPECT_TRUE(SaysIt(Outcome.Said, Says, Case.Number)) << "no line says \"" << Says << "\" (" << Case.Number << "):\n" << Outcome.Said;
 	}
