@@ -58,6 +58,9 @@ TEST(PlatFaults, FailsTheNthCallOfAKindAndPutsTheTableBack)
 		EXPECT_EQ(Faults.Count(PCK_Close), 1);
 		EXPECT_TRUE(Faults.Fired({ PCK_Open, 2, LOCKED }));
 		EXPECT_FALSE(Faults.Fired({ PCK_Open, 3, LOCKED }));
+		EXPECT_EQ(Faults.Sequence(), (std::vector<EPlatCallKind>{ PCK_Open, PCK_Open, PCK_Close }));
+		EXPECT_EQ(CountsBefore(Faults.Sequence(), { PCK_Close, 1, 0 })[PCK_Open], 2);
+		EXPECT_EQ(CountsBefore(Faults.Sequence(), { PCK_Open, 2, 0 })[PCK_Open], 1);
 	}
 	EXPECT_EQ(std::memcmp(&GPlatFileCalls, &PlatRealFileCalls(), sizeof(FPlatFileCalls)), 0);
 	// The failed close closed the file: it can go at once, on Windows too.

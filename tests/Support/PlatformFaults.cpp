@@ -122,6 +122,7 @@ FPlatFaults::~FPlatFaults()
 bool FPlatFaults::Hit(EPlatCallKind Kind)
 {
 	const int Nth = ++Counts[Kind];
+	Calls.push_back(Kind);
 	for (const FPlatFault& Fault : Faults)
 	{
 		if (Fault.Kind == Kind && Fault.Nth == Nth)
@@ -151,6 +152,18 @@ std::vector<FPlatFault> EachCallOf(EPlatCallKind Kind, const FPlatCallCounts& Co
 		if (!Fails(Setup, Kind, Nth))
 			Result.push_back({ Kind, Nth, Error });
 	return Result;
+}
+
+FPlatCallCounts CountsBefore(const std::vector<EPlatCallKind>& Sequence, const FPlatFault& Step)
+{
+	FPlatCallCounts Before{};
+	for (const EPlatCallKind Kind : Sequence)
+	{
+		if (Kind == Step.Kind && Before[Kind] + 1 == Step.Nth)
+			break;
+		Before[Kind]++;
+	}
+	return Before;
 }
 
 std::vector<std::string> UntriedCalls(const FPlatCallCounts& Counts, const std::vector<FPlatFault>& Setup, const std::vector<FPlatFault>& Tried)

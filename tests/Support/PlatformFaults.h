@@ -57,6 +57,8 @@ public:
 	// The calls of Kind made so far, the failed ones included.
 	int Count(EPlatCallKind Kind) const { return Counts[Kind]; }
 	const FPlatCallCounts& AllCounts() const { return Counts; }
+	// Every call's kind, in the order made.
+	const std::vector<EPlatCallKind>& Sequence() const { return Calls; }
 	// Whether the calls that Fault aims at have been made (a fault beyond the
 	// last call tests nothing).
 	bool Fired(const FPlatFault& Fault) const { return Counts[Fault.Kind] >= Fault.Nth; }
@@ -69,12 +71,17 @@ public:
 private:
 	std::vector<FPlatFault> Faults;
 	FPlatCallCounts Counts{};
+	std::vector<EPlatCallKind> Calls;
 	FPlatFileCalls Found;
 };
 
 // Each call of Kind that a run counted in Counts, as a fault with Error;
 // the calls that Setup fails already are left out.
 std::vector<FPlatFault> EachCallOf(EPlatCallKind Kind, const FPlatCallCounts& Counts, uint32_t Error, const std::vector<FPlatFault>& Setup = {});
+// The calls of each kind that a run made before Step, from its Sequence:
+// which part of the run a step belongs to (the copy whose folder it made).
+FPlatCallCounts CountsBefore(const std::vector<EPlatCallKind>& Sequence, const FPlatFault& Step);
+
 // The calls that a run counted in Counts and that neither Setup nor any
 // fault in Tried failed, described ("write 3"): the steps a table of cases
 // leaves out.

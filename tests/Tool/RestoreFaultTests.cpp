@@ -128,12 +128,16 @@ namespace
 	const uint32_t DEVICE = 1117;
 	const uint32_t FULL = PLAT_ERROR_DISK_FULL;
 	const uint32_t THE_FAULT = 0xFFFFFFFF; // the injected error
+	// The copy that the step belongs to: its folders are made (one call, or
+	// one per part of the path on Windows) after the temporary file of the
+	// copy before it.
+	const char* const COPY_OF_STEP = "<the copy of the step>";
 
-	// The calls of Kind from First to Last fail in turn, with Error. The run
-	// ends with ExitCode, without the copies of the files in NotCopied (by
-	// the first two hex digits of their names), with or without its report;
-	// a line says Says and, unless TextOf is 0, the system's text of that
-	// error.
+	// The calls of Kind from First to Last (0: the last one) fail in turn,
+	// with Error. The run ends with ExitCode, without the copies of the
+	// files in NotCopied (by the first two hex digits of their names), with
+	// or without its report; a line says Says and, unless TextOf is 0, the
+	// system's text of that error.
 	struct FRestoreCase
 	{
 		EPlatCallKind Kind;
@@ -169,8 +173,7 @@ namespace
 		// Each copy: its folder made (a failure shows as the missing path),
 		// the name looked up, the source opened and read, the temporary
 		// file made, written, flushed, closed and renamed into place.
-		{ PCK_MakeFolder, 1, 1, LOCKED, 1, "2A", true, "copy failed: 2A", PLAT_ERROR_PATH_NOT_FOUND },
-		{ PCK_MakeFolder, 2, 2, LOCKED, 1, "40", true, "copy failed: 40", PLAT_ERROR_PATH_NOT_FOUND },
+		{ PCK_MakeFolder, 1, 0, LOCKED, 1, COPY_OF_STEP, true, COPY_OF_STEP, PLAT_ERROR_PATH_NOT_FOUND },
 		{ PCK_List, 12, 17, LOCKED, 0, "", true, "", 0 },
 		{ PCK_Open, 6, 6, LOCKED, 1, "2A", true, "the cache file could not be read", THE_FAULT },
 		{ PCK_Open, 7, 7, LOCKED, 1, "40", true, "the cache file could not be read", THE_FAULT },
@@ -215,8 +218,17 @@ namespace
 	struct FCleanRestore
 	{
 		FPlatCallCounts Counts{};
+		std::vector<EPlatCallKind> Sequence;
 		FTreeContents Before, After;
 	};
+
+	// The lead of the copy Step belongs to: the first after the report's
+	// temporary file, then one per temporary file of a copy.
+	std::string CopyOfStep(const FCleanRestore& Clean, const FPlatFault& Step)
+	{
+		const int Creates = CountsBefore(Clean.Sequence, Step)[PCK_Create];
+		return Creates == 1 ? "2A" : Creates == 2 ? "40" : "?";
+	}
 
 	FCleanRestore CleanRestore()
 	{
@@ -229,6 +241,7 @@ namespace
 			FPlatFaults Counting;
 			Outcome = RunRestore(Work);
 			Clean.Counts = Counting.AllCounts();
+			Clean.Sequence = Counting.Sequence();
 		}
 		LookAt(Work, Outcome);
 		Clean.After = WithoutReport(Outcome.Tree, Outcome.Said);
@@ -251,15 +264,18 @@ namespace
 			EXPECT_TRUE(Switch.Fired(Fault));
 		}
 		LookAt(Work, Outcome);
+		const std::string Copy = CopyOfStep(Clean, Fault);
+		const std::string NotCopied = Case.NotCopied == COPY_OF_STEP ? Copy : Case.NotCopied;
+		const std::string Says = Case.Says == COPY_OF_STEP ? "copy failed: " + Copy : Case.Says;
 		const FTreeContents After = WithoutReport(Outcome.Tree, Outcome.Said);
 		EXPECT_EQ(TreeDamage(Clean.Before, After), std::vector<std::string>{});
-		EXPECT_EQ(After, WithoutCopies(Clean.After, Case.NotCopied));
+		EXPECT_EQ(After, WithoutCopies(Clean.After, NotCopied));
 		EXPECT_EQ(Outcome.Thrown, "");
 		EXPECT_EQ(Outcome.ExitCode, Case.ExitCode) << Outcome.Said;
 		EXPECT_EQ(Outcome.bReport, Case.bReport);
 		const uint32_t TextOf = Case.TextOf == THE_FAULT ? Case.Error : Case.TextOf;
 		const std::string Text = TextOf ? Narrow(appSystemErrorText(TextOf)) : "";
-		EXPECT_TRUE(SaysIt(Outcome.Said, Case.Says, Text)) << "no line says \"" << Case.Says << "\" with \"" << Text << "\":\n" << Outcome.Said;
+		EXPECT_TRUE(SaysIt(Outcome.Said, Says, Text)) << "no line says \"" << Says << "\" with \"" << Text << "\":\n" << Outcome.Said;
 	}
 }
 
@@ -271,7 +287,7 @@ TEST(RestoreFaults, EveryStepOfARestoreFailsSafely)
 	const FCleanRestore Clean = CleanRestore();
 	std::vector<FPlatFault> Tried;
 	for (const FRestoreCase& Case : RestoreCases)
-		for (int Nth = Case.First; Nth <= Case.Last; Nth++)
+		for (int Nth = Case.First; Nth <= (Case.Last ? Case.Last : Clean.Counts[Case.Kind]); Nth++)
 		{
 			Tried.push_back({ Case.Kind, Nth, Case.Error });
 			RunFailingRestore(Case, Tried.back(), Clean);
