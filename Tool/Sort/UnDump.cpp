@@ -1,5 +1,5 @@
 // Sorting a cache file into the folder of its extension.
-#include "FCacheRecord.h"
+#include "RipCache.h"
 #include "FFileManager.h"
 
 namespace
@@ -25,10 +25,10 @@ namespace
 	}
 }
 
-void FCacheRecord::MoveToExtensionFolder() const
+void MoveToExtensionFolder(const FCacheRecord& Record)
 {
-	const FString Ext = OutputFolderOf(Extension.GetText());
-	const FString File = GetFilename();
+	const FString Ext = OutputFolderOf(Record.Extension.GetText());
+	const FString File = Record.GetFilename();
 	const INT Sep = appPathLastSeparator(File);
 
 	FString Dest;

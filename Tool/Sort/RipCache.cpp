@@ -84,7 +84,7 @@ namespace
 			// that cannot be written stops the run while the file is still
 			// where its line says.
 			GLog->Flush();
-			Record.MoveToExtensionFolder();
+			MoveToExtensionFolder(Record);
 			Scan.ReleaseRecord(Slot);
 		}
 	}

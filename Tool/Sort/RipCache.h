@@ -10,3 +10,9 @@ BOOL RipCache(const TCHAR* Path);
 
 // The result line of one record: an exact match, a rated name or unknown.
 void ReportName(const FCacheRecord& Record);
+
+// Moves the file into the folder of its extension next to where it
+// lies, keeping its name; leaves a file alone that already lies in
+// such a folder. The folder is not made here: without it the file
+// stays where it is (the sort program makes the output folders first).
+void MoveToExtensionFolder(const FCacheRecord& Record);

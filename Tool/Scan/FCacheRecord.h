@@ -78,12 +78,6 @@ public:
 	/// are done.
 	BOOL GetBestCandidate(FName& Name, FLOAT& Score) const;
 
-	/// Moves the file into the folder of its extension next to where it
-	/// lies, keeping its name; leaves a file alone that already lies in
-	/// such a folder. The folder is not made here: without it the file
-	/// stays where it is (the sort program makes the output folders first).
-	void MoveToExtensionFolder() const;
-
 	// The full path of the cache file.
 	FString GetFilename() const { return JoinPath(Folder, Path); }
 	// The path as the scan found it, relative to the scanned folder.

@@ -1,6 +1,6 @@
 // The cache scan, shared by the programs that work on a game's download
 // cache: it finds the cache files of a folder, reads each one into a record
-// (FCacheRecord.h) and cross-references the records, so that each record
+// (FCacheAnalysis.h, FCacheRecord.h) and cross-references the records, so that each record
 // can say its kind, extension, description and name. What is done with the
 // records (the sort program's log lines and moves) is the front end's.
 //
@@ -29,8 +29,9 @@ public:
 	// The file could not be read and gets no record. Message is the reason
 	// its slot keeps: the text that was thrown.
 	virtual void ReadFailed(const FString& /*RelativePath*/, const TCHAR* /*Message*/) {}
-	// Before the record at Row (from 1) of Count is checked against the
-	// records before it.
+	// Before the record at Row (from 1) of Count is taken as the importer
+	// in the cross references, from the second record on: their progress,
+	// in Count - 1 steps.
 	virtual void CrossCheckingRow(INT /*Row*/, INT /*Count*/) {}
 };
 

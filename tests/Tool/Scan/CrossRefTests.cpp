@@ -422,7 +422,7 @@ TEST(MoveToExtensionFolder, MovesIntoTheFolderOfItsExtension)
 		FCacheRecord Record{nullptr, FString(), FPackageTables()};
 		Record.Path = Widen(Case.Path).c_str();
 		Record.Extension = FName(Widen(Case.Extension).c_str());
-		Record.MoveToExtensionFolder();
+		MoveToExtensionFolder(Record);
 		EXPECT_TRUE(std::filesystem::exists(Case.After)) << Case.Path;
 	}
 }
