@@ -180,11 +180,43 @@ size_t PlatWideToUtf8(const char16_t* Text, size_t Length, char* Buffer, size_t 
 size_t PlatWideUtf8Length(const char16_t* Text, size_t Length, EPlatLoneSurrogate Lone);
 
 // ---------------------------------------------------------------------------
+// What people read follows the system the programs run on: the separator
+// that paths are put together with, and the form of the text files written
+// for them (the log). Paths given to the calls above may use either
+// separator on both systems.
+
+// The separator of the paths the programs build: '\\' on Windows, '/' on POSIX.
+char16_t PlatPathSeparator();
+
+enum EPlatTextEncoding : uint32_t
+{
+	PLAT_TEXT_8BIT = 0, // one byte per character; above 255 the byte 0x7F
+	PLAT_TEXT_UTF8 = 1,
+};
+// How text files for people are written: 8-bit with CR LF line ends on
+// Windows, UTF-8 with LF on POSIX.
+EPlatTextEncoding PlatTextFileEncoding();
+const char16_t* PlatTextFileLineEnd();
+
+// ---------------------------------------------------------------------------
 // Console and process.
+
+enum EPlatStream : uint32_t
+{
+	PLAT_STANDARD_OUTPUT = 0,
+	PLAT_STANDARD_ERROR = 1,
+};
 
 // Writes text to standard output (UTF-8 on POSIX, the console on Windows).
 void PlatConsoleWrite(const char16_t* Text);
+// The same on standard error, after what standard output still buffers,
+// so that both keep their order when they go to one file.
+void PlatErrorConsoleWrite(const char16_t* Text);
+// Pushes out what standard output buffers (standard error buffers nothing).
 void PlatConsoleFlush();
+// Whether Stream is a terminal (on Windows a console) rather than a file,
+// a pipe or nothing.
+int PlatIsTerminal(EPlatStream Stream);
 // Sets the console window title (on POSIX only when stdout is a terminal).
 void PlatSetConsoleTitle(const char16_t* Title);
 // Hands text to an attached debugger; nothing when there is none.

@@ -1,4 +1,4 @@
-// Console output, the terminal title and the debugger hooks on POSIX.
+// Console output on standard output and standard error, the terminal title and the debugger hooks on POSIX.
 #include "PosixInternal.h"
 
 #include <csignal>
@@ -30,9 +30,20 @@ void PlatConsoleWrite(const char16_t* Text)
 	WriteUtf8(stdout, Text, false);
 }
 
+void PlatErrorConsoleWrite(const char16_t* Text)
+{
+	fflush(stdout);
+	WriteUtf8(stderr, Text, false);
+}
+
 void PlatConsoleFlush()
 {
 	fflush(stdout);
+}
+
+int PlatIsTerminal(EPlatStream Stream)
+{
+	return isatty(Stream == PLAT_STANDARD_ERROR ? STDERR_FILENO : STDOUT_FILENO) ? 1 : 0;
 }
 
 void PlatSetConsoleTitle(const char16_t* Title)

@@ -1,4 +1,5 @@
-// Console output, the console title and the debugger hooks on Windows.
+// Console output on standard output and standard error, the console
+// title and the debugger hooks on Windows.
 //
 // A console gets the 16-bit text itself (WriteConsoleW), so every
 // character the console's font has is shown. Output that is redirected to
@@ -6,7 +7,8 @@
 // end writes (a lone surrogate becomes '?'), without turning "\n" into
 // "\r\n": the same run gives the same bytes on both systems and nothing is
 // lost to the ANSI code page. The text goes to the handle behind the C
-// run-time's stdout, around the run-time's buffer and its text mode.
+// run-time's stdout or stderr, around the run-time's buffer and its text
+// mode.
 #include "Win32Internal.h"
 
 #include <cstdio>
@@ -54,31 +56,44 @@ namespace
 
 namespace
 {
-	// The handle behind the run-time's standard output, which follows
-	// freopen and _dup2 of stdout; the process's handle when it has none.
-	HANDLE StandardOutput()
+	// The handle behind the run-time's stream, which follows freopen and
+	// _dup2 of it; the process's handle when it has none.
+	HANDLE StreamHandle(EPlatStream Stream)
 	{
-		const intptr_t Handle = _get_osfhandle(_fileno(stdout));
+		FILE* const File = Stream == PLAT_STANDARD_ERROR ? stderr : stdout;
+		const intptr_t Handle = _get_osfhandle(_fileno(File));
 		if (Handle != -1 && Handle != -2)
 			return reinterpret_cast<HANDLE>(Handle);
-		return GetStdHandle(STD_OUTPUT_HANDLE);
+		return GetStdHandle(Stream == PLAT_STANDARD_ERROR ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+	}
+
+	void WriteStream(EPlatStream Stream, const char16_t* Text)
+	{
+		if (!Text || !*Text)
+			return;
+		// What the run-time still buffers was written first.
+		fflush(stdout);
+		if (Stream == PLAT_STANDARD_ERROR)
+			fflush(stderr);
+		const HANDLE Out = StreamHandle(Stream);
+		if (Out == nullptr || Out == INVALID_HANDLE_VALUE)
+			return;
+		DWORD Mode;
+		if (GetConsoleMode(Out, &Mode))
+			WriteConsoleText(Out, Text, PlatWideLength(Text));
+		else
+			WriteUtf8(Out, Text);
 	}
 }
 
 void PlatConsoleWrite(const char16_t* Text)
 {
-	if (!Text || !*Text)
-		return;
-	// What the run-time still buffers was written first.
-	fflush(stdout);
-	const HANDLE Out = StandardOutput();
-	if (Out == nullptr || Out == INVALID_HANDLE_VALUE)
-		return;
-	DWORD Mode;
-	if (GetConsoleMode(Out, &Mode))
-		WriteConsoleText(Out, Text, PlatWideLength(Text));
-	else
-		WriteUtf8(Out, Text);
+	WriteStream(PLAT_STANDARD_OUTPUT, Text);
+}
+
+void PlatErrorConsoleWrite(const char16_t* Text)
+{
+	WriteStream(PLAT_STANDARD_ERROR, Text);
 }
 
 void PlatConsoleFlush()
@@ -86,6 +101,13 @@ void PlatConsoleFlush()
 	// The text above goes to the system unbuffered; what the C run-time
 	// holds for others is pushed out so the order stays.
 	fflush(stdout);
+}
+
+int PlatIsTerminal(EPlatStream Stream)
+{
+	const HANDLE Handle = StreamHandle(Stream);
+	DWORD Mode;
+	return Handle != nullptr && Handle != INVALID_HANDLE_VALUE && GetConsoleMode(Handle, &Mode) ? 1 : 0;
 }
 
 void PlatSetConsoleTitle(const char16_t* Title)

@@ -1,0 +1,18 @@
+// What people read on Windows: paths with '\', text files in 8-bit
+// characters with CR LF.
+#include "Win32Internal.h"
+
+char16_t PlatPathSeparator()
+{
+	return u'\\';
+}
+
+EPlatTextEncoding PlatTextFileEncoding()
+{
+	return PLAT_TEXT_8BIT;
+}
+
+const char16_t* PlatTextFileLineEnd()
+{
+	return u"\r\n";
+}
