@@ -4,12 +4,21 @@
 #include "FArchive.h"
 #include "FMalloc.h"
 #include "FOutputDevice.h"
+#include "Platform.h"
 #include "UnCheck.h"
 #include "UnString.h"
 
 namespace
 {
 	enum { COPY_CHUNK = 32768, TREE_PATH_SIZE = 256 };
+
+	// Where the tree form splits a path: at the backslash, which every back
+	// end takes for a separator, and at the one the platform joins paths
+	// with ('/' on POSIX).
+	BOOL IsTreeSeparator(TCHAR C)
+	{
+		return C == '\\' || C == PlatPathSeparator();
+	}
 }
 
 // A byte copy into a new file; its attributes are the caller's to set
@@ -123,7 +132,7 @@ BOOL FFileManagerGeneric::MakeDirectory(const TCHAR* Path, BOOL Tree)
 	BOOL Root = 1;
 	for (const TCHAR* P = Path; ; P++)
 	{
-		if (*P == '\\' || *P == 0)
+		if (IsTreeSeparator(*P) || *P == 0)
 		{
 			Full[Length] = 0;
 			// The first component is the root and is never made.

@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstring>
 #include "FString.h"
+#include "Platform.h"
 #include "UnFormat.h"
 #include "UnString.h"
 
@@ -111,9 +112,10 @@ FString FString::operator+(const TCHAR* Text) const
 
 FString FString::operator*(const TCHAR* Text) const
 {
+	const TCHAR Separator[2] = { PlatPathSeparator(), 0 };
 	const INT Len = Length();
-	const bool NeedSeparator = Len && Data[Len - 1] != '\\';
-	return Join(**this, Len, TEXT("\\"), NeedSeparator ? 1 : 0, Text, appStrlen(Text));
+	const bool NeedSeparator = Len && Data[Len - 1] != Separator[0];
+	return Join(**this, Len, Separator, NeedSeparator ? 1 : 0, Text, appStrlen(Text));
 }
 
 FString FString::Left(INT N) const

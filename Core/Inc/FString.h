@@ -26,8 +26,9 @@ public:
 	FString& operator+=(const FString& Other) { return *this += *Other; }
 	FString operator+(const TCHAR* Text) const;
 	FString operator+(const FString& Other) const { return *this + *Other; }
-	/// The path join: a backslash goes between unless this is empty or ends
-	/// in one (a '/' at the end does not count). UnPath.h takes paths apart.
+	/// The path join: the platform's separator ('\\' on Windows, '/' on
+	/// POSIX) goes between unless this is empty or ends in it (the other
+	/// separator at the end does not count). UnPath.h takes paths apart.
 	FString operator*(const TCHAR* Text) const;
 	FString operator*(const FString& Other) const { return *this * *Other; }
 

@@ -1,8 +1,9 @@
 // Taking path text apart. Both '\' and '/' separate the parts of a path
 // everywhere, as the platform layer takes them. Paths are put together
-// with FString's '*', which writes '\' and counts only a '\' at the end of
-// the folder as a separator already there, so that joined paths keep the
-// form in which they are printed.
+// with FString's '*', which writes the platform's separator ('\' on
+// Windows, '/' on POSIX) and counts only that one at the end of the folder
+// as a separator already there, so that joined paths keep the form in which
+// they are printed.
 #pragma once
 
 #include "FString.h"

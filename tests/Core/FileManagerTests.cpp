@@ -145,6 +145,11 @@ TEST_F(FileManagerTest, MakeDirectoryTree)
 	EXPECT_TRUE(Files.MakeDirectory(Backslashed(Folder / "a/b").c_str(), 1));
 	EXPECT_TRUE(fs::is_directory(Folder / "a/b"));
 	EXPECT_TRUE(Files.MakeDirectory(Backslashed(Folder / "a/b").c_str(), 1));
+#ifndef _WIN32
+	// Paths as the POSIX programs join them, with '/'.
+	EXPECT_TRUE(Files.MakeDirectory(Widen(Folder / "c/d").c_str(), 1));
+	EXPECT_TRUE(fs::is_directory(Folder / "c/d"));
+#endif
 
 	// The first component is taken for the root: a single one makes nothing,
 	// and a relative a\b makes only a\b.

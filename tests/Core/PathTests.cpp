@@ -83,16 +83,18 @@ TEST(Path, PartsBetweenSeparators)
 	}
 }
 
-// The join writes '\' and counts only a '\' at the end of the folder, so
-// that a folder given as "cache/" still prints as it did.
+// The join writes the system's separator, and only that one at the end of
+// the folder counts as there already.
 TEST(Path, JoinIsTheStringsStar)
 {
-	const struct { const char* Folder; const char* Name; const char* Joined; } Cases[] =
+	const std::string S = GNativeSeparator;
+	const std::string Other = S == "/" ? "\\" : "/";
+	const struct { std::string Folder; const char* Name; std::string Joined; } Cases[] =
 	{
 		{ "", "X.uxx", "X.uxx" },
-		{ "cache", "X.uxx", "cache\\X.uxx" },
-		{ "cache\\", "X.uxx", "cache\\X.uxx" },
-		{ "cache/", "X.uxx", "cache/\\X.uxx" },
+		{ "cache", "X.uxx", "cache" + S + "X.uxx" },
+		{ "cache" + S, "X.uxx", "cache" + S + "X.uxx" },
+		{ "cache" + Other, "X.uxx", "cache" + Other + S + "X.uxx" },
 	};
 	for (const auto& Case : Cases)
 	{
@@ -101,5 +103,4 @@ TEST(Path, JoinIsTheStringsStar)
 		EXPECT_EQ(Narrow(appPathFolder(Joined) * appPathName(Joined)), Narrow(Joined)) << Case.Folder;
 	}
 }
-
 }

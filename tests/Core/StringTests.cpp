@@ -118,14 +118,25 @@ TEST(String, Concatenation)
 	EXPECT_EQ((FString() + FString()).Num(), 0);
 }
 
+// The join puts in the platform's separator, and only that one at the end
+// of the folder counts as there already.
 TEST(String, PathJoin)
 {
 	const struct { const TCHAR* A; const TCHAR* B; const char* Expected; } Cases[] = {
+#ifdef _WIN32
 		{ TEXT("C:\\Cache"), TEXT("x.uxx"), "C:\\Cache\\x.uxx" },
 		{ TEXT("C:\\Cache\\"), TEXT("x.uxx"), "C:\\Cache\\x.uxx" },
 		{ TEXT(""), TEXT("x.uxx"), "x.uxx" },
 		{ TEXT("C:/"), TEXT("x"), "C:/\\x" },
 		{ TEXT("C:"), TEXT(""), "C:\\" },
+#else
+		{ TEXT("/home/me/Cache"), TEXT("x.uxx"), "/home/me/Cache/x.uxx" },
+		{ TEXT("/home/me/Cache/"), TEXT("x.uxx"), "/home/me/Cache/x.uxx" },
+		{ TEXT(""), TEXT("x.uxx"), "x.uxx" },
+		{ TEXT("Cache\\"), TEXT("x"), "Cache\\/x" },
+		{ TEXT("/"), TEXT("x"), "/x" },
+		{ TEXT("Cache"), TEXT(""), "Cache/" },
+#endif
 	};
 	for (const auto& Case : Cases)
 	{
@@ -133,7 +144,7 @@ TEST(String, PathJoin)
 		EXPECT_EQ(Narrow(Result), Case.Expected);
 		EXPECT_EQ(Result.GetCapacity(), Result.Num());
 	}
-	EXPECT_EQ(Narrow(FString(TEXT("a")) * FString(TEXT("b"))), "a\\b");
+	EXPECT_EQ(Narrow(FString(TEXT("a")) * FString(TEXT("b"))), std::string("a") + GNativeSeparator + "b");
 }
 
 TEST(String, LeftAndMid)

@@ -85,7 +85,7 @@ TEST(RealCache, EveryFileIsReadNamedAndSorted)
 		if (File.Extension == "u")
 		{
 			// Package names compare without regard to case, as file names do.
-			const std::string Prefix = Lower("Log: EXACT MATCH cache\\" + File.Guid + ".uxx=" + File.Stem + ".u <ScriptSelfRef> (");
+			const std::string Prefix = Lower("Log: EXACT MATCH " + ToolPath("cache/" + File.Guid) + ".uxx=" + File.Stem + ".u <ScriptSelfRef> (");
 			EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [&](const std::string& Line) { return Lower(Line).rfind(Prefix, 0) == 0; }))
 				<< File.Stem << " is not named by its script";
 		}

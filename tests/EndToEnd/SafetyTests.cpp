@@ -254,11 +254,19 @@ namespace
 		}
 	};
 
+	// A path ('/' separated) in the folder as the tool prints it for a run
+	// from "run" on "../cache": the folder as given, then the tool's own
+	// separator.
+	std::string InCache(const std::string& Relative)
+	{
+		return "../cache" + ToolSeparator() + ToolPath(Relative);
+	}
+
 	// "Error moving file ..." as the tool logs it for a run from "run" on
 	// "../cache".
 	std::string MoveWarning(const std::string& Src, const std::string& Dest, int Code)
 	{
-		return "Warning: Error moving file '../cache\\" + Src + "' to '../cache\\" + Dest + "' (" + std::to_string(Code) + ")";
+		return "Warning: Error moving file '" + InCache(Src) + "' to '" + InCache(Dest) + "' (" + std::to_string(Code) + ")";
 	}
 }
 
@@ -280,9 +288,9 @@ TEST_F(SafetyTest, ATakenNameIsReplacedOnlyByTheSameBytes)
 	EXPECT_FALSE(Has("cache/" + Same)) << "a same-content duplicate goes";
 	EXPECT_TRUE(Has("cache/utx/" + Same));
 	EXPECT_TRUE(Has("cache/" + Other) && Has("cache/utx/" + Other)) << "other content is never replaced";
-	EXPECT_TRUE(Logged(MoveWarning(Other, "utx\\" + Other, 183)));
+	EXPECT_TRUE(Logged(MoveWarning(Other, "utx/" + Other, 183)));
 	EXPECT_TRUE(Has("cache/" + Locked) && Has("cache/utx/" + Locked)) << "a read-only file is never replaced";
-	EXPECT_TRUE(Logged(MoveWarning(Locked, "utx\\" + Locked, 183)));
+	EXPECT_TRUE(Logged(MoveWarning(Locked, "utx/" + Locked, 183)));
 	for (const std::string& Line : LogLines())
 		EXPECT_EQ(Line.find("Error deleting"), std::string::npos) << Line;
 }
@@ -312,7 +320,7 @@ TEST_F(SafetyTest, AFailedMoveKeepsBothFiles)
 	EXPECT_TRUE(Has("cache/sub/" + Name));
 	EXPECT_TRUE(Has("cache/sub/utx/" + Name));
 	EXPECT_TRUE(Has("cache/utx/Top.uxx"));
-	EXPECT_TRUE(Logged(MoveWarning("sub\\" + Name, "sub\\utx\\" + Name, 183)));
+	EXPECT_TRUE(Logged(MoveWarning("sub/" + Name, "sub/utx/" + Name, 183)));
 }
 
 // A backslash is an ordinary character in a POSIX name, but a separator
@@ -366,7 +374,7 @@ TEST_F(SafetyTest, AFolderWhoseNameEndsWithTheExtensionIsNotSorted)
 	EXPECT_TRUE(Has("Menu/U/Done.uxx")) << "a file in a folder of its extension stays";
 	// Bayou has no "u" folder of its own, so the move fails, in the open.
 	EXPECT_TRUE(Has("Menu/Bayou/Deep.uxx"));
-	EXPECT_TRUE(Logged("Warning: Error moving file '../Menu\\Bayou\\Deep.uxx' to '../Menu\\Bayou\\u\\Deep.uxx' (3)"));
+	EXPECT_TRUE(Logged("Warning: Error moving file '" + ToolPath("../Menu/Bayou/Deep.uxx") + "' to '" + ToolPath("../Menu/Bayou/u/Deep.uxx") + "' (3)"));
 }
 
 // Two runs started together on one folder of a few thousand files.
@@ -458,7 +466,7 @@ TEST_F(SafetyTest, LinkedCacheFilesArePassedOver)
 		EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
 		for (const std::string& Name : {Own, Twin, Away})
 		{
-			const std::string Warning = "Skipping linked file '../cache\\" + Name + "'";
+			const std::string Warning = "Skipping linked file '" + InCache(Name) + "'";
 			EXPECT_EQ(CountOf(LogLines(), "Warning: " + Warning), 1u) << "round " << Round << ": " << Name;
 			EXPECT_NE(Run.Stdout.find(Warning + "\n"), std::string::npos) << "round " << Round << ": " << Run.Stdout;
 			EXPECT_TRUE(IsLink("cache/" + Name)) << "round " << Round << ": the link stays where it was";
@@ -486,7 +494,7 @@ TEST_F(SafetyTest, AHardLinkToItsSortedCopyKeepsBothNames)
 		// file for done and says nothing; the names stay all the same.
 		if (!UnderWine())
 		{
-			EXPECT_TRUE(Logged(MoveWarning(Name, "utx\\" + Name, 183))) << "round " << Round;
+			EXPECT_TRUE(Logged(MoveWarning(Name, "utx/" + Name, 183))) << "round " << Round;
 		}
 	}
 }
@@ -525,11 +533,11 @@ TEST_F(SafetyTest, ALinkedKindFolderIsNeverMovedInto)
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
 	EXPECT_TRUE(IsFile("cache/" + Top) && IsFile("cache/sub/" + Inner) && IsFile("cache/" + Loop));
 	EXPECT_TRUE(IsLink("cache/utx") && IsLink("cache/sub/utx") && IsLink("cache/uax"));
-	EXPECT_TRUE(Logged("Warning: Skipping linked folder '../cache\\utx'"));
-	EXPECT_TRUE(Logged("Warning: Skipping linked folder '../cache\\uax'"));
-	EXPECT_TRUE(Logged(MoveWarning(Top, "utx\\" + Top, 5)));
-	EXPECT_TRUE(Logged(MoveWarning("sub\\" + Inner, "sub\\utx\\" + Inner, 5)));
-	EXPECT_TRUE(Logged(MoveWarning(Loop, "uax\\" + Loop, 5)));
+	EXPECT_TRUE(Logged("Warning: Skipping linked folder '" + InCache("utx") + "'"));
+	EXPECT_TRUE(Logged("Warning: Skipping linked folder '" + InCache("uax") + "'"));
+	EXPECT_TRUE(Logged(MoveWarning(Top, "utx/" + Top, 5)));
+	EXPECT_TRUE(Logged(MoveWarning("sub/" + Inner, "sub/utx/" + Inner, 5)));
+	EXPECT_TRUE(Logged(MoveWarning(Loop, "uax/" + Loop, 5)));
 }
 
 // A linked sub-folder is not searched, and a linked file in a sub-folder
@@ -547,9 +555,9 @@ TEST_F(SafetyTest, ALinkedSubFolderIsNotSearched)
 	const FToolRun Run = Sort("cache", "../cache");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
 	EXPECT_TRUE(Logged("Log: Found 1 cache files to process..."));
-	EXPECT_TRUE(Logged("Warning: Skipping linked folder '../cache\\away'"));
-	EXPECT_NE(Run.Stdout.find("Skipping linked folder '../cache\\away'\n"), std::string::npos) << Run.Stdout;
-	EXPECT_TRUE(Logged("Warning: Skipping linked file '../cache\\sub\\" + Outer + "'"));
+	EXPECT_TRUE(Logged("Warning: Skipping linked folder '" + InCache("away") + "'"));
+	EXPECT_NE(Run.Stdout.find("Skipping linked folder '" + InCache("away") + "'\n"), std::string::npos) << Run.Stdout;
+	EXPECT_TRUE(Logged("Warning: Skipping linked file '" + InCache("sub/" + Outer) + "'"));
 	EXPECT_TRUE(IsFile("outside/" + Outer) && IsLink("cache/sub/" + Outer));
 	EXPECT_FALSE(Has("outside/utx"));
 	EXPECT_TRUE(IsFile("cache/utx/" + Plain));
@@ -668,7 +676,7 @@ TEST_F(SafetyTest, AnUnreadableCacheIniStopsTheRun)
 		const FToolRun Run = SortChangingNothing("../cache", Launcher);
 		fs::permissions(Work / "cache/cache.ini", fs::perms::owner_all, fs::perm_options::add);
 		EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
-		const std::string Error = Literally("ERROR: ../cache\\cache.ini cannot be read: ") + ".+" + Literally(": nothing was sorted");
+		const std::string Error = Literally("ERROR: " + InCache("cache.ini") + " cannot be read: ") + ".+" + Literally(": nothing was sorted");
 		EXPECT_TRUE(HasLineMatching(Run.Stdout, Error)) << Run.Stdout;
 		const std::vector<std::string> Lines = LogLines();
 		EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [&](const std::string& Line) { return std::regex_match(Line, std::regex("Log: " + Error)); }));
@@ -694,7 +702,7 @@ TEST_F(SafetyTest, AnUnlistableSubFolderIsReported)
 	const FToolRun Run = RunTool(RunFolder, "../cache", "", true, Launcher);
 	fs::permissions(Work / "cache/locked", fs::perms::owner_all);
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
-	const std::string Warning = "Skipping folder '../cache\\locked', which cannot be listed: Access is denied. (5)";
+	const std::string Warning = "Skipping folder '" + InCache("locked") + "', which cannot be listed: Access is denied. (5)";
 	EXPECT_TRUE(Logged("Warning: " + Warning));
 	EXPECT_NE(Run.Stdout.find(Warning + "\n"), std::string::npos) << Run.Stdout;
 	EXPECT_TRUE(IsFile("cache/utx/" + Top));
@@ -814,7 +822,7 @@ TEST_F(SafetyTest, ALogThatFillsUpStopsTheRunBeforeTheNextMove)
 	for (const auto& Entry : fs::directory_iterator(Work / "cache/utx"))
 	{
 		Moved++;
-		EXPECT_NE(Log.find("cache\\" + Entry.path().filename().string() + " is unknown"), std::string::npos)
+		EXPECT_NE(Log.find(InCache(Entry.path().filename().string()) + " is unknown"), std::string::npos)
 			<< "moved without its line in the log: " << Entry.path().filename();
 	}
 	EXPECT_GT(Moved, 0) << "the log should have held some lines";

@@ -52,6 +52,25 @@ std::string ShellQuote(const std::string& Text)
 	return Result + "'";
 }
 
+std::string ToolSeparator()
+{
+	return std::getenv("VELLIMOR_WINE") ? "\\" : "/";
+}
+
+std::string ToolPath(const std::string& Path)
+{
+	std::string Result = Path;
+	for (char& C : Result)
+		if (C == '/')
+			C = ToolSeparator()[0];
+	return Result;
+}
+
+std::string ToolLineEnd()
+{
+	return std::getenv("VELLIMOR_WINE") ? "\r\n" : "\n";
+}
+
 namespace
 {
 FToolRun RunBinary(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog,
@@ -103,30 +122,32 @@ FToolRun RunProgram(const std::string& Binary, const std::string& WorkFolder, co
 	return RunBinary(Binary, WorkFolder, Arguments, "", true, "");
 }
 
-std::vector<std::string> ReadLines(const std::string& Path, bool* AllCrLf)
+std::vector<std::string> ReadLines(const std::string& Path, bool* ToolLineEnds)
 {
 	const std::string Text = ReadFile(Path);
+	const bool CrLf = ToolLineEnd() == "\r\n";
 	std::vector<std::string> Lines;
-	bool CrLf = true;
+	bool Ends = true;
 	size_t Start = 0;
 	while (Start < Text.size())
 	{
 		size_t End = Text.find('\n', Start);
 		if (End == std::string::npos)
 		{
-			CrLf = false;
+			Ends = false;
 			Lines.push_back(Text.substr(Start));
 			break;
 		}
 		std::string Line = Text.substr(Start, End - Start);
-		if (!Line.empty() && Line.back() == '\r')
+		const bool Cr = !Line.empty() && Line.back() == '\r';
+		if (Cr)
 			Line.pop_back();
-		else
-			CrLf = false;
+		if (Cr != CrLf)
+			Ends = false;
 		Lines.push_back(Line);
 		Start = End + 1;
 	}
-	if (AllCrLf)
-		*AllCrLf = CrLf;
+	if (ToolLineEnds)
+		*ToolLineEnds = Ends;
 	return Lines;
 }

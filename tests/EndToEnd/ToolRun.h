@@ -18,6 +18,13 @@ std::string ToolBinary();
 std::string RestoreBinary();
 // Quotes Text for the shell.
 std::string ShellQuote(const std::string& Text);
+// The separator of the paths the tool prints: '\' for the Windows tool
+// under Wine (VELLIMOR_WINE), '/' on POSIX.
+std::string ToolSeparator();
+// Path ('/' separated) as the tool prints it, with its separator.
+std::string ToolPath(const std::string& Path);
+// The line end of the tool's log: CR LF on Windows, LF on POSIX.
+std::string ToolLineEnd();
 
 // Runs the tool with WorkFolder as the current folder. Arguments is shell
 // text put after the program name. With Signal (a kill(1) name such as
@@ -31,6 +38,7 @@ FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, co
 // Runs Binary the same way, without a signal or a launcher.
 FToolRun RunProgram(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments);
 
-// The file's lines without their ends. AllCrLf tells whether every line
-// ended in CR LF (a last line without any end counts as not).
-std::vector<std::string> ReadLines(const std::string& Path, bool* AllCrLf = nullptr);
+// The file's lines without their ends (LF, or CR LF). ToolLineEnds tells
+// whether every line ended in the tool's line end, ToolLineEnd() (a last
+// line without any end counts as not).
+std::vector<std::string> ReadLines(const std::string& Path, bool* ToolLineEnds = nullptr);

@@ -25,6 +25,16 @@ inline std::string RealDataSkipReason()
 	return "no real packages: " + RealDataFolder() + " is absent";
 }
 
+// What the system the tests are built for writes for people: the separator
+// of the paths the framework joins and the line end of the log.
+#ifdef _WIN32
+const char* const GNativeSeparator = "\\";
+const char* const GNativeLineEnd = "\r\n";
+#else
+const char* const GNativeSeparator = "/";
+const char* const GNativeLineEnd = "\n";
+#endif
+
 // Runs Body and returns the message it threw as text ("" when it threw
 // nothing, "<int N>" for a fatal error thrown as an integer).
 template <typename F>

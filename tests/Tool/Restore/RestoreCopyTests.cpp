@@ -252,7 +252,7 @@ TEST_P(RestoreSourceChangeTest, AReplacedCacheFileIsNotCopied)
 	const INT ExitCode = Run();
 	EXPECT_EQ(GHooks.Moment, AT_NONE) << "the moment never came";
 	EXPECT_EQ(ExitCode, 1) << Feedback.Lines;
-	EXPECT_EQ(LineOf("changed since it was read: "), "changed since it was read: " + CacheFixtures::CacheName("40") + " -> System\\MyMod.u [self reference]") << Feedback.Lines;
+	EXPECT_EQ(LineOf("changed since it was read: "), "changed since it was read: " + CacheFixtures::CacheName("40") + " -> System" + std::string(GNativeSeparator) + "MyMod.u [self reference]") << Feedback.Lines;
 	EXPECT_TRUE(Tree(Game).empty()) << Feedback.Lines;
 	EXPECT_NE(LineOf("changed since it was read  "), "") << "the summary has a row for it\n" << Feedback.Lines;
 }
@@ -297,7 +297,7 @@ TEST_F(RestoreCopyTest, AFailedCopyNamesItsCause)
 		GHooks.Code = Case.Code;
 		const INT ExitCode = Run();
 		EXPECT_EQ(ExitCode, 1) << Case.What << "\n" << Feedback.Lines;
-		EXPECT_EQ(LineOf("copy failed: "), "copy failed: " + CacheFixtures::CacheName("40") + " -> System\\MyMod.u [self reference] (" + Case.Detail + ")") << Case.What << "\n" << Feedback.Lines;
+		EXPECT_EQ(LineOf("copy failed: "), "copy failed: " + CacheFixtures::CacheName("40") + " -> System" + std::string(GNativeSeparator) + "MyMod.u [self reference] (" + Case.Detail + ")") << Case.What << "\n" << Feedback.Lines;
 		// No half file under the real name, no temporary file left.
 		for (const auto& File : Tree(Game))
 			ADD_FAILURE() << Case.What << ": left " << File.first;

@@ -56,7 +56,7 @@ namespace
 
 	FPlatFind FindFirstSeeingLinks(const char16_t* Pattern, FPlatFindData* Data)
 	{
-		if (Contains(Pattern, u"Locked\\"))
+		if (Contains(Pattern, u"Locked" + Widen(GNativeSeparator)))
 		{
 			PlatSetLastError(PLAT_ERROR_ACCESS_DENIED);
 			return nullptr;
@@ -123,13 +123,14 @@ TEST_F(CacheScanTest, LinksAndUnlistableSubFoldersArePassedOverWithOneWarningEac
 
 	EXPECT_EQ(Scan.Discover(), 2);
 	EXPECT_EQ(Scan.GetFolderProblem(), FP_None);
-	EXPECT_EQ(Found(Scan), (std::vector<std::string>{"A.uxx", "Sub\\C.uxx"}));
+	const std::string S = GNativeSeparator;
+	EXPECT_EQ(Found(Scan), (std::vector<std::string>{"A.uxx", "Sub" + S + "C.uxx"}));
 	const std::string Denied = Narrow(appSystemErrorText(PLAT_ERROR_ACCESS_DENIED));
 	EXPECT_EQ(Feedback.Lines, (std::vector<std::string>{
-		"Warning: Skipping linked file '" + Folder + "\\LinkedB.uxx'",
-		"Warning: Skipping linked folder '" + Folder + "\\LinkedSub'",
-		"Warning: Skipping folder '" + Folder + "\\Locked', which cannot be listed: " + Denied + " (5)",
-		"Warning: Skipping linked file '" + Folder + "\\Sub\\LinkedE.uxx'",
+		"Warning: Skipping linked file '" + Folder + S + "LinkedB.uxx'",
+		"Warning: Skipping linked folder '" + Folder + S + "LinkedSub'",
+		"Warning: Skipping folder '" + Folder + S + "Locked', which cannot be listed: " + Denied + " (5)",
+		"Warning: Skipping linked file '" + Folder + S + "Sub" + S + "LinkedE.uxx'",
 	}));
 }
 
