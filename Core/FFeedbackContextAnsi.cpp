@@ -1,5 +1,6 @@
-// The console feedback context: prints each line on standard output and
-// passes it on to GLog.
+// The console feedback context: prints each line on standard output (or
+// where the program sends it) and passes it on to GLog; progress lines only
+// on a terminal.
 // Despite the "Ansi" in its name, the code is portable and serves every platform.
 #include <cstdarg>
 #include "Core.h"
@@ -16,6 +17,24 @@ namespace
 	{
 		return Event == HN_Error || Event == HN_Warning || Event == HN_ExecWarning || Event == HN_ScriptWarning;
 	}
+
+	void Write(EPlatStream Stream, const TCHAR* Text)
+	{
+		if (Stream == PLAT_STANDARD_ERROR)
+			PlatErrorConsoleWrite(Text);
+		else
+			PlatConsoleWrite(Text);
+	}
+
+	void WriteBlanks(EPlatStream Stream, INT Count)
+	{
+		TCHAR Blanks[LINE_SIZE];
+		const INT N = Count < LINE_SIZE - 1 ? Count : LINE_SIZE - 1;
+		for (INT i = 0; i < N; i++)
+			Blanks[i] = ' ';
+		Blanks[N] = 0;
+		Write(Stream, Blanks);
+	}
 }
 
 void FFeedbackContextAnsi::Serialize(const TCHAR* Text, EHardcodedName Event)
@@ -23,6 +42,7 @@ void FFeedbackContextAnsi::Serialize(const TCHAR* Text, EHardcodedName Event)
 	// Decorated lines are cut to the line buffer.
 	TCHAR Line[LINE_SIZE];
 	const TCHAR* Out = Text;
+	EPlatStream Stream = LineStream;
 	if (Event == HN_Title)
 	{
 		return;
@@ -49,24 +69,79 @@ void FFeedbackContextAnsi::Serialize(const TCHAR* Text, EHardcodedName Event)
 			ErrorCount++;
 		else
 			WarningCount++;
+		Stream = NoticeStream;
 	}
 	else if (Event == HN_Progress)
 	{
 		// Never in the log, so the pending control events are delivered
 		// here: a phase of progress lines alone still ends on request.
 		appDispatchCtrlEvents();
-		// Transient: the next line overwrites it from the line's start.
-		appStrncpy(Line, Text, LINE_SIZE);
-		PlatConsoleWrite(Line);
-		PlatConsoleWrite(TEXT("\r"));
-		PlatConsoleFlush();
+		ShowProgressLine(Text);
 		return;
 	}
 
-	PlatConsoleWrite(Out);
-	PlatConsoleWrite(TEXT("\n"));
+	ClearProgress();
+	Write(Stream, Out);
+	Write(Stream, TEXT("\n"));
 	if (GLog && !GLog->HasDevice(this))
 		GLog->Serialize(Out, Event);
+	PlatConsoleFlush();
+}
+
+// Transient: the next progress line overwrites it from the line's start,
+// with blanks over what a longer one left.
+void FFeedbackContextAnsi::ShowProgressLine(const TCHAR* Text)
+{
+	if (ShowProgress == -1)
+		ShowProgress = PlatIsTerminal(NoticeStream);
+	if (!ShowProgress)
+		return;
+	appStrncpy(LastProgress, Text, PROGRESS_SIZE);
+	const INT Length = appStrlen(LastProgress);
+	Write(NoticeStream, LastProgress);
+	if (Length < ProgressLength)
+		WriteBlanks(NoticeStream, ProgressLength - Length);
+	Write(NoticeStream, TEXT("\r"));
+	PlatConsoleFlush();
+	ProgressLength = Length;
+}
+
+void FFeedbackContextAnsi::ClearProgress()
+{
+	if (!ProgressLength)
+		return;
+	Write(NoticeStream, TEXT("\r"));
+	WriteBlanks(NoticeStream, ProgressLength);
+	Write(NoticeStream, TEXT("\r"));
+	ProgressLength = 0;
+}
+
+void FFeedbackContextAnsi::EndProgress()
+{
+	if (!ProgressLength && LastProgress[0])
+		Write(NoticeStream, LastProgress);
+	if (ProgressLength || LastProgress[0])
+	{
+		Write(NoticeStream, TEXT("\n"));
+		PlatConsoleFlush();
+	}
+	ProgressLength = 0;
+	LastProgress[0] = 0;
+}
+
+void FFeedbackContextAnsi::SetStreams(EPlatStream InLines, EPlatStream InNotices)
+{
+	ClearProgress();
+	LineStream = InLines;
+	NoticeStream = InNotices;
+	ShowProgress = -1;
+	LastProgress[0] = 0;
+}
+
+void FFeedbackContextAnsi::WriteNotice(const TCHAR* Text)
+{
+	ClearProgress();
+	Write(NoticeStream, Text);
 	PlatConsoleFlush();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include "Core.h"
 #include "FOutputDeviceAnsiError.h"
+#include "FFeedbackContextAnsi.h"
 
 FOutputDeviceError* GError = nullptr;
 FOutputDeviceAnsiError GAnsiError;
@@ -49,9 +50,9 @@ void FOutputDeviceAnsiError::HandleError()
 		GIsRunning = 0;
 		GCriticalError = 1;
 		GErrorHistory[ERROR_HISTORY_SIZE - 1] = 0;
-		PlatConsoleWrite(GErrorHistory);
-		PlatConsoleWrite(TEXT("\n\nExiting due to error\n"));
-		PlatConsoleFlush();
+		// Where the console's errors go.
+		GFeedbackAnsi.WriteNotice(GErrorHistory);
+		GFeedbackAnsi.WriteNotice(TEXT("\n\nExiting due to error\n"));
 	}
 	catch (...)
 	{

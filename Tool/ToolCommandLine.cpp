@@ -28,8 +28,11 @@ void StripSurroundingQuotes(TCHAR* Text)
 	Text[Length - 2] = 0;
 }
 
-void ToolPrint(const TCHAR* Text)
+void ToolPrint(const TCHAR* Text, EPlatStream Stream)
 {
-	PlatConsoleWrite(Text);
+	if (Stream == PLAT_STANDARD_ERROR)
+		PlatErrorConsoleWrite(Text);
+	else
+		PlatConsoleWrite(Text);
 	PlatConsoleFlush();
 }

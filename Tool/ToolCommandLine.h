@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Platform.h"
 
 // The version line of --version: the project's version and the system the
 // program was built for, "Vellimor 1.0.0 (Linux x86_64)".
@@ -28,5 +29,6 @@ EToolRequest ToolRequestOf(const TCHAR* Word);
 // PowerShell quote a path with blanks when they complete it.
 void StripSurroundingQuotes(TCHAR* Text);
 
-// Writes Text to the console as it stands.
-void ToolPrint(const TCHAR* Text);
+// Writes Text to the console as it stands: on standard output, or on
+// standard error.
+void ToolPrint(const TCHAR* Text, EPlatStream Stream = PLAT_STANDARD_OUTPUT);

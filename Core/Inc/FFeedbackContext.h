@@ -31,6 +31,9 @@ public:
 	virtual void Reserved3() {}
 	virtual void Reserved4() {}
 	virtual void Reserved5(INT, INT, INT) {}
+	// Ends the progress line on show, if any, so that it stays in view: the
+	// last one of a phase.
+	virtual void EndProgress() {}
 };
 
 // Discards everything; stands in when the tool runs silent.

@@ -3,8 +3,8 @@
 // the game's, and a dry run writes nothing anywhere.
 #include "Core.h"
 #include "FOutputDeviceFile.h"
+#include "FFeedbackContextAnsi.h"
 #include "FRestore.h"
-#include "RestoreConsole.h"
 #include "ToolCommandLine.h"
 #include "ToolShutdown.h"
 
@@ -20,7 +20,7 @@ namespace
 	void RestoreCtrlHandler(DWORD Event)
 	{
 		if (GFeedback)
-			GFeedback->Logf(TEXT("Stopped on request: the files copied so far are complete; no report was written"));
+			GFeedback->Logf(HN_Error, TEXT("Stopped on request: the files copied so far are complete; no report was written"));
 		FRestoreReportFile::AbandonActive();
 		PlatEndAfterCtrlEvent(Event);
 		// Ctrl+C and Ctrl+Break, which Windows leaves to the program.
@@ -51,7 +51,7 @@ int main(int ArgCount, char** Args)
 	}
 	if (PlatArgument(Count + 1))
 	{
-		ToolPrint(TEXT("vellimor-restore: too many arguments\n"));
+		ToolPrint(TEXT("vellimor-restore: too many arguments\n"), PLAT_STANDARD_ERROR);
 		return EXIT_USAGE;
 	}
 	// Help and version need nothing started.
@@ -73,6 +73,9 @@ int main(int ArgCount, char** Args)
 		GCatchFatalErrors = 1;
 		GLogFile.KeepClosed();
 		appStartup(TEXT(""));
+		// Standard output carries the result lines and the summary, for a
+		// file or a pipe; errors, warnings and progress go beside them.
+		GFeedbackAnsi.SetStreams(PLAT_STANDARD_OUTPUT, PLAT_STANDARD_ERROR);
 		TArray<FString> Words;
 		for (INT i = 0; i < Count; i++)
 			Words.Append(FString(Arguments[i]));
@@ -80,15 +83,15 @@ int main(int ArgCount, char** Args)
 		FString Error;
 		if (ParseRestoreArguments(Words, Options, Error) == ERestoreCommand::Usage)
 		{
-			GFeedback->Logf(TEXT("vellimor-restore: %s"), *Error);
-			ToolPrint(GRestoreUsageText);
+			GFeedback->Logf(HN_Error, TEXT("vellimor-restore: %s"), *Error);
+			ToolPrint(GRestoreUsageText, PLAT_STANDARD_ERROR);
 			ExitCode = EXIT_USAGE;
 		}
 		else
 		{
 			// Standard output carries the report: the lines go beside it.
 			if (!appStrcmp(*Options.JsonPath, TEXT("-")))
-				GFeedback = &GFeedbackStdErr;
+				GFeedbackAnsi.SetStreams(PLAT_STANDARD_ERROR, PLAT_STANDARD_ERROR);
 			GFeedback->Logf(HN_Init, TEXT("%s%s"), RestoreVersionText, GToolBannerText);
 			FRestore Restore(Options);
 			ExitCode = Restore.Run();

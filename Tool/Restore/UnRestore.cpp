@@ -44,12 +44,12 @@ namespace
 
 	void SayCacheMissing(const FString& Cache)
 	{
-		GFeedback->Logf(TEXT("ERROR: the cache folder %s does not exist"), *Cache);
+		GFeedback->Logf(HN_Error, TEXT("ERROR: the cache folder %s does not exist"), *Cache);
 	}
 
 	void SayCacheUnreadable(const FString& Cache, DWORD Code)
 	{
-		GFeedback->Logf(TEXT("ERROR: the cache folder %s cannot be read: %s"), *Cache, appSystemErrorText(Code));
+		GFeedback->Logf(HN_Error, TEXT("ERROR: the cache folder %s cannot be read: %s"), *Cache, appSystemErrorText(Code));
 	}
 
 	BOOL SameContent(const FString& A, const FString& B)
@@ -77,11 +77,6 @@ namespace
 		}
 	}
 
-	void ClearProgress()
-	{
-		GFeedback->Logf(HN_Progress, TEXT("%s"), TEXT("                                                  "));
-	}
-
 	INT Percent(INT Done, INT Count)
 	{
 		return Count ? (INT)((SQWORD)Done * 100 / Count) : 100;
@@ -97,6 +92,9 @@ namespace
 		}
 		void CrossCheckingRow(INT Row, INT Count) override
 		{
+			// The reading's last line stays in view.
+			if (Row == 1)
+				GFeedback->EndProgress();
 			GFeedback->Logf(HN_Progress, TEXT("Cross-checking cache files %i/%i (%i%%)"), Row, Count - 1, Percent(Row, Count - 1));
 		}
 	};
@@ -155,13 +153,13 @@ BOOL FRestore::CheckFolders()
 	}
 	if (!IsFolder(Options.Game))
 	{
-		GFeedback->Logf(TEXT("ERROR: the game folder %s does not exist"), *Options.Game);
+		GFeedback->Logf(HN_Error, TEXT("ERROR: the game folder %s does not exist"), *Options.Game);
 		return 0;
 	}
 	FString Error;
 	if (!CacheFolders.Gather(Options.Cache, Error))
 	{
-		GFeedback->Logf(TEXT("ERROR: %s"), *Error);
+		GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Error);
 		return 0;
 	}
 	return 1;
@@ -188,7 +186,7 @@ INT FRestore::CheckWhereItWrites()
 		if (!IsOutsideCache(Folder))
 		{
 			const FString Path = Folder.Length() ? Options.Game * Folder : Options.Game;
-			GFeedback->Logf(TEXT("ERROR: the game folder %s lies in the cache folder %s, which is only read"), *Path, *Options.Cache);
+			GFeedback->Logf(HN_Error, TEXT("ERROR: the game folder %s lies in the cache folder %s, which is only read"), *Path, *Options.Cache);
 			return 2;
 		}
 	}
@@ -197,7 +195,7 @@ INT FRestore::CheckWhereItWrites()
 		const FString Refusal = Report.Refusal(CacheFolders, Options.Cache);
 		if (Refusal.Length())
 		{
-			GFeedback->Logf(TEXT("ERROR: %s"), *Refusal);
+			GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Refusal);
 			return 2;
 		}
 	}
@@ -225,27 +223,27 @@ INT FRestore::Run()
 	// Without its names every file would come out unnamed.
 	if (const TCHAR* Problem = CacheScan.CacheIniProblem())
 	{
-		GFeedback->Logf(TEXT("ERROR: %s cannot be read, so nothing was copied: %s"), *(Options.Cache * TEXT("cache.ini")), Problem);
+		GFeedback->Logf(HN_Error, TEXT("ERROR: %s cannot be read, so nothing was copied: %s"), *(Options.Cache * TEXT("cache.ini")), Problem);
 		return 1;
 	}
 	FString Error;
 	if (Options.bJson && !Report.Begin(Error))
 	{
-		GFeedback->Logf(TEXT("ERROR: %s"), *Error);
+		GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Error);
 		return 1;
 	}
 
 	GFeedback->Logf(TEXT("%s: %s into %s"), Options.bDryRun ? TEXT("Dry run, nothing is written") : TEXT("Restoring"), *Options.Cache, *Options.Game);
 	if (!Scan(CacheScan))
 		return 1;
-	ClearProgress();
+	GFeedback->EndProgress();
 	for (INT i = 0; i < Entries.Num(); i++)
 	{
 		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Entries.Num(), Percent(i + 1, Entries.Num()));
 		Place(Entries(i));
 		ReportEntry(Entries(i));
 	}
-	ClearProgress();
+	GFeedback->EndProgress();
 	FindTemporaryFiles();
 	PrintRestoreSummary(*this, Options);
 
@@ -255,7 +253,7 @@ INT FRestore::Run()
 			ExitCode = 1;
 	if (Options.bJson && !Report.Finish(RestoreReportText(*this, Options, Report.ToStandardOutput()), Error))
 	{
-		GFeedback->Logf(TEXT("ERROR: %s"), *Error);
+		GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Error);
 		ExitCode = 1;
 	}
 	return ExitCode;

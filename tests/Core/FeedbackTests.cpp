@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Events, FeedbackLineTest, ::testing::Values(
 	FLineCase{"Init", HN_Init, "Vellimor tool v1.0", "Vellimor tool v1.0\n", "Init: Vellimor tool v1.0\n"},
 	FLineCase{"Warning", HN_Warning, "careful 100%", "careful 100%\n", "Warning: careful 100%\n"},
 	FLineCase{"Title", HN_Title, "Window", "", ""},
-	FLineCase{"Progress", HN_Progress, "50% done", "50% done\r", ""}),
+	// Standard output is a file here, not a terminal: no progress at all.
+	FLineCase{"Progress", HN_Progress, "50% done", "", ""}),
 	[](const ::testing::TestParamInfo<FLineCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FeedbackTest, WarningsNameTheirContext)
@@ -99,9 +100,60 @@ TEST_F(FeedbackTest, LongTextsAreCutToTheLineBuffer)
 	const std::u16string Long(3000, u'y');
 	const std::string Heading = Print(Long.c_str(), HN_Heading);
 	EXPECT_EQ(Heading, "--------------------" + std::string(1003, 'y') + "\n");
+	Feedback.ShowProgress = 1;
 	EXPECT_EQ(Print(Long.c_str(), HN_Progress), std::string(1023, 'y') + "\r");
+	Feedback.EndProgress();
 	// Undecorated lines are passed on whole.
 	EXPECT_EQ(Print(Long.c_str(), HN_Log), std::string(3000, 'y') + "\n");
+}
+
+// On a terminal a progress line is overwritten by the next, with blanks
+// over the rest of a longer one; another line takes its place, and the
+// phase's last one stays in view when the phase ends.
+TEST_F(FeedbackTest, ProgressOnATerminal)
+{
+	Feedback.ShowProgress = 1;
+	EXPECT_EQ(Print(TEXT("Cache: 1/2 file: Long.uxx"), HN_Progress), "Cache: 1/2 file: Long.uxx\r");
+	EXPECT_EQ(Print(TEXT("Cache: 2/2 file: X"), HN_Progress), "Cache: 2/2 file: X       \r");
+	EXPECT_EQ(Print(TEXT("ERROR LOADING X"), HN_Log), "\r" + std::string(18, ' ') + "\rERROR LOADING X\n");
+	::testing::internal::CaptureStdout();
+	Feedback.EndProgress();
+	Feedback.EndProgress();
+	EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Cache: 2/2 file: X\n");
+	EXPECT_EQ(Print(TEXT("Cross-checking 1/1"), HN_Progress), "Cross-checking 1/1\r");
+	::testing::internal::CaptureStdout();
+	Feedback.EndProgress();
+	EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n");
+	EXPECT_EQ(Recorder.Lines, "Log: ERROR LOADING X\n");
+}
+
+// A program may send errors, warnings and progress to standard error; the
+// log gets the same lines.
+TEST_F(FeedbackTest, NoticesGoWhereTheProgramSendsThem)
+{
+	Feedback.SetStreams(PLAT_STANDARD_OUTPUT, PLAT_STANDARD_ERROR);
+	// Standard error is no terminal here either.
+	::testing::internal::CaptureStderr();
+	EXPECT_EQ(Print(TEXT("50%"), HN_Progress), "");
+	EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+	Feedback.ShowProgress = 1;
+	for (EHardcodedName Event : {HN_Error, HN_Warning, HN_Progress, HN_Log})
+	{
+		::testing::internal::CaptureStderr();
+		const std::string Out = Print(TEXT("x"), Event);
+		const std::string Err = ::testing::internal::GetCapturedStderr();
+		if (Event == HN_Log)
+		{
+			EXPECT_EQ(Out, "x\n");
+			EXPECT_EQ(Err, "\r \r");
+		}
+		else
+		{
+			EXPECT_EQ(Out, "");
+			EXPECT_EQ(Err, Event == HN_Progress ? "x\r" : "x\n");
+		}
+	}
+	EXPECT_EQ(Recorder.Lines, "Error: x\nWarning: x\nLog: x\n");
 }
 
 TEST_F(FeedbackTest, SlowTasksNest)
