@@ -12,7 +12,8 @@ namespace
 		return Text.Length() ? nlohmann::json(appToUtf8(Text)) : nlohmann::json();
 	}
 
-	// The rate as the console prints it, with six decimals.
+	// The full rate, with the six decimals of the sort's log (restore's own
+	// lines round it to one).
 	double PrintedRate(FLOAT Rate)
 	{
 		return std::round((double)Rate * 1e6) / 1e6;

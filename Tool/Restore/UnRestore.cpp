@@ -448,7 +448,8 @@ void FRestore::FindTemporaryFiles()
 void FRestore::ReportEntry(const FRestoreEntry& Entry) const
 {
 	const TCHAR* What = OutcomeName(Entry.Outcome, Options.bDryRun);
-	const FString Rate = Entry.bHasRate ? FString::Format(TEXT(", rate %f"), Entry.Rate) : FString();
+	// One decimal is what a person compares; the report keeps the full rate.
+	const FString Rate = Entry.bHasRate ? FString::Format(TEXT(", rate %.1f"), Entry.Rate) : FString();
 	const FString Detail = Entry.Detail.Length() ? FString::Format(TEXT(" (%s)"), *Entry.Detail) : FString();
 	switch (Entry.Outcome)
 	{
@@ -460,7 +461,7 @@ void FRestore::ReportEntry(const FRestoreEntry& Entry) const
 		GFeedback->Logf(TEXT("%s: %s -> %s [%s%s]%s"), What, *Entry.RelativePath, *Entry.Destination, NameSourceText(Entry.NameSource), *Rate, *Detail);
 		break;
 	case RO_BelowRate:
-		GFeedback->Logf(TEXT("%s: %s might be %s.%s [%s%s, below %f]"), What, *Entry.RelativePath, *Entry.Name, *Entry.Extension, NameSourceText(Entry.NameSource), *Rate, Options.MinRate);
+		GFeedback->Logf(TEXT("%s: %s might be %s.%s [%s%s, below %g]"), What, *Entry.RelativePath, *Entry.Name, *Entry.Extension, NameSourceText(Entry.NameSource), *Rate, Options.MinRate);
 		break;
 	case RO_Unnamed:
 		GFeedback->Logf(TEXT("%s: %s (ext: %s extrainfo:%s)"), What, *Entry.RelativePath, *Entry.Extension, *Entry.ExtraInfo);

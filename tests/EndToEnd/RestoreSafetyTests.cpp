@@ -196,10 +196,10 @@ TEST_F(RestoreSafetyTest, TheReportReplacesNothingButAnEarlierReport)
 	{
 		const FHashes Before = HashTree(Work.Path());
 		const FToolRun Run = Restore(Case.Arguments);
-		EXPECT_EQ(Run.ExitCode, 2) << Case.Arguments << "\n" << Run.Stdout;
+		EXPECT_EQ(Run.ExitCode, 2) << Case.Arguments << "\n" << Run.Stderr;
 		if (!UnderWine())
 		{
-			EXPECT_NE(Run.Stdout.find(Case.Says), std::string::npos) << Case.Arguments << "\n" << Run.Stdout;
+			EXPECT_NE(Run.Stderr.find(Case.Says), std::string::npos) << Case.Arguments << "\n" << Run.Stderr;
 		}
 		EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "") << Case.Arguments;
 	}
@@ -227,8 +227,8 @@ TEST_F(RestoreSafetyTest, AnEarlierReportIsReplacedWhenTheRunEnds)
 	fs::permissions(Work / "report.json", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
 	const FHashes Before = HashTree(Work.Path());
 	const FToolRun Locked = Restore("--json report.json cache game");
-	EXPECT_EQ(Locked.ExitCode, 2) << Locked.Stdout;
-	EXPECT_NE(Locked.Stdout.find("ERROR: the report report.json is an earlier report, but read-only, which is left as it is\n"), std::string::npos) << Locked.Stdout;
+	EXPECT_EQ(Locked.ExitCode, 2) << Locked.Stderr;
+	EXPECT_NE(Locked.Stderr.find("ERROR: the report report.json is an earlier report, but read-only, which is left as it is\n"), std::string::npos) << Locked.Stderr;
 	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "");
 }
 
@@ -246,14 +246,14 @@ TEST_F(RestoreSafetyTest, TheReportOnStandardOutputIsJsonAlone)
 	EXPECT_EQ(Report["program"], "vellimor-restore");
 	EXPECT_EQ(Report["totals"]["copied"], 2);
 	EXPECT_EQ(Report["files"][0]["name"], "Caf\u00e9");
-	EXPECT_EQ(Report["files"][1]["destination"], "Textures\\\u30c6\u30af.utx");
+	EXPECT_EQ(Report["files"][1]["destination"], ToolPath("Textures/\u30c6\u30af.utx"));
 	for (unsigned char C : Run.Stdout)
 		EXPECT_LT(C, 0x80) << "the report on the console is ASCII";
-	// Standard error is a text stream: on Windows its lines end in CR LF.
-	std::string Lines = Run.Stderr;
-	for (size_t At = Lines.find("\r\n"); At != std::string::npos; At = Lines.find("\r\n", At))
-		Lines.erase(At, 1);
-	EXPECT_NE(Lines.find("copied: " + CacheName("20") + " -> Textures\\Caf\u00e9.utx [cache.ini]\n"), std::string::npos) << Run.Stderr;
+	// The same bytes on both systems: UTF-8 lines that end in LF alone.
+	const std::string& Lines = Run.Stderr;
+	EXPECT_EQ(Lines.find('\r'), std::string::npos) << Run.Stderr;
+	EXPECT_EQ(Lines.rfind("vellimor-restore, Vellimor tool v1.0\n", 0), 0u) << Run.Stderr;
+	EXPECT_NE(Lines.find("copied: " + CacheName("20") + " -> " + ToolPath("Textures/Caf\u00e9.utx") + " [cache.ini]\n"), std::string::npos) << Run.Stderr;
 	EXPECT_NE(Lines.find("Summary: 2 cache files\n"), std::string::npos) << Run.Stderr;
 	EXPECT_TRUE(fs::exists(fs::u8path(Game + "/Textures/Caf\u00e9.utx")));
 }
@@ -293,10 +293,10 @@ TEST_F(RestoreSafetyTest, NoLinkOrSpellingLeadsIntoTheCache)
 		{"GAME is CACHE through a link", {{"cache", "gamelink"}}, "cache gamelink", "ERROR: the game folder gamelink lies in the cache folder cache, which is only read"},
 		{"CACHE through a link, GAME inside it", {{"cache", "cachelink"}}, "cachelink cache/inner", "ERROR: the game folder cache/inner lies in the cache folder cachelink, which is only read"},
 		{"GAME through a link inside CACHE", {{"cache/inner", "innerlink"}}, "cache innerlink", "lies in the cache folder cache"},
-		{"GAME/System leads to CACHE", {{"../cache", "game/System"}}, "cache game", "ERROR: the game folder game\\System lies in the cache folder cache, which is only read"},
-		{"GAME/Textures leads into a folder of CACHE", {{"../cache/inner", "game/Textures"}}, "cache game", "ERROR: the game folder game\\Textures lies in the cache folder cache"},
-		{"a folder in another letter case leads to CACHE", {{"../cache", "game/textures"}}, "cache game", "ERROR: the game folder game\\textures lies in the cache folder cache"},
-		{"a parent of a chosen folder leads to CACHE", {{"../cache", "game/Art"}}, "--folder utx=Art/Textures cache game", "ERROR: the game folder game\\Art\\Textures lies in the cache folder cache"},
+		{"GAME/System leads to CACHE", {{"../cache", "game/System"}}, "cache game", "ERROR: the game folder " + ToolPath("game/System") + " lies in the cache folder cache, which is only read"},
+		{"GAME/Textures leads into a folder of CACHE", {{"../cache/inner", "game/Textures"}}, "cache game", "ERROR: the game folder " + ToolPath("game/Textures") + " lies in the cache folder cache"},
+		{"a folder in another letter case leads to CACHE", {{"../cache", "game/textures"}}, "cache game", "ERROR: the game folder " + ToolPath("game/textures") + " lies in the cache folder cache"},
+		{"a parent of a chosen folder leads to CACHE", {{"../cache", "game/Art"}}, "--folder utx=Art/Textures cache game", "ERROR: the game folder " + ToolPath("game/Art") + ToolSeparator() + "Textures lies in the cache folder cache"},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -304,8 +304,8 @@ TEST_F(RestoreSafetyTest, NoLinkOrSpellingLeadsIntoTheCache)
 			RestoreSafetyTest::Link(Link.first, Link.second);
 		const FHashes Before = HashTree(Work.Path());
 		const FToolRun Run = Restore(Case.Arguments);
-		EXPECT_EQ(Run.ExitCode, 2) << Case.What << "\n" << Run.Stdout;
-		EXPECT_NE(Run.Stdout.find(Case.Says), std::string::npos) << Case.What << "\n" << Run.Stdout;
+		EXPECT_EQ(Run.ExitCode, 2) << Case.What << "\n" << Run.Stderr;
+		EXPECT_NE(Run.Stderr.find(Case.Says), std::string::npos) << Case.What << "\n" << Run.Stderr;
 		EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "") << Case.What;
 		for (const auto& Link : Case.Links)
 			fs::remove(Work / Link.second);
@@ -444,8 +444,8 @@ TEST_F(RestoreSafetyTest, NamesUpToTheFileSystemsLimitAreRestored)
 	const FHashes Before = HashTree(Work.Path());
 	const FToolRun Run = Restore("cache game");
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
-	EXPECT_NE(Run.Stdout.find("copied: " + CacheName("20") + " -> Textures\\" + Longest + ".utx [cache.ini]\n"), std::string::npos) << Run.Stdout;
-	EXPECT_NE(Run.Stdout.find("copy failed: " + CacheName("30") + " -> Textures\\" + TooLong + ".utx [cache.ini] (the name is too long)\n"), std::string::npos) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("copied: " + CacheName("20") + " -> " + ToolPath("Textures/" + Longest) + ".utx [cache.ini]\n"), std::string::npos) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("copy failed: " + CacheName("30") + " -> " + ToolPath("Textures/" + TooLong) + ".utx [cache.ini] (the name is too long)\n"), std::string::npos) << Run.Stdout;
 	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "added: game/Textures\nadded: game/Textures/" + Longest + ".utx\n");
 }
 
@@ -478,8 +478,8 @@ TEST_F(RestoreSafetyTest, AnUnreadableCacheIniStopsTheRun)
 		? Restore("--json report.json cache game")
 		: RunProgram("setpriv", Work.Path(), "--reuid=nobody --regid=nogroup --clear-groups " + ShellQuote(RestoreBinary()) + " --json report.json cache game");
 	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);
-	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
-	EXPECT_NE(Run.Stdout.find("ERROR: cache\\cache.ini cannot be read, so nothing was copied: Access is denied.\n"), std::string::npos) << Run.Stdout;
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
+	EXPECT_NE(Run.Stderr.find("ERROR: " + ToolPath("cache/cache.ini") + " cannot be read, so nothing was copied: Access is denied.\n"), std::string::npos) << Run.Stderr;
 	fs::permissions(Cache + "/cache.ini", fs::perms::none);
 	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "") << "no report, no copy";
 	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);

@@ -32,8 +32,8 @@ namespace
 	{
 		int ExitCode = -1;
 		std::string Stdout;
-		// The console lines as a person sees them: a progress line is
-		// overwritten by what follows its carriage return.
+		std::string Stderr;
+		// The lines of standard output, without blank ones.
 		std::vector<std::string> Lines;
 		FSummary Summary;
 	};
@@ -59,9 +59,6 @@ namespace
 		std::string Line;
 		while (std::getline(In, Line))
 		{
-			const size_t Return = Line.rfind('\r');
-			if (Return != std::string::npos)
-				Line = Line.substr(Return + 1);
 			Line = TrimRight(Line);
 			if (!Line.empty())
 				Lines.push_back(Line);
@@ -137,9 +134,14 @@ namespace
 			const FToolRun Run = RunProgram(RestoreBinary(), Work.Path(), Options + (Options.empty() ? "" : " ") + Folders);
 			EXPECT_EQ(FolderTree(Cache), Before) << "the run changed the cache folder";
 			EXPECT_FALSE(fs::exists(Work / "Vellimor.log")) << "the restore program keeps no log file";
+			// Standard output and standard error are no terminal here: no
+			// progress, so no carriage return.
+			EXPECT_EQ(Run.Stdout.find('\r'), std::string::npos) << Run.Stdout;
+			EXPECT_EQ(Run.Stderr.find('\r'), std::string::npos) << Run.Stderr;
 			FRestoreRun Result;
 			Result.ExitCode = Run.ExitCode;
-			Result.Stdout = Run.Stdout + Run.Stderr;
+			Result.Stdout = Run.Stdout;
+			Result.Stderr = Run.Stderr;
 			Result.Lines = ConsoleLines(Run.Stdout);
 			Result.Summary = ParseSummary(Result.Lines);
 			return Result;
@@ -217,21 +219,21 @@ TEST_F(RestoreOutcomeTest, EachFileGetsItsOutcome)
 	const FTree GameBefore = FolderTree(Game);
 	const FRestoreRun Run = Restore();
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout;
-	const std::string C = "cache\\", G = "";
+	const auto T = ToolPath;
 	EXPECT_EQ(FileLines(Run), (std::vector<std::string>{
 		"unnamed: " + CacheName("10") + " (ext: unr extrainfo: title: Arena (by Me))",
-		"copied: " + CacheName("20") + " -> Textures\\ArenaTex.utx [cross reference, rate 83.333328]",
-		"below rate: " + CacheName("30") + " might be ArenaSnd.uax [cross reference, rate 50.000000, below 75.000000]",
-		"copied: " + CacheName("40") + " -> System\\MyMod.u [self reference]",
-		"already there: " + CacheName("50") + " -> Music\\Theme.umx [cache.ini]",
-		"conflict: " + CacheName("51") + " -> Music\\Tune.umx [cache.ini] (Music\\Tune.umx holds other content)",
-		"already there: " + CacheName("52") + " -> Meshes\\Ship.usm [cache.ini] (as Meshes\\SHIP.USM)",
-		"conflict: " + CacheName("53") + " -> Meshes\\Boat.usm [cache.ini] (Meshes\\boat.usm holds other content)",
+		"copied: " + CacheName("20") + " -> " + T("Textures/ArenaTex.utx") + " [cross reference, rate 83.3]",
+		"below rate: " + CacheName("30") + " might be ArenaSnd.uax [cross reference, rate 50.0, below 75]",
+		"copied: " + CacheName("40") + " -> " + T("System/MyMod.u") + " [self reference]",
+		"already there: " + CacheName("50") + " -> " + T("Music/Theme.umx") + " [cache.ini]",
+		"conflict: " + CacheName("51") + " -> " + T("Music/Tune.umx") + " [cache.ini] (" + T("Music/Tune.umx") + " holds other content)",
+		"already there: " + CacheName("52") + " -> " + T("Meshes/Ship.usm") + " [cache.ini] (as " + T("Meshes/SHIP.USM") + ")",
+		"conflict: " + CacheName("53") + " -> " + T("Meshes/Boat.usm") + " [cache.ini] (" + T("Meshes/boat.usm") + " holds other content)",
 		"refused name: " + CacheName("60") + " (\"..\\..\\x.utx\": the name holds a path separator)",
 		"refused name: " + CacheName("61") + " (\"CON.utx\": the name is a reserved device name)",
 		"refused name: " + CacheName("62") + " (\"a:b.utx\": the name holds a character that Windows forbids in file names)",
 		"refused name: " + CacheName("63") + " (\"Dot..utx\": the name ends with a dot or a blank)",
-		"copied: " + CacheName("64") + " -> Textures\\Plain.utx [cache.ini]",
+		"copied: " + CacheName("64") + " -> " + T("Textures/Plain.utx") + " [cache.ini]",
 		"unreadable: " + CacheName("70") + " (ReadFile beyond EOF 40+4/40)",
 		"unnamed: " + CacheName("80") + " (ext: u extrainfo: Big)",
 	})) << Run.Stdout;
@@ -340,7 +342,7 @@ TEST_F(RestoreOutcomeTest, JsonReportMatchesTheConsole)
 	EXPECT_EQ(Textures["nameSource"], "cross reference");
 	EXPECT_EQ(Textures["rate"], 83.333328);
 	EXPECT_EQ(Textures["extraInfo"], " Brick Stone Floor");
-	EXPECT_EQ(Textures["destination"], "Textures\\ArenaTex.utx");
+	EXPECT_EQ(Textures["destination"], ToolPath("Textures/ArenaTex.utx"));
 	EXPECT_EQ(Textures["outcome"], "copied");
 	const nlohmann::json& Code = ByPath[CacheName("40")];
 	EXPECT_EQ(Code["nameSource"], "self reference");
@@ -372,7 +374,7 @@ TEST_F(RestoreTest, SortedCacheAndSubFoldersRestoreAlike)
 	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
 	const FRestoreRun Run = Restore();
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout;
-	EXPECT_EQ(FileLines(Run), (std::vector<std::string>{"copied: utx\\" + CacheName("20") + " -> Textures\\Tex.utx [cache.ini]"}));
+	EXPECT_EQ(FileLines(Run), (std::vector<std::string>{"copied: " + ToolPath("utx/" + CacheName("20")) + " -> " + ToolPath("Textures/Tex.utx") + " [cache.ini]"}));
 }
 
 TEST_F(RestoreTest, AnExistingFolderIsUsedInItsOwnLetterCase)
@@ -418,8 +420,8 @@ TEST_F(RestoreTest, AFailedCopyIsReportedAndTheRunGoesOn)
 	// The system's own text ends the reason (Wine words it its own way).
 	const std::string Text = std::getenv("VELLIMOR_WINE") ? "Path not found." : "The system cannot find the path specified.";
 	EXPECT_EQ(FileLines(Run), (std::vector<std::string>{
-		"copy failed: " + CacheName("20") + " -> Textures\\Tex.utx [cache.ini] (game\\Textures could not be written: " + Text + ")",
-		"copied: " + CacheName("40") + " -> System\\MyMod.u [self reference]",
+		"copy failed: " + CacheName("20") + " -> " + ToolPath("Textures/Tex.utx") + " [cache.ini] (" + ToolPath("game/Textures") + " could not be written: " + Text + ")",
+		"copied: " + CacheName("40") + " -> " + ToolPath("System/MyMod.u") + " [self reference]",
 	})) << Run.Stdout;
 	EXPECT_EQ(Run.Summary.at("copy failed").at("total"), 1);
 	EXPECT_EQ(FolderTree(Game)["Textures"], "not a folder");
@@ -446,10 +448,10 @@ TEST_F(RestoreTest, ALeftOverTemporaryFileIsListedAndLeftAlone)
 	const std::vector<std::string> Tail(Run.Lines.end() - 2, Run.Lines.end());
 	EXPECT_EQ(Tail, (std::vector<std::string>{
 		"Temporary files of a copy in the game folders, left by an interrupted run or one still going (left as they are): 1",
-		"  Textures\\.vr0123abCD.tmp",
+		"  " + ToolPath("Textures/.vr0123abCD.tmp"),
 	})) << Run.Stdout;
 	std::ifstream In(Work / "report.json", std::ios::binary);
-	EXPECT_EQ(nlohmann::json::parse(In)["temporaryFiles"], nlohmann::json::array({"Textures\\.vr0123abCD.tmp"}));
+	EXPECT_EQ(nlohmann::json::parse(In)["temporaryFiles"], nlohmann::json::array({ToolPath("Textures/.vr0123abCD.tmp")}));
 }
 
 TEST_F(RestoreTest, EmptyCacheIsDoneWithNothingToCopy)
@@ -503,8 +505,8 @@ TEST_F(RestoreTest, AnUnreadableCacheStopsTheRun)
 		? RunProgram(RestoreBinary(), Work.Path(), "cache game")
 		: RunProgram("setpriv", Work.Path(), "--reuid=nobody --regid=nogroup --clear-groups " + ShellQuote(RestoreBinary()) + " cache game");
 	fs::permissions(Cache, fs::perms::owner_all);
-	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
-	EXPECT_NE(Run.Stdout.find("ERROR: the cache folder cache cannot be read"), std::string::npos) << Run.Stdout;
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
+	EXPECT_NE(Run.Stderr.find("ERROR: the cache folder cache cannot be read"), std::string::npos) << Run.Stderr;
 	EXPECT_TRUE(FolderTree(Game).empty());
 }
 
@@ -538,10 +540,15 @@ TEST_F(RestoreTest, ExitCodesAndUsage)
 	{
 		const FTree GameBefore = FolderTree(Game);
 		const FToolRun Run = RunProgram(RestoreBinary(), Work.Path(), Case.Arguments);
-		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Case.Arguments << "\n" << Run.Stdout;
-		EXPECT_NE(Run.Stdout.find(Case.Says), std::string::npos) << Case.Arguments << "\n" << Run.Stdout;
+		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Case.Arguments << "\n" << Run.Stdout << Run.Stderr;
+		// Help and version go to standard output; errors and the usage
+		// after one to standard error, and nowhere else.
+		const std::string& Where = Case.ExitCode == 0 ? Run.Stdout : Run.Stderr;
+		EXPECT_NE(Where.find(Case.Says), std::string::npos) << Case.Arguments << "\n" << Run.Stdout << Run.Stderr;
 		if (Case.ExitCode != 0)
 		{
+			EXPECT_EQ(Run.Stdout.find(Case.Says), std::string::npos) << Case.Arguments << "\n" << Run.Stdout;
+			EXPECT_EQ(Run.Stdout.find("Usage:"), std::string::npos) << Case.Arguments << "\n" << Run.Stdout;
 			EXPECT_EQ(FolderTree(Game), GameBefore) << Case.Arguments << " changed the game folder";
 		}
 	}
