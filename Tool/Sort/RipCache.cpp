@@ -4,6 +4,7 @@
 #include "RipCache.h"
 #include "FCacheScan.h"
 #include "FNaming.h"
+#include "SortSummary.h"
 #include "FArchive.h"
 #include "FFileManager.h"
 
@@ -20,6 +21,17 @@ namespace
 			GFileManager->MakeDirectory(*(Path * Folders(i)), MAKE_PARENTS);
 	}
 
+	const TCHAR* const CrossCheckProgress = TEXT("Cross-checking cache files %i/%i");
+	const TCHAR* const FirstPassProgress = TEXT("First pass %i/%i ====");
+	const TCHAR* const SecondPassProgress = TEXT("Second pass %i/%i ====");
+
+	// The last progress line of a phase, all Count done, stays in view.
+	void EndPhase(const TCHAR* Progress, INT Count)
+	{
+		GFeedback->Logf(HN_Progress, Progress, Count, Count);
+		GFeedback->EndProgress();
+	}
+
 	// The phase headings and progress lines of the scan.
 	class FSortListener : public FCacheScanListener
 	{
@@ -34,7 +46,7 @@ namespace
 		}
 		void CrossCheckingRow(INT Row, INT Count) override
 		{
-			GFeedback->Logf(HN_Progress, TEXT("Cross-checking cache files %i/%i"), Row, Count);
+			GFeedback->Logf(HN_Progress, CrossCheckProgress, Row, Count);
 		}
 	};
 
@@ -61,32 +73,35 @@ namespace
 
 	// Records with a name hint are reported first; all moves happen in the
 	// second pass, in record order, each record freed after its move.
-	void DumpRecords(FCacheScan& Scan)
+	void DumpRecords(FCacheScan& Scan, FSortSummary& Summary)
 	{
 		GFeedback->Logf(TEXT("===================== Dumping output: ======================="));
 		// The passes count the records, not the files found.
 		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
 			if (const FCacheRecord* Record = Scan.GetRecord(Slot))
 			{
-				GFeedback->Logf(HN_Progress, TEXT("First pass %i/%i ===="), i++, Scan.NumRead());
+				GFeedback->Logf(HN_Progress, FirstPassProgress, i++, Scan.NumRead());
 				if (Record->bHasNameHint)
 					ReportName(*Record);
 			}
+		EndPhase(FirstPassProgress, Scan.NumRead());
 		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
 		{
 			if (!Scan.GetRecord(Slot))
 				continue;
-			GFeedback->Logf(HN_Progress, TEXT("Second pass %i/%i ===="), i++, Scan.NumRead());
+			GFeedback->Logf(HN_Progress, SecondPassProgress, i++, Scan.NumRead());
 			const FCacheRecord& Record = *Scan.GetRecord(Slot);
 			if (!Record.bHasNameHint)
 				ReportName(Record);
+			Summary.Named(NamingOf(Record));
 			// The line goes into the log file before the file goes: a log
 			// that cannot be written stops the run while the file is still
 			// where its line says.
 			GLog->Flush();
-			MoveToExtensionFolder(Record);
+			Summary.Dumped(MoveToExtensionFolder(Record));
 			Scan.ReleaseRecord(Slot);
 		}
+		EndPhase(SecondPassProgress, Scan.NumRead());
 	}
 }
 
@@ -138,8 +153,13 @@ BOOL RipCache(const TCHAR* InPath)
 	FSortListener Listener;
 	GFeedback->Logf(TEXT("===================== Reading cache files: ==========================="));
 	Scan.Read(&Listener);
+	// Its progress counts from 1: the last line says N/N already.
+	GFeedback->EndProgress();
 	GFeedback->Logf(TEXT("===================== Checking for cross references: ======================="));
 	Scan.CrossReference(&Listener);
-	DumpRecords(Scan);
+	EndPhase(CrossCheckProgress, Scan.NumRead());
+	FSortSummary Summary(Scan.Num(), Scan.NumRead());
+	DumpRecords(Scan, Summary);
+	Summary.Print();
 	return 1;
 }

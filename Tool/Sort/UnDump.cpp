@@ -25,7 +25,7 @@ namespace
 	}
 }
 
-void MoveToExtensionFolder(const FCacheRecord& Record)
+EMoveResult MoveToExtensionFolder(const FCacheRecord& Record)
 {
 	const FString Ext = OutputFolderOf(Record.Extension.GetText());
 	const FString File = Record.GetFilename();
@@ -39,14 +39,14 @@ void MoveToExtensionFolder(const FCacheRecord& Record)
 		// Already in a folder named exactly the extension (a folder whose
 		// name only ends with it, such as "Menu" for "u", is not one).
 		if (IsInFolderNamed(File, Ext))
-			return;
+			return MR_AlreadySorted;
 		// The name keeps the separator it was found with.
 		Dest = (appPathFolder(File) * Ext) + File.Mid(Sep);
 	}
 	if (IsLinkedFolder(Sep == -1 ? Ext : File.Left(Sep) * Ext))
 	{
 		appMoveFailed(*File, *Dest, PLAT_ERROR_ACCESS_DENIED);
-		return;
+		return MR_Failed;
 	}
-	GFileManager->Move(*Dest, *File, MOVE_REPLACE, MOVE_EVEN_IF_READ_ONLY, MOVE_ATTRIBUTES);
+	return GFileManager->Move(*Dest, *File, MOVE_REPLACE, MOVE_EVEN_IF_READ_ONLY, MOVE_ATTRIBUTES) ? MR_Moved : MR_Failed;
 }

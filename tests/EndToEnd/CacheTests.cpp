@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "CacheFixtures.h"
 #include "TestEnvironment.h"
@@ -37,10 +38,49 @@ namespace
 	}
 
 	// The path of a cache file in the log: the folder as given on the
-	// command line, a backslash, the cache name.
+	// command line, the system's separator, the cache name.
 	std::string P(const std::string& Lead, const std::string& Sub = "")
 	{
-		return "cache\\" + (Sub.empty() ? "" : Sub + "\\") + CacheName(Lead);
+		return ToolPath("cache/" + (Sub.empty() ? "" : Sub + "/") + CacheName(Lead));
+	}
+
+	int CountStarting(const FLines& Lines, const std::string& Start)
+	{
+		return (int)std::count_if(Lines.begin(), Lines.end(), [&](const std::string& Line) { return Line.rfind(Start, 0) == 0; });
+	}
+
+	// The closing summary that the scan's lines and the moves call for:
+	// the files found, the result lines of each kind, the files that could
+	// not be read, the moves done and those that failed.
+	FLines ExpectedSummary(const FLines& Scan, int Moved)
+	{
+		int Found = 0;
+		for (const std::string& Line : Scan)
+			std::sscanf(Line.c_str(), "Log: Found %d cache files to process...", &Found);
+		static const std::regex Rated(R"(Log: \d+\.\d{6} rate of .*)");
+		const int ByRate = (int)std::count_if(Scan.begin(), Scan.end(), [](const std::string& Line) { return std::regex_match(Line, Rated); });
+		const int Certain = CountStarting(Scan, "Log: EXACT MATCH ");
+		const int Unknown = (int)std::count_if(Scan.begin(), Scan.end(), [](const std::string& Line) {
+			return Line.rfind("Log: ", 0) == 0 && Line.find(" is unknown (ext: ") != std::string::npos; });
+		const int Failed = CountStarting(Scan, "Warning: Error moving file ");
+		const std::string Left = std::to_string(Found - Moved) + " left in place";
+		return {
+			"Log: Summary: " + std::to_string(Found) + " cache files found, " + std::to_string(Certain + ByRate) + " named (" + std::to_string(Certain) +
+				" certain, " + std::to_string(ByRate) + " by rate), " + std::to_string(Unknown) + " unknown, " +
+				std::to_string(CountStarting(Scan, "Log: ERROR LOADING ")) + " unreadable",
+			"Log: Summary: " + std::to_string(Moved) + " moved, " + Left +
+				(Failed ? " (" + std::to_string(Failed) + " could not be moved: see Vellimor.log)" : ""),
+		};
+	}
+
+	// The paths of the cache files under Root.
+	std::set<std::string> CacheFilePaths(const std::string& Root)
+	{
+		std::set<std::string> Paths;
+		for (const auto& Entry : FolderTree(Root))
+			if (Entry.first.size() > 4 && Entry.first.compare(Entry.first.size() - 4, 4, ".uxx") == 0)
+				Paths.insert(Entry.first);
+		return Paths;
 	}
 
 	class CacheTest : public ::testing::Test
@@ -61,15 +101,35 @@ namespace
 			std::filesystem::create_directories(Folder);
 			WritePackage(Folder + "/" + CacheName(Lead), Desc);
 		}
-		// Runs the tool on the folder "cache" and returns the scan's lines;
-		// the set of file contents must come out as it went in.
+		// Runs the tool on the folder "cache" and returns the scan's lines
+		// without the closing summary, which must count what the lines say
+		// and what moved; the set of file contents must come out as it went
+		// in. The console shows the summary too, and no carriage return.
 		FLines Run(const std::string& Arguments = "cache")
 		{
 			const std::vector<std::string> Before = FileContents(Cache);
+			const std::set<std::string> Paths = CacheFilePaths(Cache);
 			const FToolRun Result = RunTool(Work.Path(), Arguments);
 			EXPECT_EQ(Result.ExitCode, 0) << Result.Stdout << Result.Stderr;
 			EXPECT_EQ(FileContents(Cache), Before) << "the run lost or changed a file";
-			return ScanLines(Work / "Vellimor.log");
+			EXPECT_EQ(Result.Stdout.find('\r'), std::string::npos) << Result.Stdout;
+			FLines Lines = ScanLines(Work / "Vellimor.log");
+			if (CountStarting(Lines, "Log: Found ") == 0)
+			{
+				EXPECT_EQ(CountStarting(Lines, "Log: Summary: "), 0) << "a run that sorts nothing has no summary";
+				return Lines;
+			}
+			const std::set<std::string> After = CacheFilePaths(Cache);
+			const int Moved = (int)std::count_if(Paths.begin(), Paths.end(), [&](const std::string& Path) { return !After.count(Path); });
+			const FLines Summary = ExpectedSummary(Lines, Moved);
+			EXPECT_GE(Lines.size(), Summary.size());
+			if (Lines.size() < Summary.size())
+				return Lines;
+			EXPECT_EQ(FLines(Lines.end() - Summary.size(), Lines.end()), Summary);
+			for (const std::string& Line : Summary)
+				EXPECT_NE(Result.Stdout.find(Line.substr(5) + "\n"), std::string::npos) << Result.Stdout;
+			Lines.resize(Lines.size() - Summary.size());
+			return Lines;
 		}
 		std::string At(const std::string& Relative) const { return Cache + "/" + Relative; }
 		bool Exists(const std::string& Relative) const { return std::filesystem::exists(At(Relative)); }
@@ -153,8 +213,8 @@ TEST_F(CacheTest, CacheIniValuesDecideNameAndExtension)
 		{CacheKey("50"), "Dotted.uax"},
 	});
 
-	const std::string Dotted = "cache\\" + CacheKey("50") + ".part.uxx";
-	const std::string Missing = "cache\\xyz\\" + CacheName("30");
+	const std::string Dotted = ToolPath("cache/" + CacheKey("50") + ".part.uxx");
+	const std::string Missing = ToolPath("cache/xyz/" + CacheName("30"));
 	EXPECT_EQ(Run(), Expected(5, {}, {
 		"Log: EXACT MATCH " + P("10") + "=Plain.utx <cache.ini> ( A)",
 		"Log: EXACT MATCH " + P("20") + "=Some.Pack.u <cache.ini> ( B)",
@@ -287,7 +347,7 @@ TEST_F(CacheTest, SubFoldersAndASecondRun)
 	EXPECT_EQ(Run(), Expected(3, {}, {
 		"Log: " + P("10") + " is unknown (ext: utx extrainfo: Top)",
 		"Log: " + P("30", "Other") + " is unknown (ext: umx extrainfo: Lonely)",
-		"Warning: Error moving file '" + P("30", "Other") + "' to 'cache\\Other\\umx\\" + CacheName("30") + "' (3)",
+		"Warning: Error moving file '" + P("30", "Other") + "' to '" + P("30", "Other/umx") + "' (3)",
 		"Log: " + P("20", "Sub") + " is unknown (ext: uax extrainfo: Inner)",
 	}));
 	EXPECT_TRUE(Exists("utx/" + CacheName("10")));
@@ -299,7 +359,7 @@ TEST_F(CacheTest, SubFoldersAndASecondRun)
 	const std::map<std::string, std::string> Sorted = FolderTree(Cache);
 	EXPECT_EQ(Run(), Expected(2, {}, {
 		"Log: " + P("30", "Other") + " is unknown (ext: umx extrainfo: Lonely)",
-		"Warning: Error moving file '" + P("30", "Other") + "' to 'cache\\Other\\umx\\" + CacheName("30") + "' (3)",
+		"Warning: Error moving file '" + P("30", "Other") + "' to '" + P("30", "Other/umx") + "' (3)",
 		"Log: " + P("10", "utx") + " is unknown (ext: utx extrainfo: Top)",
 	}));
 	EXPECT_EQ(FolderTree(Cache), Sorted);
@@ -308,7 +368,7 @@ TEST_F(CacheTest, SubFoldersAndASecondRun)
 // An empty folder is no failure; a folder that is not there is.
 TEST_F(CacheTest, EmptyOrMissingFolderMakesNothing)
 {
-	EXPECT_EQ(Run(), FLines({"Log: ERROR: None Cache files found in path: cache\\*"}));
+	EXPECT_EQ(Run(), FLines({"Log: ERROR: None Cache files found in path: " + ToolPath("cache/*")}));
 	EXPECT_TRUE(FolderTree(Cache).empty());
 	const FToolRun Missing = RunTool(Work.Path(), "missing");
 	EXPECT_EQ(Missing.ExitCode, 1) << Missing.Stdout << Missing.Stderr;
