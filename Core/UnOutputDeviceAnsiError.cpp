@@ -42,6 +42,31 @@ void FOutputDeviceAnsiError::Serialize(const TCHAR* Message, EHardcodedName /*Ev
 	PlatExitProcess(1);
 }
 
+namespace
+{
+	// The history with its line ends ("\r\n") in the system's form, which
+	// is never longer.
+	void WriteHistory()
+	{
+		const TCHAR* LineEnd = PlatTextFileLineEnd();
+		TCHAR Text[ERROR_HISTORY_SIZE];
+		INT Out = 0;
+		for (const TCHAR* P = GErrorHistory; *P; P++)
+		{
+			if (P[0] == '\r' && P[1] == '\n')
+			{
+				for (const TCHAR* End = LineEnd; *End; End++)
+					Text[Out++] = *End;
+				P++;
+			}
+			else
+				Text[Out++] = *P;
+		}
+		Text[Out] = 0;
+		GFeedbackAnsi.WriteNotice(Text);
+	}
+}
+
 void FOutputDeviceAnsiError::HandleError()
 {
 	try
@@ -51,7 +76,7 @@ void FOutputDeviceAnsiError::HandleError()
 		GCriticalError = 1;
 		GErrorHistory[ERROR_HISTORY_SIZE - 1] = 0;
 		// Where the console's errors go.
-		GFeedbackAnsi.WriteNotice(GErrorHistory);
+		WriteHistory();
 		GFeedbackAnsi.WriteNotice(TEXT("\n\nExiting due to error\n"));
 	}
 	catch (...)

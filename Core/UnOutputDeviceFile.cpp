@@ -1,5 +1,6 @@
-// The log file device: one "Event: Text" line per message, in 8-bit
-// characters, in the file Vellimor.log of the current folder.
+// The log file device: one "Event: Text" line per message, in the file
+// Vellimor.log of the current folder, in the system's form for text files:
+// 8-bit characters and CR LF on Windows, UTF-8 and LF on POSIX.
 #include "Core.h"
 
 FOutputDeviceFile GLogFile;
@@ -17,6 +18,36 @@ namespace
 		for (; *Text && Length < Limit; Text++)
 			Line[Length++] = *Text;
 		Line[Length] = 0;
+	}
+
+	BOOL IsHighSurrogate(TCHAR C)
+	{
+		return C >= 0xD800 && C <= 0xDBFF;
+	}
+
+	// Writes Length characters of Line to Writer in the platform's form
+	// for text files.
+	void WriteText(FArchive& Writer, const TCHAR* Line, INT Length)
+	{
+		BYTE Bytes[LINE_SIZE];
+		if (PlatTextFileEncoding() != PLAT_TEXT_UTF8)
+		{
+			for (INT i = 0; i < Length; i++)
+				Bytes[i] = Line[i] < 256 ? (BYTE)Line[i] : 0x7F;
+			Writer.Serialize(Bytes, Length);
+			return;
+		}
+		// In pieces whose UTF-8 fits the buffer (at most three bytes a
+		// unit); a surrogate pair is never split.
+		for (INT Start = 0; Start < Length;)
+		{
+			INT Count = Length - Start < LINE_SIZE / 4 ? Length - Start : LINE_SIZE / 4;
+			if (Start + Count < Length && IsHighSurrogate(Line[Start + Count - 1]))
+				Count--;
+			const size_t Written = PlatWideToUtf8(Line + Start, Count, (char*)Bytes, sizeof(Bytes), PLAT_LONE_SURROGATE_REPLACEMENT);
+			Writer.Serialize(Bytes, (INT)Written);
+			Start += Count;
+		}
 	}
 }
 
@@ -91,27 +122,22 @@ void FOutputDeviceFile::WriteLine(const TCHAR* Text, EHardcodedName Event)
 {
 	const TCHAR* EventName = appEventName(Event);
 
-	// A line too long for the buffer is cut; it still ends in CR LF.
+	// A line too long for the buffer is cut; it still ends in a line end.
+	const TCHAR* LineEnd = PlatTextFileLineEnd();
+	const INT EndLength = appStrlen(LineEnd);
 	TCHAR Line[LINE_SIZE];
 	INT Length = 0;
-	AppendCut(Line, Length, EventName, 2);
-	AppendCut(Line, Length, TEXT(": "), 2);
-	AppendCut(Line, Length, Text, 2);
-	AppendCut(Line, Length, TEXT("\r\n"), 0);
-
-	BYTE Bytes[LINE_SIZE];
-	for (INT i = 0; i < Length; i++)
-		Bytes[i] = Line[i] < 256 ? (BYTE)Line[i] : 0x7F;
-	Writer->Serialize(Bytes, Length);
+	AppendCut(Line, Length, EventName, EndLength);
+	AppendCut(Line, Length, TEXT(": "), EndLength);
+	AppendCut(Line, Length, Text, EndLength);
+	AppendCut(Line, Length, LineEnd, 0);
+	WriteText(*Writer, Line, Length);
 
 	if (CopyToDebugger)
 	{
 		TCHAR Copy[DEBUGGER_LINE_SIZE];
-		if (appFormatFixed(Copy, TEXT("%s: %s%s"), EventName, Text, TEXT("\r\n")) < 0)
-		{
-			Copy[DEBUGGER_LINE_SIZE - 3] = '\r';
-			Copy[DEBUGGER_LINE_SIZE - 2] = '\n';
-		}
+		if (appFormatFixed(Copy, TEXT("%s: %s%s"), EventName, Text, LineEnd) < 0)
+			appStrcpy(Copy + DEBUGGER_LINE_SIZE - 1 - EndLength, LineEnd);
 		PlatDebugOutput(Copy);
 	}
 }

@@ -439,9 +439,10 @@ namespace
 	// and in order.
 	bool HoldsLines(const std::string& File, int Count)
 	{
-		size_t At = File.find("\r\nLog: first\r\n");
+		const std::string E = GNativeLineEnd;
+		size_t At = File.find(E + "Log: first" + E);
 		for (int i = 0; i < Count && At != std::string::npos; i++)
-			At = File.find("\r\nLog: " + LogLine(i) + "\r\n", At);
+			At = File.find(E + "Log: " + LogLine(i) + E, At);
 		return At != std::string::npos;
 	}
 

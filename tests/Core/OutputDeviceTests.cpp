@@ -263,19 +263,21 @@ protected:
 
 	FTempFolder Folder;
 	std::filesystem::path Saved;
+	// The line end of the system's text files.
+	const std::string E = GNativeLineEnd;
 };
 
 TEST_F(OutputDeviceFileTest, FirstLineOpensAndReplacesTheFile)
 {
 	{
 		std::ofstream Old(Folder / "Vellimor.log", std::ios::binary);
-		Old << "old run\r\n";
+		Old << "old run" << E;
 	}
 	GLogFile.Logf(HN_Init, TEXT("Started %i"), 1);
 	GLogFile.Log(TEXT("second"));
 	EXPECT_EQ(GLogFile.WasOpened, 1);
 	const std::string Text = LogAfterFlush();
-	EXPECT_TRUE(std::regex_match(Text, std::regex(std::string("Log: Log file open, ") + DateTimePattern + "\r\nInit: Started 1\r\nLog: second\r\n"))) << Text;
+	EXPECT_TRUE(std::regex_match(Text, std::regex(std::string("Log: Log file open, ") + DateTimePattern + E + "Init: Started 1" + E + "Log: second" + E))) << Text;
 }
 
 TEST_F(OutputDeviceFileTest, TitleOnlyReachesTheConsole)
@@ -287,11 +289,18 @@ TEST_F(OutputDeviceFileTest, TitleOnlyReachesTheConsole)
 	EXPECT_EQ(LogAfterFlush().find("Window"), std::string::npos);
 }
 
-TEST_F(OutputDeviceFileTest, WritesEightBitCharacters)
+// The system's form of text files: 8-bit on Windows (characters above 255
+// as 0x7F), UTF-8 on POSIX (a lone surrogate as U+FFFD).
+TEST_F(OutputDeviceFileTest, WritesTheSystemsTextForm)
 {
-	GLogFile.Log(u"A\u00e9\u00ff\u0100\u20ac\U0001F600Z");
+	GLogFile.Log((std::u16string(u"A\u00e9\u00ff\u0100\u20ac\U0001F600") + (char16_t)0xD800 + u"Z").c_str());
 	const std::string Text = LogAfterFlush();
-	EXPECT_NE(Text.find("Log: A\xE9\xFF\x7F\x7F\x7F\x7FZ\r\n"), std::string::npos);
+#ifdef _WIN32
+	EXPECT_NE(Text.find("Log: A\xE9\xFF\x7F\x7F\x7F\x7F\x7FZ\r\n"), std::string::npos) << Text;
+#else
+	EXPECT_NE(Text.find("Log: A\xC3\xA9\xC3\xBF\xC4\x80\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBDZ\n"), std::string::npos) << Text;
+	EXPECT_EQ(Text.find('\r'), std::string::npos) << Text;
+#endif
 }
 
 TEST_F(OutputDeviceFileTest, EventIsUninitializedWithoutTheNameTable)
@@ -300,7 +309,7 @@ TEST_F(OutputDeviceFileTest, EventIsUninitializedWithoutTheNameTable)
 	FName::Initialized = 0;
 	GLogFile.Logf(HN_Exit, TEXT("late"));
 	FName::Initialized = 1;
-	EXPECT_NE(LogAfterFlush().find("\r\nUninitialized: late\r\n"), std::string::npos);
+	EXPECT_NE(LogAfterFlush().find(E + "Uninitialized: late" + E), std::string::npos);
 }
 
 TEST_F(OutputDeviceFileTest, OverlongLineIsCutAndStillEndsTheLine)
@@ -310,8 +319,9 @@ TEST_F(OutputDeviceFileTest, OverlongLineIsCutAndStillEndsTheLine)
 	GLogFile.Log(Long.c_str());
 	GLogFile.Log(TEXT("next"));
 	const std::string Text = LogAfterFlush();
-	const std::string Cut = "Log: " + std::string(65535 - 7, 'x') + "\r\n";
-	EXPECT_NE(Text.find("\r\n" + Cut + "Log: next\r\n"), std::string::npos);
+	// The event, ": ", the text and the line end fill the 65535 characters.
+	const std::string Cut = "Log: " + std::string(65535 - 5 - E.size(), 'x') + E;
+	EXPECT_NE(Text.find(E + Cut + "Log: next" + E), std::string::npos);
 }
 
 TEST_F(OutputDeviceFileTest, TearDownClosesAndLaterLineAppends)
@@ -321,12 +331,12 @@ TEST_F(OutputDeviceFileTest, TearDownClosesAndLaterLineAppends)
 	EXPECT_EQ(GLogFile.Writer, nullptr);
 	EXPECT_EQ(GLogFile.WasOpened, 1);
 	const std::string Closed = Log();
-	EXPECT_TRUE(std::regex_search(Closed, std::regex(std::string("\r\nLog: first\r\nLog: Log file closed, ") + DateTimePattern + "\r\n$"))) << Closed;
+	EXPECT_TRUE(std::regex_search(Closed, std::regex(E + "Log: first" + E + "Log: Log file closed, " + DateTimePattern + E + "$"))) << Closed;
 
 	GLogFile.Log(TEXT("again"));
 	const std::string Text = LogAfterFlush();
 	ASSERT_EQ(Text.compare(0, Closed.size(), Closed), 0);
-	EXPECT_TRUE(std::regex_match(Text.substr(Closed.size()), std::regex(std::string("Log: Log file open, ") + DateTimePattern + "\r\nLog: again\r\n")));
+	EXPECT_TRUE(std::regex_match(Text.substr(Closed.size()), std::regex(std::string("Log: Log file open, ") + DateTimePattern + E + "Log: again" + E)));
 	GLogFile.TearDown();
 	GLogFile.TearDown();
 }
@@ -338,7 +348,7 @@ TEST_F(OutputDeviceFileTest, RedirectorTearDownClosesTheFile)
 	Redirector.Log(TEXT("through"));
 	Redirector.TearDown();
 	EXPECT_EQ(GLogFile.Writer, nullptr);
-	EXPECT_NE(Log().find("Log: through\r\nLog: Log file closed, "), std::string::npos);
+	EXPECT_NE(Log().find("Log: through" + E + "Log: Log file closed, "), std::string::npos);
 }
 
 TEST_F(OutputDeviceFileTest, OpenFailureIsSilentAndFinal)
@@ -454,7 +464,8 @@ TEST_F(OutputDeviceErrorTest, HandleErrorPrintsTheHistoryAndStopsCatching)
 	::testing::internal::CaptureStdout();
 	GAnsiError.HandleError();
 	const std::string Out = ::testing::internal::GetCapturedStdout();
-	std::string Expected = "Bad thing\r\n\r\nHistory: \n\nExiting due to error\n";
+	// The history's line ends in the system's form.
+	std::string Expected = "Bad thing" + std::string(GNativeLineEnd) + GNativeLineEnd + "History: \n\nExiting due to error\n";
 #ifdef _WIN32
 	// GoogleTest reads the capture back in text mode there, which drops CR.
 	Expected.erase(std::remove(Expected.begin(), Expected.end(), '\r'), Expected.end());
@@ -495,10 +506,11 @@ TEST_F(OutputDeviceErrorDeathTest, UncaughtErrorEndsTheProcess)
 		::testing::ExitedWithCode(1), "");
 	std::filesystem::current_path(Saved);
 
-	EXPECT_EQ(ReadFile(Folder / "stdout.txt"), "Boom 100%\r\n\r\n\n\nExiting due to error\n");
+	const std::string E = GNativeLineEnd;
+	EXPECT_EQ(ReadFile(Folder / "stdout.txt"), "Boom 100%" + E + E + "\n\nExiting due to error\n");
 	const std::string Log = ReadFile(Folder / "Vellimor.log");
 	EXPECT_TRUE(std::regex_match(Log, std::regex(std::string("Log: Log file open, ") + DateTimePattern +
-		"\r\nCritical: appError called:\r\nCritical: Boom 100%\r\nLog: appRequestExit\\(1\\)\r\n"))) << Log;
+		E + "Critical: appError called:" + E + "Critical: Boom 100%" + E + "Log: appRequestExit\\(1\\)" + E))) << Log;
 }
 
 TEST_F(OutputDeviceErrorDeathTest, ErrorWithoutDeviceGoesToStandardError)

@@ -88,9 +88,9 @@ protected:
 
 	std::vector<std::string> LogLines()
 	{
-		bool AllCrLf = false;
-		std::vector<std::string> Lines = ReadLines(LogPath, &AllCrLf);
-		EXPECT_TRUE(AllCrLf) << "every log line ends in CR LF";
+		bool LineEnds = false;
+		std::vector<std::string> Lines = ReadLines(LogPath, &LineEnds);
+		EXPECT_TRUE(LineEnds) << "every log line ends in the system's line end";
 		return Lines;
 	}
 };
