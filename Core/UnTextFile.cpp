@@ -1,8 +1,11 @@
-// Whole text files in and out: 8-bit, or UTF-16 with a byte-order mark.
+// Whole text files in and out. Read: UTF-16 with its byte-order mark, UTF-8
+// with its mark or without one when it is well-formed and not plain ASCII,
+// otherwise 8-bit. Written: 8-bit, or UTF-16 with a byte-order mark.
 #include "UnString.h"
 #include "FArchive.h"
 #include "FFileManager.h"
 #include "FOutputDevice.h"
+#include "UnUtf8.h"
 
 namespace
 {
@@ -22,6 +25,21 @@ void LoadUtf16(FString& Result, const BYTE* Bytes, INT Size, bool BigEndian)
 		Result(i) = BigEndian ? (TCHAR)(Second + 256 * First) : (TCHAR)(First + 256 * Second);
 	}
 	Result(Count - 1) = 0;
+}
+
+BOOL HasUtf8Mark(const BYTE* Bytes, INT Size)
+{
+	return Size >= 3 && Bytes[0] == 0xEF && Bytes[1] == 0xBB && Bytes[2] == 0xBF;
+}
+
+// A text that is all ASCII reads the same either way; one beyond it is
+// UTF-8 only when every byte fits, as 8-bit text rarely does by chance.
+BOOL LooksLikeUtf8(const BYTE* Bytes, INT Size)
+{
+	BOOL BeyondAscii = 0;
+	for (INT i = 0; i < Size && !BeyondAscii; i++)
+		BeyondAscii = Bytes[i] >= 0x80;
+	return BeyondAscii && appIsValidUtf8(Bytes, Size);
 }
 
 void Load8Bit(FString& Result, const BYTE* Bytes, INT Size)
@@ -67,6 +85,10 @@ BOOL appLoadTextFile(FString& Result, const TCHAR* Filename)
 		LoadUtf16(Result, Bytes, Size, false);
 	else if (Even && Bytes[0] == 0xFE && Bytes[1] == 0xFF)
 		LoadUtf16(Result, Bytes, Size, true);
+	else if (HasUtf8Mark(Bytes, Size))
+		appFromUtf8(Result, Bytes + 3, Size - 3);
+	else if (LooksLikeUtf8(Bytes, Size))
+		appFromUtf8(Result, Bytes, Size);
 	else
 		Load8Bit(Result, Bytes, Size);
 	appFree(Bytes);

@@ -383,7 +383,18 @@ TEST(String, LoadTextFile)
 		{ "oddsize", std::string("\xFF\xFE" "A", 3), u"\u00FF\u00FE" u"A" },
 		{ "markonly", std::string("\xFF\xFE", 2), u"" },
 		{ "plain", "abc\r\n", u"abc\r\n" },
-		{ "latin1", "\xC3\xA9", u"\u00C3\u00A9" },
+		// Well-formed UTF-8 beyond ASCII is UTF-8; anything else is 8-bit.
+		{ "utf8", "M\xC3\xBCsik \xE2\x82\xAC \xF0\x9F\x98\x80", u"M\u00FCsik \u20AC \U0001F600" },
+		{ "latin1", "M\xFCsik", u"M\u00FCsik" },
+		{ "cutsequence", "Caf\xC3", u"Caf\u00C3" },
+		{ "overlong", "\xC0\xAF", u"\u00C0\u00AF" },
+		{ "surrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u0080" },
+		{ "beyondunicode", "\xF4\x90\x80\x80", u"\u00F4\u0090\u0080\u0080" },
+		// The UTF-8 mark makes it UTF-8 whatever follows; a bad sequence
+		// there becomes U+FFFD.
+		{ "utf8mark", "\xEF\xBB\xBF[Cache]", u"[Cache]" },
+		{ "utf8markbad", "\xEF\xBB\xBF" "a\xFF" "b\xC3\xA9", u"a\uFFFDb\u00E9" },
+		{ "utf8markonly", "\xEF\xBB\xBF", u"" },
 		{ "empty", "", u"" },
 	};
 	for (const auto& Case : Cases)
