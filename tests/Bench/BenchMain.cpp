@@ -302,6 +302,15 @@ void PrintShape(const std::string& Shape, const std::vector<int>& Sizes, const s
 		PrintGrowth(0, Sizes.size() - 1);
 }
 
+// Text as a whole number of at least Min; anything else is refused, so a
+// mistyped value never runs the benchmark with another one.
+int WholeNumber(const std::string& Text, const std::string& What, int Min)
+{
+	if (Text.empty() || Text.size() > 9 || Text.find_first_not_of("0123456789") != std::string::npos || std::atoi(Text.c_str()) < Min)
+		Fail(What + " wants a whole number of at least " + std::to_string(Min) + ", not \"" + Text + "\"");
+	return std::atoi(Text.c_str());
+}
+
 FOptions ParseOptions(int argc, char** argv)
 {
 	FOptions Options;
@@ -321,7 +330,7 @@ FOptions ParseOptions(int argc, char** argv)
 		else if (Arg == "--work")
 			Options.Work = fs::absolute(Value()).string();
 		else if (Arg == "--runs")
-			Options.Runs = std::max(1, std::atoi(Value().c_str()));
+			Options.Runs = WholeNumber(Value(), "--runs", 1);
 		else if (Arg == "--shape")
 		{
 			const std::string Shape = Value();
@@ -333,7 +342,7 @@ FOptions ParseOptions(int argc, char** argv)
 				Fail("unknown shape " + Shape);
 		}
 		else if (!Arg.empty() && Arg.find_first_not_of("0123456789") == std::string::npos)
-			Options.Sizes.push_back(std::max(2, std::atoi(Arg.c_str())));
+			Options.Sizes.push_back(WholeNumber(Arg, "a SIZE", 2));
 		else
 			Fail("unknown argument " + Arg);
 	}
