@@ -21,6 +21,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 source scripts/ensure-packages.sh
 source scripts/test-lib.sh
+source scripts/windows-forms.sh
 
 BUILD=${1:-build}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
@@ -85,15 +86,21 @@ list_equal() {
 	diff -u --label "expected $1" --label "$1" <(LC_ALL=C sort <<<"$2") <(LC_ALL=C sort <<<"$3")
 }
 
-# run_sort DIR PROGRAM: PROGRAM sorts a fresh demo cache in DIR/run; keeps
-# the console output, the log without its clock lines, the scan's own log
-# lines and the sorted tree.
+# run_sort DIR PROGRAM [windows]: PROGRAM sorts a fresh demo cache in
+# DIR/run; keeps the console output, the log without its clock lines, the
+# scan's own log lines and the sorted tree. With "windows", the output and
+# the log of a Windows program are put into the Linux form first
+# (scripts/windows-forms.sh).
 run_sort() {
-	local dir=$1 program=$2 code=0
+	local dir=$1 program=$2 form=${3:-} code=0
 	mkdir -p "$dir/run"
 	"$DEMO_CACHE" "$dir/run/Cache" >/dev/null
 	(cd "$dir/run" && "$program" Cache) >"$dir/out" 2>&1 </dev/null || code=$?
 	echo "exit code $code" >>"$dir/out"
+	if [ "$form" = windows ]; then
+		posix_cache_paths <"$dir/out" >"$dir/out.posix" && mv "$dir/out.posix" "$dir/out"
+		posix_log "$dir/run/Vellimor.log" >"$dir/run/Vellimor.posix.log" && mv "$dir/run/Vellimor.posix.log" "$dir/run/Vellimor.log"
+	fi
 	grep -v -e '^Log: Log file open, ' -e '^Uninitialized: Log file closed, ' -e '^Init: CPU Speed=' \
 		"$dir/run/Vellimor.log" >"$dir/log" 2>&1
 	# The machine's start-up lines differ between systems; the scan's do not.
@@ -101,17 +108,24 @@ run_sort() {
 	(cd "$dir/run/Cache" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k2) >"$dir/tree"
 }
 
-# run_restore DIR PROGRAM: PROGRAM restores a fresh demo cache into an
-# empty game folder in DIR/run, with a report; keeps the console lines
-# (the progress left out), the report and both trees.
+# run_restore DIR PROGRAM [windows]: PROGRAM restores a fresh demo cache
+# into an empty game folder in DIR/run, with a report; keeps the console
+# output (no progress: it goes to no file), the report and both trees.
+# With "windows", the destinations of a Windows program are put into the
+# Linux form first.
 run_restore() {
-	local dir=$1 program=$2 code=0
+	local dir=$1 program=$2 form=${3:-} code=0 convert=cat
+	[ "$form" = windows ] && convert=posix_destinations
 	mkdir -p "$dir/run/Game"
 	"$DEMO_CACHE" "$dir/run/Cache" >/dev/null
 	(cd "$dir/run" && "$program" --json report.json Cache Game) >"$dir/raw" 2>&1 </dev/null || code=$?
-	tr '\r' '\n' <"$dir/raw" | grep -v '^\(Reading\|Cross-checking\|Copying\) .*%)$' | grep -v '^ *$' >"$dir/out"
+	$convert <"$dir/raw" >"$dir/out"
 	echo "exit code $code" >>"$dir/out"
-	cp "$dir/run/report.json" "$dir/report.json" 2>/dev/null || echo "no report" >"$dir/report.json"
+	if [ -f "$dir/run/report.json" ]; then
+		$convert <"$dir/run/report.json" >"$dir/report.json"
+	else
+		echo "no report" >"$dir/report.json"
+	fi
 	(cd "$dir/run/Game" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k2) >"$dir/game"
 	(cd "$dir/run/Cache" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k2) >"$dir/cache"
 }
@@ -126,18 +140,19 @@ same_results() {
 	return $ok
 }
 
-# sorts_and_restores_alike NAME BIN_DIR SORT RESTORE PLATFORM LOG: the
+# sorts_and_restores_alike NAME SORT RESTORE PLATFORM LOG [windows]: the
 # programs SORT and RESTORE print their version for PLATFORM and give the
 # results of build/'s programs; LOG is the log file kept to compare: the
-# whole log ("log") or the scan's lines ("scan").
+# whole log ("log") or the scan's lines ("scan"). "windows": they are
+# Windows programs, whose results are compared in the Linux form.
 sorts_and_restores_alike() {
-	local name=$1 sort=$2 restore=$3 platform=$4 log=$5 version
+	local name=$1 sort=$2 restore=$3 platform=$4 log=$5 form=${6:-} version
 	version=$("$sort" --version 2>&1)
 	[ "$version" = "Vellimor $VERSION ($platform)" ] || { echo "$sort --version: $version"; return 1; }
 	version=$("$restore" --version 2>&1)
 	[ "$version" = "vellimor-restore, Vellimor $VERSION ($platform)" ] || { echo "$restore --version: $version"; return 1; }
-	run_sort "$WORK/$name-sort" "$sort"
-	run_restore "$WORK/$name-restore" "$restore"
+	run_sort "$WORK/$name-sort" "$sort" "$form"
+	run_restore "$WORK/$name-restore" "$restore" "$form"
 	same_results "$WORK/ref-sort" "$WORK/$name-sort" out "$log" tree &&
 		same_results "$WORK/ref-restore" "$WORK/$name-restore" out report.json game cache || return 1
 	[ -s "$WORK/$name-sort/scan" ] || { echo "$sort wrote no scan lines"; return 1; }
@@ -310,7 +325,7 @@ check "Windows zip" zip_contents
 if [ -d "$WORK/zip" ]; then
 	quietly "Wine prefix" wine_prefix || FAILED+=("Wine prefix")
 	wine_programs
-	check "programs of the Windows zip under Wine" sorts_and_restores_alike zip "$WORK/Vellimor-wine" "$WORK/vellimor-restore-wine" "$WINDOWS_PLATFORM" scan
+	check "programs of the Windows zip under Wine" sorts_and_restores_alike zip "$WORK/Vellimor-wine" "$WORK/vellimor-restore-wine" "$WINDOWS_PLATFORM" scan windows
 fi
 
 if [ ${#FAILED[@]} -gt 0 ]; then
