@@ -16,16 +16,28 @@ const TCHAR* const UsageText = TEXT(
 	"Sorts the download cache CACHE of a game built on the Unreal Engine: reads\n"
 	"every *.uxx file in CACHE and in its immediate sub-folders, names each one\n"
 	"(from cache.ini, from its script, or by the other files' references to it)\n"
-	"and moves it into the folder of its kind in CACHE: u, unr, umx, uax, utx or\n"
-	"usm. The names found are written to the log file Vellimor.log in the\n"
-	"current folder, one line per file; the console shows the progress.\n"
+	"and moves it into the folder of its kind: u, unr, umx, uax, utx or usm. The\n"
+	"files of CACHE itself go into those folders in CACHE, made when missing. A\n"
+	"file in a sub-folder moves into the folder of its kind inside that\n"
+	"sub-folder only when that folder exists; otherwise it stays where it is,\n"
+	"with a warning in the log. The names found are written to the log file\n"
+	"Vellimor.log in the current folder, one line per file; the console shows\n"
+	"the progress (on a terminal only), the errors and a closing summary.\n"
 	"\n"
 	"Everything after the program name is the folder, blanks included; one pair\n"
 	"of double quotes around it is dropped. Without CACHE the current folder is\n"
-	"sorted. Files are only moved, never changed or deleted.\n"
+	"sorted. Files are only moved, never changed. The only file ever removed is\n"
+	"a same-content duplicate: when the very same bytes already lie under its\n"
+	"name in the folder of its kind, the file takes that place.\n"
 	"\n"
 	"  vellimor --help (or -h, /?)   this text\n"
 	"  vellimor --version            the version\n"
+	"\n"
+	"Exit code: 0 when the run ended (files that could not be read or moved are\n"
+	"in the log and the summary), 1 when a failure stopped it. An ending request\n"
+	"(SIGTERM; on Windows, closing the console) ends the run within a second\n"
+	"(exit status 143 after SIGTERM); Ctrl+C leaves a line in the log and the\n"
+	"run goes on.\n"
 	"\n"
 	"To copy the named files to their real names in the game's folders, see\n"
 	"vellimor-restore --help.\n");
@@ -43,6 +55,9 @@ void ConsoleCtrlHandler(DWORD Event)
 	PlatPostQuitMessage();
 	if (IsEndingCtrlEvent(Event))
 	{
+		// The shell's prompt comes on a line of its own.
+		if (GFeedback)
+			GFeedback->EndProgress();
 		GLogFile.Flush();
 		PlatEndAfterCtrlEvent(Event);
 	}
