@@ -72,7 +72,9 @@ int main(int ArgCount, char** Args)
 	{
 		GCatchFatalErrors = 1;
 		GLogFile.KeepClosed();
-		appStartup(TEXT(""));
+		// Restore keeps no log: the clock of the platform report would
+		// cost every run 0.6 s for nothing.
+		appStartup(TEXT(""), STARTUP_NoClock);
 		TArray<FString> Words;
 		for (INT i = 0; i < Count; i++)
 			Words.Append(FString(Arguments[i]));
