@@ -1,22 +1,16 @@
 #include "FInstalledPackages.h"
 #include "FLinkerLoad.h"
+#include "UnPath.h"
 
 namespace
 {
-	// The extension of a file name, without dot; empty when it has none.
-	FString ExtensionOf(const FString& Name)
-	{
-		const INT Dot = Name.Find(TEXT("."), FIND_FROM_END);
-		return Dot >= 0 ? Name.Mid(Dot + 1) : FString();
-	}
-
 	BOOL SameFolderSpelling(const FString& A, const FString& B)
 	{
 		if (A.Length() != B.Length())
 			return 0;
 		for (INT i = 0; i < A.Length(); i++)
 		{
-			const BOOL SeparatorA = A(i) == '\\' || A(i) == '/', SeparatorB = B(i) == '\\' || B(i) == '/';
+			const BOOL SeparatorA = appIsPathSeparator(A(i)), SeparatorB = appIsPathSeparator(B(i));
 			if (SeparatorA != SeparatorB || (!SeparatorA && appToLower(A(i)) != appToLower(B(i))))
 				return 0;
 		}
@@ -89,7 +83,7 @@ void FInstalledPackages::ReadFolder(INT Index)
 		appDispatchCtrlEvents();
 		const FFolderEntry& Entry = Listing(i);
 		const INT File = AddFile(Index, Entry.Name, Entry.bFolder);
-		if (Entry.bFolder || !Folders(Index).Reads(ExtensionOf(Entry.Name)))
+		if (Entry.bFolder || !Folders(Index).Reads(appPathExtension(Entry.Name)))
 			continue;
 		FPackageSummary Summary;
 		try

@@ -1,16 +1,12 @@
 #include "RestoreSearchPaths.h"
 #include "RestoreNames.h"
 #include "UnPackageKind.h"
+#include "UnPath.h"
 
 namespace
 {
-	BOOL IsSeparator(TCHAR C)
-	{
-		return C == '\\' || C == '/';
-	}
-
 	// A path split into its root ("", "\", "/" or "C:\") and its parts;
-	// "." and empty parts are left out, ".." kept as written.
+	// "." parts are left out, ".." kept as written.
 	struct FSplitPath
 	{
 		FString Root;
@@ -20,32 +16,23 @@ namespace
 		{
 			const TCHAR* Text = *Path;
 			INT Start = 0;
-			if (IsSeparator(Text[0]))
+			if (appIsPathSeparator(Text[0]))
 				Start = 1;
 			else if (Text[0] && Text[1] == ':')
-				Start = IsSeparator(Text[2]) ? 3 : 2;
+				Start = appIsPathSeparator(Text[2]) ? 3 : 2;
 			Root = Path.Left(Start);
-			for (INT i = Start; i < Path.Length();)
-			{
-				INT End = i;
-				while (End < Path.Length() && !IsSeparator(Text[End]))
-					End++;
-				const FString Part = Path.Mid(i, End - i);
-				if (Part.Length() && appStrcmp(*Part, TEXT(".")))
-					Parts.Append(Part);
-				i = End + 1;
-			}
+			TArray<FString> All;
+			appPathParts(Path.Mid(Start), All, PATH_SKIP_EMPTY);
+			for (INT i = 0; i < All.Num(); i++)
+				if (appStrcmp(*All(i), TEXT(".")))
+					Parts.Append(All(i));
 		}
 		// The root and the first Count parts.
 		FString Join(INT Count) const
 		{
 			FString Result = Root;
 			for (INT i = 0; i < Count; i++)
-			{
-				if (i > 0 || (Result.Length() && !IsSeparator(Result(Result.Length() - 1))))
-					Result += TEXT("\\");
-				Result += Parts(i);
-			}
+				Result = i == 0 && Result.Length() && appIsPathSeparator(Result(Result.Length() - 1)) ? Result + Parts(i) : Result * Parts(i);
 			return Result.Length() ? Result : FString(TEXT("."));
 		}
 		// ".." taken out with the part before it, as far as there is one.
@@ -136,9 +123,8 @@ void FGameFolders::Resolve(const FRestoreOptions& InOptions, const FRestoreGameI
 // spelling as written (where a link may lead elsewhere) is that one too.
 void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FCacheFolders& Cache) const
 {
-	const INT Cut = FolderPartOf(Path.Entry).Length();
-	const FString Folder = Path.Entry.Left(Cut > 0 ? Cut - 1 : 0);
-	Path.Extension = WildcardExtension(Path.Entry.Mid(Cut));
+	const FString Folder = appPathFolder(Path.Entry);
+	Path.Extension = WildcardExtension(appPathName(Path.Entry));
 	if (Path.Extension.Length() == 0)
 	{
 		Path.Why = TEXT("not of the form FOLDER/*.EXT");
