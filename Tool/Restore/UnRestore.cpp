@@ -584,6 +584,14 @@ void FRestore::ReportEntry(const FRestoreEntry& Entry) const
 	const FString Detail = Entry.Detail.Length() ? FString::Format(TEXT(" (%s)"), *Entry.Detail) : FString();
 	switch (Entry.Outcome)
 	{
+	case RO_AlreadyInstalled:
+		// A file without a name of its own has no destination.
+		if (Entry.Destination.Length() == 0)
+		{
+			GFeedback->Logf(TEXT("%s: %s%s"), What, *Entry.RelativePath, *Detail);
+			break;
+		}
+		[[fallthrough]];
 	case RO_Copied:
 	case RO_AlreadyThere:
 	case RO_Conflict:
