@@ -121,6 +121,8 @@ private:
 	INT CheckWhereItWrites();
 	// The write folder that FolderFor's Named stands for, met once per run.
 	INT WriteFolderOf(const FString& Named);
+	// The folder Relative below GAME (GAME itself for an empty one).
+	FString GamePath(const FString& Relative) const;
 	// False, having said why, when the cache cannot be listed after all.
 	BOOL Scan(class FCacheScan& CacheScan);
 	void Name(FRestoreEntry& Entry, const class FCacheRecord& Record) const;

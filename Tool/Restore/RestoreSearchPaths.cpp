@@ -5,8 +5,9 @@
 
 namespace
 {
-	// A path split into its root ("", "\", "/" or "C:\") and its parts;
-	// "." parts are left out, ".." kept as written.
+	// A path split into its root ("", "\", "/", "C:\" or the "\\" of a
+	// network path) and its parts; "." parts are left out, ".." kept as
+	// written.
 	struct FSplitPath
 	{
 		FString Root;
@@ -17,7 +18,7 @@ namespace
 			const TCHAR* Text = *Path;
 			INT Start = 0;
 			if (appIsPathSeparator(Text[0]))
-				Start = 1;
+				Start = appIsPathSeparator(Text[1]) ? 2 : 1;
 			else if (Text[0] && Text[1] == ':')
 				Start = appIsPathSeparator(Text[2]) ? 3 : 2;
 			Root = Path.Left(Start);
@@ -190,7 +191,7 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 	Path.InGame = InGame;
 	Path.bWritable = 1;
 	// The same folder, as the copies name it.
-	Path.Path = Game * InGame;
+	Path.Path = InGame.Length() ? Game * InGame : Game;
 }
 
 FString FGameFolders::FolderFor(const FString& Extension) const

@@ -208,7 +208,7 @@ INT FRestore::CheckWhereItWrites()
 		const FWriteFolder& Folder = WriteFolders(WriteFolderOf(Folders(i)));
 		if (!Folder.bOutsideCache)
 		{
-			const FString Path = Folder.Spelt.Length() ? Options.Game * Folder.Spelt : Options.Game;
+			const FString Path = GamePath(Folder.Spelt);
 			GFeedback->Logf(TEXT("ERROR: the game folder %s lies in the cache folder %s, which is only read"), *Path, *Options.Cache);
 			return 2;
 		}
@@ -223,6 +223,11 @@ INT FRestore::CheckWhereItWrites()
 		}
 	}
 	return 0;
+}
+
+FString FRestore::GamePath(const FString& Relative) const
+{
+	return Relative.Length() ? Options.Game * Relative : Options.Game;
 }
 
 // Each folder is spelt and checked against the cache once per run, before
@@ -389,7 +394,7 @@ void FRestore::ReadInstalled()
 		const FString Extension = i < Extensions.Num() ? Extensions(i) : FString();
 		FWriteFolder& Folder = WriteFolders(WriteFolderOf(GameFolders.FolderFor(Extension)));
 		if (Folder.bOutsideCache)
-			Folder.Listed = Installed.AddFolder(Folder.Spelt.Length() ? Options.Game * Folder.Spelt : Options.Game, Folder.Spelt, PFR_Searched, Extension);
+			Folder.Listed = Installed.AddFolder(GamePath(Folder.Spelt), Folder.Spelt, PFR_Searched, Extension);
 	}
 	for (INT i = 0; i < Options.KnownFolders.Num(); i++)
 		for (INT j = 0; j < Extensions.Num(); j++)
@@ -455,7 +460,7 @@ void FRestore::Place(FRestoreEntry& Entry)
 	// An extension that a known package gave may go to a folder not met yet.
 	if (WriteFolders(Write).Listed < 0 && WriteFolders(Write).bOutsideCache)
 	{
-		WriteFolders(Write).Listed = Installed.AddFolder(Options.Game * WriteFolders(Write).Spelt, WriteFolders(Write).Spelt, PFR_Searched, Entry.Extension);
+		WriteFolders(Write).Listed = Installed.AddFolder(GamePath(WriteFolders(Write).Spelt), WriteFolders(Write).Spelt, PFR_Searched, Entry.Extension);
 		Installed.Read();
 	}
 	const FWriteFolder& Folder = WriteFolders(Write);
@@ -465,7 +470,7 @@ void FRestore::Place(FRestoreEntry& Entry)
 	if (!Folder.bOutsideCache)
 	{
 		Entry.Outcome = RO_CopyFailed;
-		Entry.Detail = FString::Format(TEXT("%s lies in the cache folder, which is only read"), *(Options.Game * Folder.Spelt));
+		Entry.Detail = FString::Format(TEXT("%s lies in the cache folder, which is only read"), *GamePath(Folder.Spelt));
 		return;
 	}
 	// What would be compared or copied must be the file that was read.
