@@ -74,6 +74,9 @@ struct FHeading
 struct FFigures
 {
 	double Wall = 0, Start = 0, Read = 0, CrossRef = 0, Dumping = 0, Floor = 0, PeakMB = 0, DryRun = 0;
+	// Of each round's work against that round's floor: the disk's flushes
+	// vary from one minute to the next, and a round runs both together.
+	double WorkPerFloor = 0;
 	FCacheCounts Counts;
 	double Work(const FFigures& Fixed) const { return Wall - Fixed.Wall; }
 };
@@ -326,6 +329,10 @@ FFigures Medians(const FSeries& Series, const FFigures* Fixed)
 	Figures.DryRun = Median(Series.DryRun);
 	if (Fixed)
 	{
+		std::vector<double> Ratios;
+		for (size_t i = 0; i < Series.Wall.size(); i++)
+			Ratios.push_back(Series.Floor[i] > 0 ? (Series.Wall[i] - Fixed->Wall) / Series.Floor[i] : NAN);
+		Figures.WorkPerFloor = Median(Ratios);
 		// Each phase less its one-file share, so that the phases add up to the work.
 		Figures.Start -= Fixed->Start;
 		Figures.Read -= Fixed->Read;
@@ -390,10 +397,10 @@ void PrintRestore(const std::vector<int>& Sizes, const std::vector<FFigures>& Al
 	for (size_t i = 0; i < Sizes.size(); i++)
 	{
 		const FFigures& F = All[i];
-		const double Work = F.Work(Fixed);
 		std::printf("%7d %8.1f %8.3f %7.3f %7.3f %7.3f %8.3f %7.3f %10.2f %8.1f\n", Sizes[i], F.Counts.Bytes / (1024.0 * 1024.0), F.Wall, F.Start, F.Read,
-			F.CrossRef + F.Dumping, Work, F.Floor, F.Floor > 0 ? Work / F.Floor : NAN, F.PeakMB);
+			F.CrossRef + F.Dumping, F.Work(Fixed), F.Floor, F.WorkPerFloor, F.PeakMB);
 	}
+	std::printf("(work/floor: the median of each round's work against its own floor)\n");
 	auto Growth = [&](size_t From, size_t To)
 	{
 		return Exponent(All[From].Work(Fixed), All[To].Work(Fixed), Sizes[From], Sizes[To]);
@@ -405,7 +412,7 @@ void PrintRestore(const std::vector<int>& Sizes, const std::vector<FFigures>& Al
 	{
 		const FFigures& Last = All.back();
 		std::printf("restore at %d files: work / floor %.2f (goal: at most 2), work exponent %d -> %d files %.2f (goal: at most 1.1)\n", Sizes.back(),
-			Last.Floor > 0 ? Last.Work(Fixed) / Last.Floor : NAN, Sizes.front(), Sizes.back(), Growth(0, Sizes.size() - 1));
+			Last.WorkPerFloor, Sizes.front(), Sizes.back(), Growth(0, Sizes.size() - 1));
 	}
 }
 
