@@ -130,6 +130,18 @@ void MeasureClock()
 	}
 	PlatTimerEndPeriod(1);
 }
+
+void ReportClock()
+{
+	MeasureClock();
+	GLog->Logf(HN_Init, TEXT("CPU Speed=%f MHz"), 0.000001 / GCycleSeconds);
+	FLOAT Speed = 0.f;
+	if (appParseFloat(appCommandLine(), TEXT("CPUSPEED="), Speed))
+	{
+		GCycleSeconds = 0.000001 / Speed;
+		GLog->Logf(HN_Init, TEXT("CPU Speed Overridden=%f MHz"), 0.000001 / GCycleSeconds);
+	}
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -158,7 +170,7 @@ const TCHAR* appCommandLine()
 	return GCommandLine;
 }
 
-void appStartup(const TCHAR* ArgTail)
+void appStartup(const TCHAR* ArgTail, EStartupClock Clock)
 {
 	GFileManager = &GFileManagerWindows;
 	appInitCrc32Table();
@@ -185,7 +197,7 @@ void appStartup(const TCHAR* ArgTail)
 	GLog->Logf(HN_Init, TEXT("Base directory: %s"), GBaseDirectory);
 	GLog->Logf(HN_Init, TEXT("Character set: %s"), TEXT("Unicode"));
 	GConfig = FConfigCacheIni::Create();
-	appPlatformStartup();
+	appPlatformStartup(Clock);
 }
 
 // The step of the run sequence before shut-down. The framework keeps no
@@ -197,7 +209,7 @@ void appPrepareExit()
 // ---------------------------------------------------------------------------
 // Platform report and services.
 
-void appPlatformStartup()
+void appPlatformStartup(EStartupClock Clock)
 {
 	GLog->Logf(HN_Init, TEXT("Computer: %s"), appComputerName());
 	GLog->Logf(HN_Init, TEXT("User: %s"), appUserName());
@@ -210,14 +222,8 @@ void appPlatformStartup()
 
 	LogProcessorVendor();
 
-	MeasureClock();
-	GLog->Logf(HN_Init, TEXT("CPU Speed=%f MHz"), 0.000001 / GCycleSeconds);
-	FLOAT Speed = 0.f;
-	if (appParseFloat(appCommandLine(), TEXT("CPUSPEED="), Speed))
-	{
-		GCycleSeconds = 0.000001 / Speed;
-		GLog->Logf(HN_Init, TEXT("CPU Speed Overridden=%f MHz"), 0.000001 / GCycleSeconds);
-	}
+	if (Clock == STARTUP_MeasureClock)
+		ReportClock();
 
 	// Totals beyond 4 TB do not fit 32 bits; they are printed in full.
 	uint64_t Phys = 0, PageFile = 0, Virtual = 0;

@@ -36,3 +36,8 @@ public:
 	// that opens it when the export is flagged RF_HasStack.
 	void SeekToObjectData(const FExportRecord& Export);
 };
+
+// Reads only the summary of the package at Filename (its tag, counts and
+// GUID), checked as LoadTables checks it; the tables are not read. Throws
+// the reader's messages.
+void appLoadPackageSummary(const TCHAR* Filename, FPackageSummary& Summary);

@@ -144,3 +144,21 @@ void FLinkerLoad::SeekToObjectData(const FExportRecord& Export)
 		*this << Frame;
 	}
 }
+
+void appLoadPackageSummary(const TCHAR* Filename, FPackageSummary& Summary)
+{
+	FArchive* Reader = GFileManager->CreateFileReader(Filename, 0, &GNull);
+	if (!Reader)
+		appThrowFormatted(TEXT("File couldn't be read."));
+	try
+	{
+		*Reader << Summary;
+		CheckSummary(Summary);
+	}
+	catch (...)
+	{
+		delete Reader;
+		throw;
+	}
+	delete Reader;
+}

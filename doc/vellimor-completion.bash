@@ -17,7 +17,8 @@ _vellimor()
 	mapfile -t COMPREPLY < <(compgen -d -- "$cur")
 }
 
-# vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]... [--] CACHE GAME
+# vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]...
+#                  [--ini FILE] [--known DIR]... [--] [CACHE] GAME
 _vellimor_restore()
 {
 	local cur=${COMP_WORDS[COMP_CWORD]} at=$((COMP_CWORD - 1)) option word i folders=0 options_end=0
@@ -38,7 +39,7 @@ _vellimor_restore()
 			folders=$((folders + 1))
 		elif [[ $word == -- ]]; then
 			options_end=1
-		elif [[ $word == --min-rate || $word == --json || $word == --folder ]]; then
+		elif [[ $word == --min-rate || $word == --json || $word == --folder || $word == --ini || $word == --known ]]; then
 			# The value follows, as the next word or after "=".
 			[[ ${COMP_WORDS[i + 1]:-} == = ]] && i=$((i + 1))
 			i=$((i + 1))
@@ -52,9 +53,14 @@ _vellimor_restore()
 			# A number from 0 to 100.
 			return 0
 			;;
-		--json)
+		--json | --ini)
 			compopt -o filenames 2>/dev/null
 			mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+			return 0
+			;;
+		--known)
+			compopt -o filenames 2>/dev/null
+			mapfile -t COMPREPLY < <(compgen -d -- "$cur")
 			return 0
 			;;
 		--folder)
@@ -65,11 +71,11 @@ _vellimor_restore()
 			;;
 		esac
 		if [[ $cur == -* ]]; then
-			mapfile -t COMPREPLY < <(compgen -W "--dry-run --min-rate --json --folder --help -h --version --" -- "$cur")
+			mapfile -t COMPREPLY < <(compgen -W "--dry-run --min-rate --json --folder --ini --known --help -h --version --" -- "$cur")
 			return 0
 		fi
 	fi
-	# CACHE, then GAME.
+	# CACHE, then GAME (or GAME alone).
 	((folders < 2)) || return 0
 	compopt -o filenames 2>/dev/null
 	mapfile -t COMPREPLY < <(compgen -d -- "$cur")

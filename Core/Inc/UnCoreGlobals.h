@@ -12,9 +12,18 @@ extern INT GPageSize;
 extern DOUBLE GCycleSeconds;
 extern FPlatPureCallHandler GPrevPureCallHandler;
 
+// Whether the start-up measures the processor's clock for the platform
+// report (three passes of 200 ms of busy work). A program that keeps no log
+// and prints no report, such as restore, starts without it.
+enum EStartupClock
+{
+	STARTUP_MeasureClock,
+	STARTUP_NoClock,
+};
+
 // Installs every service of the framework; ArgTail is the command line
 // without the program name.
-void appStartup(const TCHAR* ArgTail);
+void appStartup(const TCHAR* ArgTail, EStartupClock Clock = STARTUP_MeasureClock);
 // The run sequence's step before the final shut-down (nothing to release today).
 void appPrepareExit();
 const TCHAR* appCommandLine();
@@ -22,7 +31,9 @@ const TCHAR* appCommandLine();
 void appRecordCommandLine(const TCHAR* ArgTail);
 
 // The platform report and services.
-void appPlatformStartup();
+// Without the clock (STARTUP_NoClock) the report has no "CPU Speed" lines
+// and GCycleSeconds stays 1.0.
+void appPlatformStartup(EStartupClock Clock = STARTUP_MeasureClock);
 BOOL appIsWindowsXPOrLater();
 BOOL appIsDebuggerPresent();
 const TCHAR* appComputerName();

@@ -4,16 +4,21 @@
 // file and a closing summary.
 #pragma once
 
+#include "FInstalledPackages.h"
 #include "RestoreFolders.h"
+#include "RestoreGameIni.h"
 #include "RestoreOptions.h"
 #include "RestoreReportFile.h"
+#include "RestoreSearchPaths.h"
 #include "UnPackageKind.h"
 
 enum ERestoreOutcome
 {
 	RO_Copied,
 	RO_AlreadyThere,  // a file of the same bytes has the name (in any case)
-	RO_Conflict,      // something else has the name; it stays as it is
+	RO_AlreadyInstalled, // a package of the same GUID lies where the game searches
+	RO_Conflict,      // something else has the name (or another version of the
+	                  // package is where the game searches); it stays as it is
 	RO_BelowRate,     // the best name by cross reference rates below the threshold
 	RO_Unnamed,
 	RO_Unreadable,    // the file could not be read as a package
@@ -37,6 +42,8 @@ struct FRestoreEntry
 	BYTE bRead = 0;
 	// The file as the scan read it: only that file is copied.
 	FFileInfo SourceInfo;
+	// The package's GUID, when read.
+	FPackageGuid Guid;
 	EPackageKind Kind = PK_Generic;
 	// Without dot; empty when the file could not be read, or when
 	// cache.ini gives the name an empty extension.
@@ -56,6 +63,9 @@ struct FRestoreEntry
 	// Why, in words: a refused name's reason, a read error, the name a
 	// clashing file has, a copy error.
 	FString Detail;
+	// The installed copy (as lines print it) of RO_AlreadyInstalled, or the
+	// other version of a conflict; empty otherwise.
+	FString InstalledAs;
 };
 
 class FRestore
@@ -72,30 +82,55 @@ public:
 	// Temporary files of a copy (relative to GAME) that lie in the folders
 	// the copies went to: left by an interrupted run, or by one going on.
 	const TArray<FString>& GetTemporaryFiles() const { return TemporaryFiles; }
+	// The options as the run took them: CACHE filled in from the ini.
+	const FRestoreOptions& GetOptions() const { return Options; }
+	const FRestoreGameIni& GetIni() const { return Ini; }
+	const FGameFolders& GetGameFolders() const { return GameFolders; }
+	const FInstalledPackages& GetInstalled() const { return Installed; }
 
 private:
-	const FRestoreOptions& Options;
+	FRestoreOptions Options;
 	TArray<FRestoreEntry> Entries;
 	FCacheFolders CacheFolders;
 	FRestoreReportFile Report;
-	// Destinations planned by a dry run so far (full paths) and the cache
-	// file each comes from, so that a dry run meets its own copies.
-	TArray<FString> PlannedDestinations;
-	TArray<FString> PlannedSources;
-	// The game folders (relative to GAME) met so far, and whether each
-	// lies outside the cache.
-	TArray<FString> CheckedFolders;
-	TArray<BYTE> FolderOutsideCache;
+	FRestoreGameIni Ini;
+	FGameFolders GameFolders;
+	// The packages of the folders the game searches and of --known, with
+	// the copies of this run (planned ones in a dry run) added as they come.
+	FInstalledPackages Installed;
+	// A folder below GAME that copies go to, as FolderFor names it: as it
+	// is spelt there (ExistingFolderCase), whether it lies outside the
+	// cache, and its folder in Installed (-1 while it has none).
+	struct FWriteFolder
+	{
+		FString Named;
+		FString Spelt;
+		BYTE bOutsideCache = 0;
+		INT Listed = -1;
+	};
+	TArray<FWriteFolder> WriteFolders;
 	TArray<FString> TemporaryFiles;
+	// Set when FindCache read the ini.
+	BYTE bIniLoaded = 0;
+	// Of the cache files, without dot.
+	FString CacheExtension = TEXT("uxx");
 
+	BOOL CheckGame() const;
+	INT FindCache();
 	BOOL CheckFolders();
 	INT CheckWhereItWrites();
-	BOOL IsOutsideCache(const FString& Folder);
+	// The write folder that FolderFor's Named stands for, met once per run.
+	INT WriteFolderOf(const FString& Named);
+	// The folder Relative below GAME (GAME itself for an empty one).
+	FString GamePath(const FString& Relative) const;
 	// False, having said why, when the cache cannot be listed after all.
 	BOOL Scan(class FCacheScan& CacheScan);
 	void Name(FRestoreEntry& Entry, const class FCacheRecord& Record) const;
+	void ReadInstalled();
+	void NameByKnown(FRestoreEntry& Entry) const;
 	void Place(FRestoreEntry& Entry);
-	BOOL CheckExisting(FRestoreEntry& Entry, const FString& Folder, const FString& FileName, const FString& Dest, const FString& Source);
+	BOOL IsInstalled(FRestoreEntry& Entry) const;
+	BOOL CheckExisting(FRestoreEntry& Entry, INT Folder, const FString& FileName, const FString& Source);
 	void Copy(FRestoreEntry& Entry, const FString& Folder, const FString& Dest, const FString& Source);
 	void FindTemporaryFiles();
 	void ReportEntry(const FRestoreEntry& Entry) const;

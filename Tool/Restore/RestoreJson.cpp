@@ -32,7 +32,46 @@ namespace
 		Json["destination"] = TextOrNull(Entry.Destination);
 		Json["outcome"] = appToUtf8(FString(OutcomeName(Entry.Outcome, bDryRun)));
 		Json["detail"] = TextOrNull(Entry.Detail);
+		Json["guid"] = Entry.bRead && !IsNullGuid(Entry.Guid) ? nlohmann::json(appToUtf8(GuidText(Entry.Guid))) : nlohmann::json();
+		Json["installedAs"] = TextOrNull(Entry.InstalledAs);
 		return Json;
+	}
+
+	// What of the game's ini the run used: the ini, each Paths= entry and
+	// what became of it, the folder of each extension.
+	void AddGameFolders(nlohmann::json& Report, const FRestore& Restore)
+	{
+		const FRestoreGameIni& Ini = Restore.GetIni();
+		const FGameFolders& Folders = Restore.GetGameFolders();
+		Report["ini"] = TextOrNull(Ini.GetPath());
+		Report["iniNote"] = TextOrNull(Ini.GetNote());
+		nlohmann::json Paths = nlohmann::json::array();
+		for (INT i = 0; i < Folders.GetSearchPaths().Num(); i++)
+		{
+			const FSearchPath& Path = Folders.GetSearchPaths()(i);
+			nlohmann::json Json;
+			Json["entry"] = appToUtf8(Path.Entry);
+			Json["extension"] = TextOrNull(Path.Extension);
+			Json["folder"] = Path.Extension.Length() ? nlohmann::json(appToUtf8(Path.Shown)) : nlohmann::json();
+			Json["insideGame"] = Path.bWritable != 0;
+			Json["note"] = TextOrNull(Path.Why);
+			Paths.push_back(Json);
+		}
+		Report["searchPaths"] = Paths;
+		nlohmann::json Written = nlohmann::json::object();
+		for (INT i = 0; i < Folders.GetExtensions().Num(); i++)
+		{
+			const FString& Extension = Folders.GetExtensions()(i);
+			Written[appToUtf8(Extension)] = { { "folder", appToUtf8(Folders.FolderFor(Extension)) }, { "from", appToUtf8(FString(Folders.SourceOf(Extension))) } };
+		}
+		Report["writeFolders"] = Written;
+		Report["otherExtensionsFolder"] = appToUtf8(Folders.FolderFor(FString()));
+		nlohmann::json Known = nlohmann::json::array();
+		for (INT i = 0; i < Restore.GetOptions().KnownFolders.Num(); i++)
+			Known.push_back(appToUtf8(Restore.GetOptions().KnownFolders(i)));
+		Report["knownFolders"] = Known;
+		Report["passedOver"] = { { "gameFolders", Restore.GetInstalled().PassedOver(PFR_Searched) }, { "knownFolders", Restore.GetInstalled().PassedOver(PFR_Known) } };
+		Report["purgeCacheDays"] = Ini.HasPurgeCacheDays() ? nlohmann::json(Ini.GetPurgeCacheDays()) : nlohmann::json();
 	}
 
 	nlohmann::json Totals(const FRestore& Restore, const FString* Column, BOOL bDryRun)
@@ -62,6 +101,7 @@ std::string RestoreReportText(const FRestore& Restore, const FRestoreOptions& Op
 	Report["game"] = appToUtf8(Options.Game);
 	Report["dryRun"] = Options.bDryRun != 0;
 	Report["minRate"] = (double)Options.MinRate;
+	AddGameFolders(Report, Restore);
 	nlohmann::json Files = nlohmann::json::array();
 	nlohmann::json ByExtension = nlohmann::json::object();
 	const TArray<FRestoreEntry>& Entries = Restore.GetEntries();

@@ -72,7 +72,9 @@ int main(int ArgCount, char** Args)
 	{
 		GCatchFatalErrors = 1;
 		GLogFile.KeepClosed();
-		appStartup(TEXT(""));
+		// Restore keeps no log: the clock of the platform report would
+		// cost every run 0.6 s for nothing.
+		appStartup(TEXT(""), STARTUP_NoClock);
 		// Standard output carries the result lines and the summary, for a
 		// file or a pipe; errors, warnings and progress go beside them.
 		GFeedbackAnsi.SetStreams(PLAT_STANDARD_OUTPUT, PLAT_STANDARD_ERROR);

@@ -4,17 +4,23 @@
 #include "UnPackageKind.h"
 
 const TCHAR* const GRestoreUsageText = TEXT(
-	"Usage: vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]... CACHE GAME\n"
+	"Usage: vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]...\n"
+	"                        [--ini FILE] [--known DIR]... [CACHE] GAME\n"
 	"Copies the packages of the download cache CACHE of a game built on the Unreal\n"
 	"Engine back under their real names into the game folder GAME. The files are\n"
 	"found and named as vellimor does it (cache.ini, the script's own name, or the\n"
-	"other cache files' references); CACHE is only read, never changed.\n"
+	"other cache files' references); CACHE is only read, never changed. Without\n"
+	"CACHE, the game's ini names it (CachePath= and CacheExt= in [Core.System]).\n"
 	"\n"
-	"Each named file is copied to GAME/<folder>/<Name>.<ext>: u to System, unr to\n"
-	"Maps, utx to Textures, uax to Sounds, umx to Music, usm to Meshes, any other\n"
-	"extension to System. Nothing in GAME is replaced: a file that is there with the\n"
-	"same bytes counts as already there, one with other content (also under a name\n"
-	"that differs only in letter case) is a conflict and stays as it is.\n"
+	"Each named file is copied to GAME/<folder>/<Name>.<ext>, the folder being the\n"
+	"first one inside GAME that the game's ini (in GAME/System, the one with\n"
+	"Paths= in [Core.System]) searches for the extension; without such an entry:\n"
+	"u to System, unr to Maps, utx to Textures, uax to Sounds, umx to Music, usm to\n"
+	"Meshes, any other extension to System. Nothing in GAME is replaced: a file that\n"
+	"is there with the same bytes counts as already there, a package of the same\n"
+	"GUID in any folder the game searches as already installed, and a file of the\n"
+	"name with other content (also under a name that differs only in letter case,\n"
+	"or another version in any folder searched) is a conflict and stays as it is.\n"
 	"\n"
 	"The line of each file and the summary go to standard output; the progress\n"
 	"(on a terminal only), the warnings and the errors go to standard error.\n"
@@ -28,16 +34,21 @@ const TCHAR* const GRestoreUsageText = TEXT(
 	"                     report; - is standard output (the lines then go to\n"
 	"                     standard error)\n"
 	"  --folder EXT=DIR   put files with extension EXT into GAME/DIR\n"
+	"  --ini FILE         the game's main ini (the search paths, the cache folder)\n"
+	"                     instead of the one in GAME/System\n"
+	"  --known DIR        a folder of real packages: a cache file with the GUID of\n"
+	"                     one of them takes its name (repeatable)\n"
 	"  --help, -h, /?     this text\n"
 	"  --version          the version\n"
-	"  --                 the words after it are CACHE and GAME, even when they\n"
+	"  --                 the words after it are the folders, even when they\n"
 	"                     start with '-'\n"
 	"\n"
 	"Exit code: 0 done (conflicts and files without a name are reported, not\n"
-	"failures), 1 a failure (CACHE or GAME missing, CACHE or its cache.ini\n"
-	"unreadable, a file that could not be copied or that changed since it was\n"
-	"read, a report that could not be written), 2 wrong usage (also a game\n"
-	"folder or a report in CACHE, a report that would replace another file).\n");
+	"failures), 1 a failure (CACHE or GAME missing, CACHE, its cache.ini or the\n"
+	"ini of --ini unreadable, a file that could not be copied or that changed\n"
+	"since it was read, a report that could not be written), 2 wrong usage (also\n"
+	"a game folder or a report in CACHE, a report that would replace another\n"
+	"file, GAME alone when its ini names no cache folder).\n");
 
 FString FRestoreOptions::FolderFor(const FString& Extension) const
 {
@@ -45,6 +56,14 @@ FString FRestoreOptions::FolderFor(const FString& Extension) const
 		if (appStricmp(*FolderExtensions(i), *Extension) == 0)
 			return FolderNames(i);
 	return FString(GameFolderOf(Extension));
+}
+
+BOOL FRestoreOptions::HasFolderFor(const FString& Extension) const
+{
+	for (INT i = 0; i < FolderExtensions.Num(); i++)
+		if (appStricmp(*FolderExtensions(i), *Extension) == 0)
+			return 1;
+	return 0;
 }
 
 ERestoreCommand RestoreRequestOf(const TCHAR* const* Arguments, INT Count)
@@ -182,6 +201,24 @@ ERestoreCommand ParseRestoreArguments(const TArray<FString>& Arguments, FRestore
 			if (!Missing && !ParseFolder(Value, Options, Error))
 				return ERestoreCommand::Usage;
 		}
+		else if (TakeValue(Arguments, i, TEXT("--ini"), Value, Missing))
+		{
+			if (!Missing && Value.Length() == 0)
+			{
+				Error = TEXT("--ini wants a file name");
+				return ERestoreCommand::Usage;
+			}
+			Options.IniPath = Value;
+		}
+		else if (TakeValue(Arguments, i, TEXT("--known"), Value, Missing))
+		{
+			if (!Missing && Value.Length() == 0)
+			{
+				Error = TEXT("--known wants a folder");
+				return ERestoreCommand::Usage;
+			}
+			Options.KnownFolders.Append(Value);
+		}
 		else
 		{
 			Error = FString::Format(TEXT("unknown option \"%s\""), *Word);
@@ -193,14 +230,15 @@ ERestoreCommand ParseRestoreArguments(const TArray<FString>& Arguments, FRestore
 			return ERestoreCommand::Usage;
 		}
 	}
-	if (Folders.Num() != 2)
+	if (Folders.Num() < 1 || Folders.Num() > 2)
 	{
-		Error = Folders.Num() < 2 ? FString(TEXT("CACHE and GAME are both needed")) : FString::Format(TEXT("one CACHE and one GAME, not %i folders"), Folders.Num());
+		Error = Folders.Num() < 1 ? FString(TEXT("GAME is needed (and CACHE unless the game's ini names it)")) : FString::Format(TEXT("one CACHE and one GAME, not %i folders"), Folders.Num());
 		return ERestoreCommand::Usage;
 	}
-	Options.Cache = Folders(0);
-	Options.Game = Folders(1);
-	if (Options.Cache.Length() == 0 || Options.Game.Length() == 0)
+	Options.Game = Folders(Folders.Num() - 1);
+	if (Folders.Num() == 2)
+		Options.Cache = Folders(0);
+	if ((Folders.Num() == 2 && Options.Cache.Length() == 0) || Options.Game.Length() == 0)
 	{
 		Error = TEXT("CACHE and GAME must not be empty");
 		return ERestoreCommand::Usage;

@@ -1,11 +1,13 @@
 // The command line of the restore program:
-//   vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]... CACHE GAME
+//   vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]...
+//                    [--ini FILE] [--known DIR]... [CACHE] GAME
 #pragma once
 
 #include "Core.h"
 
 struct FRestoreOptions
 {
+	// Empty when only GAME was given: the game's ini names the cache then.
 	FString Cache;
 	FString Game;
 	BYTE bDryRun = 0;
@@ -18,9 +20,16 @@ struct FRestoreOptions
 	// given; a later one for the same extension wins.
 	TArray<FString> FolderExtensions;
 	TArray<FString> FolderNames;
+	// --ini: the game's main ini; empty to look for it in GAME/System.
+	FString IniPath;
+	// --known: folders of real packages that lend their names, in order.
+	TArray<FString> KnownFolders;
 
-	// The folder below the game folder for files with Extension.
+	// The folder below the game folder for files with Extension: the last
+	// --folder for it, else its usual one.
 	FString FolderFor(const FString& Extension) const;
+	// Whether a --folder names the extension's folder.
+	BOOL HasFolderFor(const FString& Extension) const;
 };
 
 enum class ERestoreCommand

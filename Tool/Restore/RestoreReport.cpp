@@ -8,6 +8,7 @@ const TCHAR* NameSourceText(ENameSource Source)
 	case NS_CacheIni: return TEXT("cache.ini");
 	case NS_ScriptSelfRef: return TEXT("self reference");
 	case NS_CrossReference: return TEXT("cross reference");
+	case NS_KnownPackage: return TEXT("known package");
 	default: return TEXT("none");
 	}
 }
@@ -125,9 +126,18 @@ void PrintRestoreSummary(const FRestore& Restore, const FRestoreOptions& Options
 		PrintRow(FString(Row == RO_Count ? TEXT("total") : OutcomeName(Row, Options.bDryRun)), Cells);
 	}
 	const TArray<FString>& Temporary = Restore.GetTemporaryFiles();
-	if (Temporary.Num() == 0)
-		return;
-	GFeedback->Logf(TEXT("Temporary files of a copy in the game folders, left by an interrupted run or one still going (left as they are): %i"), Temporary.Num());
-	for (INT i = 0; i < Temporary.Num(); i++)
-		GFeedback->Logf(TEXT("  %s"), *Temporary(i));
+	if (Temporary.Num())
+	{
+		GFeedback->Logf(TEXT("Temporary files of a copy in the game folders, left by an interrupted run or one still going (left as they are): %i"), Temporary.Num());
+		for (INT i = 0; i < Temporary.Num(); i++)
+			GFeedback->Logf(TEXT("  %s"), *Temporary(i));
+	}
+	const INT InGame = Restore.GetInstalled().PassedOver(PFR_Searched), InKnown = Restore.GetInstalled().PassedOver(PFR_Known);
+	if (InGame || InKnown)
+		GFeedback->Logf(TEXT("Passed over, as they cannot be read as packages (left as they are): %i files in the game's folders, %i in the known folders"), InGame, InKnown);
+	// Last, so that it is seen.
+	const FRestoreGameIni& Ini = Restore.GetIni();
+	if (Ini.GetPurgeCacheDays() > 0)
+		GFeedback->Logf(TEXT("The game deletes cache files unused for %i days (PurgeCacheDays=%i in [%s] of %s); PurgeCacheDays=0 there keeps them"),
+			Ini.GetPurgeCacheDays(), Ini.GetPurgeCacheDays(), GGameIniSection, *Ini.GetPath());
 }

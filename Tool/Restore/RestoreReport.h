@@ -5,7 +5,7 @@
 #include <string>
 #include "FRestore.h"
 
-// "cache.ini", "self reference", "cross reference" or "none".
+// "cache.ini", "self reference", "cross reference", "known package" or "none".
 const TCHAR* NameSourceText(ENameSource Source);
 // The summary's column for an entry: its extension, "-" when unread, "."
 // for an empty extension.

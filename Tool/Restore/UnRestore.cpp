@@ -4,6 +4,8 @@
 #include "FNaming.h"
 #include "RestoreNames.h"
 #include "RestoreReport.h"
+#include "RestoreSearchPaths.h"
+#include "UnPath.h"
 
 namespace
 {
@@ -11,35 +13,6 @@ namespace
 	{
 		FFileInfo Info;
 		return GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
-	}
-
-	// Path made absolute against the current folder, "." and ".." taken
-	// out, separators made backslashes and letters folded: a dry run
-	// knows its planned copies by this form.
-	FString ComparablePath(const FString& Path)
-	{
-		const TCHAR* Text = *Path;
-		const BOOL Absolute = appIsPathSeparator(Text[0]) || (Text[0] && Text[1] == ':');
-		const FString Full = Absolute ? Path : GFileManager->GetDefaultDirectory() * Path;
-		TArray<FString> Given, Parts;
-		appPathParts(Full, Given, PATH_SKIP_EMPTY);
-		for (INT i = 0; i < Given.Num(); i++)
-		{
-			if (!appStrcmp(*Given(i), TEXT("..")))
-			{
-				// Not above a drive: "C:" stays.
-				if (Parts.Num() > 0 && !(Parts.Num() == 1 && Parts(0).Length() == 2 && Parts(0)(1) == ':'))
-					Parts.RemoveAt(Parts.Num() - 1);
-			}
-			else if (appStrcmp(*Given(i), TEXT(".")))
-				Parts.Append(Given(i));
-		}
-		FString Result;
-		for (INT i = 0; i < Parts.Num(); i++)
-			Result += FString(TEXT("\\")) + Parts(i);
-		for (INT i = 0; i < Result.Length(); i++)
-			Result(i) = appToLower(Result(i));
-		return Result;
 	}
 
 	void SayCacheMissing(const FString& Cache)
@@ -106,6 +79,7 @@ const TCHAR* OutcomeName(ERestoreOutcome Outcome, BOOL bDryRun)
 	{
 	case RO_Copied: return bDryRun ? TEXT("would copy") : TEXT("copied");
 	case RO_AlreadyThere: return TEXT("already there");
+	case RO_AlreadyInstalled: return TEXT("already installed");
 	case RO_Conflict: return TEXT("conflict");
 	case RO_BelowRate: return TEXT("below rate");
 	case RO_Unnamed: return TEXT("unnamed");
@@ -136,6 +110,50 @@ INT FRestore::CountOf(ERestoreOutcome Outcome) const
 	return Count;
 }
 
+BOOL FRestore::CheckGame() const
+{
+	if (IsFolder(Options.Game))
+		return 1;
+	GFeedback->Logf(HN_Error, TEXT("ERROR: the game folder %s does not exist"), *Options.Game);
+	return 0;
+}
+
+// GAME alone: the cache is the folder the game's ini names, relative to
+// GAME/System, with the extension it names for the cache files.
+INT FRestore::FindCache()
+{
+	if (!CheckGame())
+		return 1;
+	FString Error;
+	if (!Ini.Load(Options.Game, Options.IniPath, Error))
+	{
+		GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Error);
+		return 1;
+	}
+	if (Ini.GetPath().Length() == 0)
+	{
+		GFeedback->Logf(HN_Error, TEXT("ERROR: no CACHE was given, and the game's ini cannot name it: %s; give CACHE before GAME"), *Ini.GetNote());
+		return 2;
+	}
+	if (Ini.GetCachePath().Length() == 0)
+	{
+		GFeedback->Logf(HN_Error, TEXT("ERROR: no CACHE was given, and %s names no CachePath= in [%s]; give CACHE before GAME"), *Ini.GetPath(), GGameIniSection);
+		return 2;
+	}
+	FString Extension = Ini.GetCacheExt();
+	if (Extension.Length() && Extension(0) == '.')
+		Extension = Extension.Mid(1);
+	if (Ini.GetCacheExt().Length() && RefusedFileNameReason(FString(TEXT("x.")) + Extension))
+	{
+		GFeedback->Logf(HN_Error, TEXT("ERROR: %s names cache files of the extension \"%s\" (CacheExt= in [%s]), which is no plain extension; give CACHE before GAME"), *Ini.GetPath(), *Ini.GetCacheExt(), GGameIniSection);
+		return 2;
+	}
+	CacheExtension = Extension.Length() ? Extension : FString(TEXT("uxx"));
+	Options.Cache = GameSystemPath(Options.Game, Ini.GetCachePath());
+	bIniLoaded = 1;
+	return 0;
+}
+
 BOOL FRestore::CheckFolders()
 {
 	if (!IsFolder(Options.Cache))
@@ -151,11 +169,14 @@ BOOL FRestore::CheckFolders()
 		SayCacheUnreadable(Options.Cache, Code);
 		return 0;
 	}
-	if (!IsFolder(Options.Game))
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: the game folder %s does not exist"), *Options.Game);
+	if (!CheckGame())
 		return 0;
-	}
+	for (INT i = 0; i < Options.KnownFolders.Num(); i++)
+		if (!IsFolder(Options.KnownFolders(i)))
+		{
+			GFeedback->Logf(HN_Error, TEXT("ERROR: the known folder %s does not exist"), *Options.KnownFolders(i));
+			return 0;
+		}
 	FString Error;
 	if (!CacheFolders.Gather(Options.Cache, Error))
 	{
@@ -169,23 +190,23 @@ BOOL FRestore::CheckFolders()
 // there, by identity. Returns the exit code that stops the run, or 0.
 INT FRestore::CheckWhereItWrites()
 {
-	// GAME itself first, then each folder below it: of every kind's
-	// extension, of any other extension, and those the options name.
-	TArray<FString> Extensions;
-	GetOutputFolders(Extensions);
+	// GAME itself first, then each folder below it: of every extension
+	// with a folder of its own (the kinds', the ini's, the options'), of
+	// any other extension, and all that the options name.
+	TArray<FString> Extensions = GameFolders.GetExtensions();
 	Extensions.Append(FString());
 	TArray<FString> Folders;
 	Folders.Append(FString());
 	for (INT i = 0; i < Extensions.Num(); i++)
-		Folders.Append(Options.FolderFor(Extensions(i)));
+		Folders.Append(GameFolders.FolderFor(Extensions(i)));
 	for (INT i = 0; i < Options.FolderNames.Num(); i++)
 		Folders.Append(Options.FolderNames(i));
 	for (INT i = 0; i < Folders.Num(); i++)
 	{
-		const FString Folder = ExistingFolderCase(Options.Game, Folders(i));
-		if (!IsOutsideCache(Folder))
+		const FWriteFolder& Folder = WriteFolders(WriteFolderOf(Folders(i)));
+		if (!Folder.bOutsideCache)
 		{
-			const FString Path = Folder.Length() ? Options.Game * Folder : Options.Game;
+			const FString Path = GamePath(Folder.Spelt);
 			GFeedback->Logf(HN_Error, TEXT("ERROR: the game folder %s lies in the cache folder %s, which is only read"), *Path, *Options.Cache);
 			return 2;
 		}
@@ -202,31 +223,48 @@ INT FRestore::CheckWhereItWrites()
 	return 0;
 }
 
-BOOL FRestore::IsOutsideCache(const FString& Folder)
+FString FRestore::GamePath(const FString& Relative) const
 {
-	for (INT i = 0; i < CheckedFolders.Num(); i++)
-		if (!appStrcmp(*CheckedFolders(i), *Folder))
-			return FolderOutsideCache(i);
-	const BYTE Outside = !CacheFolders.Holds(DeepestExistingFolder(Options.Game, Folder));
-	CheckedFolders.Append(Folder);
-	FolderOutsideCache.Append(Outside);
-	return Outside;
+	return Relative.Length() ? Options.Game * Relative : Options.Game;
+}
+
+// Each folder is spelt and checked against the cache once per run, before
+// the first copy; the copies go to it as it was found then.
+INT FRestore::WriteFolderOf(const FString& Named)
+{
+	for (INT i = 0; i < WriteFolders.Num(); i++)
+		if (!appStrcmp(*WriteFolders(i).Named, *Named))
+			return i;
+	FWriteFolder Folder;
+	Folder.Named = Named;
+	Folder.Spelt = ExistingFolderCase(Options.Game, Named);
+	Folder.bOutsideCache = !CacheFolders.Holds(DeepestExistingFolder(Options.Game, Folder.Spelt));
+	return WriteFolders.Append(Folder);
 }
 
 INT FRestore::Run()
 {
+	if (Options.Cache.Length() == 0)
+		if (const INT Code = FindCache())
+			return Code;
 	if (!CheckFolders())
 		return 1;
+	FString Error;
+	if (!bIniLoaded && !Ini.Load(Options.Game, Options.IniPath, Error))
+	{
+		GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Error);
+		return 1;
+	}
+	GameFolders.Resolve(Options, Ini, CacheFolders);
 	if (const INT Refused = CheckWhereItWrites())
 		return Refused;
-	FCacheScan CacheScan(*Options.Cache, *(Options.Cache * TEXT("cache.ini")));
+	FCacheScan CacheScan(*Options.Cache, *(Options.Cache * TEXT("cache.ini")), *CacheExtension);
 	// Without its names every file would come out unnamed.
 	if (const TCHAR* Problem = CacheScan.CacheIniProblem())
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: %s cannot be read, so nothing was copied: %s"), *(Options.Cache * TEXT("cache.ini")), Problem);
 		return 1;
 	}
-	FString Error;
 	if (Options.bJson && !Report.Begin(Error))
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Error);
@@ -234,17 +272,22 @@ INT FRestore::Run()
 	}
 
 	GFeedback->Logf(TEXT("%s: %s into %s"), Options.bDryRun ? TEXT("Dry run, nothing is written") : TEXT("Restoring"), *Options.Cache, *Options.Game);
+	GFeedback->Logf(TEXT("%s"), *GameFolders.Describe(Ini));
+	const FString Unwritten = GameFolders.DescribeUnwritten();
+	if (Unwritten.Length())
+		GFeedback->Logf(TEXT("%s"), *Unwritten);
 	if (!Scan(CacheScan))
 		return 1;
 	GFeedback->EndProgress();
+	ReadInstalled();
 	for (INT i = 0; i < Entries.Num(); i++)
 	{
 		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Entries.Num(), Percent(i + 1, Entries.Num()));
+		NameByKnown(Entries(i));
 		Place(Entries(i));
 		ReportEntry(Entries(i));
 	}
 	GFeedback->EndProgress();
-	FindTemporaryFiles();
 	PrintRestoreSummary(*this, Options);
 
 	INT ExitCode = 0;
@@ -306,6 +349,7 @@ void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record) const
 {
 	Entry.bRead = 1;
 	Entry.SourceInfo = Record.FileInfo;
+	Entry.Guid = Record.Guid;
 	Entry.Kind = Record.Kind;
 	// The game looks for "X.u", not "X.U" on a system that tells case
 	// apart. "X." in cache.ini leaves the record the empty name None.
@@ -325,27 +369,106 @@ void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record) const
 		Entry.Outcome = RO_Copied; // for now: Place decides
 }
 
+// The folders the game searches are listed once, in the ini's order, then
+// the folders written into, each for the extensions that go there, then
+// the --known folders for every extension met.
+void FRestore::ReadInstalled()
+{
+	TArray<FString> Extensions = GameFolders.GetExtensions();
+	for (INT i = 0; i < Entries.Num(); i++)
+	{
+		BOOL Known = Entries(i).Extension.Length() == 0;
+		for (INT j = 0; j < Extensions.Num() && !Known; j++)
+			Known = appStricmp(*Extensions(j), *Entries(i).Extension) == 0;
+		if (!Known)
+			Extensions.Append(Entries(i).Extension);
+	}
+	const TArray<FSearchPath>& Paths = GameFolders.GetSearchPaths();
+	for (INT i = 0; i < Paths.Num(); i++)
+		if (Paths(i).Extension.Length())
+			Installed.AddFolder(Paths(i).Path, Paths(i).Shown, PFR_Searched, Paths(i).Extension);
+	for (INT i = 0; i <= Extensions.Num(); i++)
+	{
+		const FString Extension = i < Extensions.Num() ? Extensions(i) : FString();
+		FWriteFolder& Folder = WriteFolders(WriteFolderOf(GameFolders.FolderFor(Extension)));
+		if (Folder.bOutsideCache)
+			Folder.Listed = Installed.AddFolder(GamePath(Folder.Spelt), Folder.Spelt, PFR_Searched, Extension);
+	}
+	for (INT i = 0; i < Options.KnownFolders.Num(); i++)
+		for (INT j = 0; j < Extensions.Num(); j++)
+			Installed.AddFolder(Options.KnownFolders(i), Options.KnownFolders(i), PFR_Known, Extensions(j));
+	Installed.Read();
+	for (INT i = 0; i < Installed.NumFolders(); i++)
+		if (const DWORD Code = Installed.GetFolder(i).ListError)
+			GFeedback->Logf(HN_Warning, TEXT("Warning: the folder %s cannot be listed, so its packages are not known: %s"), *Installed.GetFolder(i).Path, appSystemErrorText(Code));
+	FindTemporaryFiles();
+}
+
+// A package of the same GUID in a --known folder names a file that the
+// cache itself does not name for certain.
+void FRestore::NameByKnown(FRestoreEntry& Entry) const
+{
+	if (!Entry.bRead || Entry.NameSource == NS_CacheIni || Entry.NameSource == NS_ScriptSelfRef)
+		return;
+	const INT File = Installed.FindGuid(Entry.Guid, PFR_Known);
+	if (File < 0)
+		return;
+	const FString& Name = Installed.GetFile(File).Name;
+	Entry.Name = appPathStem(Name);
+	if (appPathExtension(Name).Length())
+		Entry.Extension = OutputFolderOf(appPathExtension(Name));
+	Entry.NameSource = NS_KnownPackage;
+	Entry.bHasRate = 0;
+	Entry.Rate = 0.f;
+	Entry.Outcome = RO_Copied;
+}
+
+BOOL FRestore::IsInstalled(FRestoreEntry& Entry) const
+{
+	const INT File = Installed.FindGuid(Entry.Guid, PFR_Searched);
+	if (File < 0)
+		return 0;
+	Entry.Outcome = RO_AlreadyInstalled;
+	Entry.InstalledAs = Installed.ShownPath(File);
+	Entry.Detail = FString::Format(TEXT("as %s%s"), *Entry.InstalledAs, Installed.GetFile(File).bPlanned ? TEXT(", planned in this run") : TEXT(""));
+	return 1;
+}
+
 void FRestore::Place(FRestoreEntry& Entry)
 {
-	if (Entry.Outcome != RO_Copied)
+	if (!Entry.bRead)
 		return;
+	// A file without a name the run would copy under may be installed all
+	// the same, under whatever name.
+	if (Entry.Outcome != RO_Copied)
+	{
+		IsInstalled(Entry);
+		return;
+	}
 	const FString FileName = Entry.Name + TEXT(".") + Entry.Extension;
 	if (const TCHAR* Reason = RefusedPackageNameReason(Entry.Name, Entry.Extension))
 	{
+		if (IsInstalled(Entry))
+			return;
 		Entry.Outcome = RO_RefusedName;
 		Entry.Detail = FString::Format(TEXT("\"%s\": %s"), *FileName, Reason);
 		return;
 	}
-	const FString Folder = ExistingFolderCase(Options.Game, Options.FolderFor(Entry.Extension));
-	Entry.Destination = Folder * FileName;
+	const INT Write = WriteFolderOf(GameFolders.FolderFor(Entry.Extension));
+	// An extension that a known package gave may go to a folder not met yet.
+	if (WriteFolders(Write).Listed < 0 && WriteFolders(Write).bOutsideCache)
+	{
+		WriteFolders(Write).Listed = Installed.AddFolder(GamePath(WriteFolders(Write).Spelt), WriteFolders(Write).Spelt, PFR_Searched, Entry.Extension);
+		Installed.Read();
+	}
+	const FWriteFolder& Folder = WriteFolders(Write);
+	Entry.Destination = Folder.Spelt * FileName;
 	const FString Dest = Options.Game * Entry.Destination;
 	const FString Source = Options.Cache * Entry.RelativePath;
-	// Checked before for the folder's spelling then; a folder may have
-	// come since, in another letter case, or have been swapped for a link.
-	if (!IsOutsideCache(Folder))
+	if (!Folder.bOutsideCache)
 	{
 		Entry.Outcome = RO_CopyFailed;
-		Entry.Detail = FString::Format(TEXT("%s lies in the cache folder, which is only read"), *(Options.Game * Folder));
+		Entry.Detail = FString::Format(TEXT("%s lies in the cache folder, which is only read"), *GamePath(Folder.Spelt));
 		return;
 	}
 	// What would be compared or copied must be the file that was read.
@@ -355,50 +478,59 @@ void FRestore::Place(FRestoreEntry& Entry)
 		Entry.Outcome = RO_SourceChanged;
 		return;
 	}
-	if (!CheckExisting(Entry, Folder, FileName, Dest, Source))
+	if (!CheckExisting(Entry, Folder.Listed, FileName, Source))
 		return;
+	// Later files of this run meet the copy by its name and its GUID.
 	if (Options.bDryRun)
 	{
-		PlannedDestinations.Append(ComparablePath(Dest));
-		PlannedSources.Append(Source);
+		Installed.AddCopy(Folder.Listed, FileName, Entry.Guid, Source, 1);
 		return;
 	}
-	Copy(Entry, Folder, Dest, Source);
+	Copy(Entry, Folder.Spelt, Dest, Source);
+	if (Entry.Outcome == RO_Copied || Entry.Outcome == RO_AlreadyThere)
+		Installed.AddCopy(Folder.Listed, FileName, Entry.Guid, FString(), 0);
 }
 
-// What has the name already, in any letter case: on disk, or planned by
-// this dry run. False when the entry's outcome is settled by it.
-BOOL FRestore::CheckExisting(FRestoreEntry& Entry, const FString& Folder, const FString& FileName, const FString& Dest, const FString& Source)
+// What has the name already, in any letter case, in the folder written
+// into (on disk, or planned by this dry run), or another version of the
+// package where the game searches. False when the entry's outcome is
+// settled by it.
+BOOL FRestore::CheckExisting(FRestoreEntry& Entry, INT Folder, const FString& FileName, const FString& Source)
 {
-	const FString Comparable = ComparablePath(Dest);
-	for (INT i = 0; i < PlannedDestinations.Num(); i++)
-		if (!appStrcmp(*PlannedDestinations(i), *Comparable))
+	const FPackageFolder& Listed = Installed.GetFolder(Folder);
+	for (INT File = Installed.FindName(Folder, FileName); File >= 0; File = Installed.NextSameName(File))
+		if (Installed.GetFile(File).bFolder)
 		{
-			Entry.Outcome = SameContent(PlannedSources(i), Source) ? RO_AlreadyThere : RO_Conflict;
-			Entry.Detail = TEXT("planned in this run");
+			Entry.Outcome = RO_Conflict;
+			Entry.Detail = FString::Format(TEXT("a folder %s is there"), *Installed.ShownPath(File));
 			return 0;
 		}
-	TArray<FString> Files, Directories;
-	GFileManager->FindFiles(Files, *Dest, 1, 0);
-	GFileManager->FindFiles(Directories, *Dest, 0, 1);
-	if (Directories.Num())
+	for (INT File = Installed.FindName(Folder, FileName); File >= 0; File = Installed.NextSameName(File))
 	{
-		Entry.Outcome = RO_Conflict;
-		Entry.Detail = FString::Format(TEXT("a folder %s is there"), *(Folder * Directories(0)));
-		return 0;
-	}
-	for (INT i = 0; i < Files.Num(); i++)
-		if (SameContent(Options.Game * Folder * Files(i), Source))
+		const FInstalledFile& Found = Installed.GetFile(File);
+		if (SameContent(Found.bPlanned ? Found.Source : Listed.Path * Found.Name, Source))
 		{
 			Entry.Outcome = RO_AlreadyThere;
-			if (appStrcmp(*Files(i), *FileName) != 0)
-				Entry.Detail = FString::Format(TEXT("as %s"), *(Folder * Files(i)));
+			if (Found.bPlanned)
+				Entry.Detail = TEXT("planned in this run");
+			else if (appStrcmp(*Found.Name, *FileName) != 0)
+				Entry.Detail = FString::Format(TEXT("as %s"), *Installed.ShownPath(File));
 			return 0;
 		}
-	if (Files.Num())
+	}
+	if (IsInstalled(Entry))
+		return 0;
+	if (const INT File = Installed.FindName(Folder, FileName); File >= 0)
 	{
 		Entry.Outcome = RO_Conflict;
-		Entry.Detail = FString::Format(TEXT("%s holds other content"), *(Folder * Files(0)));
+		Entry.Detail = Installed.GetFile(File).bPlanned ? FString(TEXT("planned in this run")) : FString::Format(TEXT("%s holds other content"), *Installed.ShownPath(File));
+		return 0;
+	}
+	if (const INT Other = Installed.FindOtherVersion(FileName, Entry.Extension, Entry.Guid); Other >= 0)
+	{
+		Entry.Outcome = RO_Conflict;
+		Entry.InstalledAs = Installed.ShownPath(Other);
+		Entry.Detail = FString::Format(TEXT("another version at %s"), *Entry.InstalledAs);
 		return 0;
 	}
 	return 1;
@@ -429,19 +561,22 @@ void FRestore::Copy(FRestoreEntry& Entry, const FString& Folder, const FString& 
 	Entry.Detail = CopyFailure(Result, Options.Game * Folder);
 }
 
-// Listed, never touched: another run may still be writing one.
+// Listed, never touched: another run may still be writing one. The
+// folders written into were listed once, before any copy of this run.
 void FRestore::FindTemporaryFiles()
 {
 	const FString OwnReport = Report.TemporaryName();
-	for (INT i = 0; i < CheckedFolders.Num(); i++)
+	TArray<BYTE> Written;
+	for (INT i = 0; i < Installed.NumFolders(); i++)
+		Written.Append(0);
+	for (INT i = 0; i < WriteFolders.Num(); i++)
+		if (WriteFolders(i).Listed >= 0)
+			Written(WriteFolders(i).Listed) = 1;
+	for (INT i = 0; i < Installed.NumFiles(); i++)
 	{
-		if (!FolderOutsideCache(i))
-			continue;
-		TArray<FFolderEntry> Listing;
-		GFileManager->ListFolder(Listing, *(Options.Game * CheckedFolders(i) * TEXT("*")));
-		for (INT j = 0; j < Listing.Num(); j++)
-			if (!Listing(j).bFolder && IsTempFileName(*Listing(j).Name) && appStrcmp(*Listing(j).Name, *OwnReport) != 0)
-				TemporaryFiles.Append(CheckedFolders(i) * Listing(j).Name);
+		const FInstalledFile& File = Installed.GetFile(i);
+		if (Written(File.Folder) && !File.bFolder && !File.bPlanned && IsTempFileName(*File.Name) && appStrcmp(*File.Name, *OwnReport) != 0)
+			TemporaryFiles.Append(Installed.ShownPath(i));
 	}
 }
 
@@ -453,6 +588,14 @@ void FRestore::ReportEntry(const FRestoreEntry& Entry) const
 	const FString Detail = Entry.Detail.Length() ? FString::Format(TEXT(" (%s)"), *Entry.Detail) : FString();
 	switch (Entry.Outcome)
 	{
+	case RO_AlreadyInstalled:
+		// A file without a name of its own has no destination.
+		if (Entry.Destination.Length() == 0)
+		{
+			GFeedback->Logf(TEXT("%s: %s%s"), What, *Entry.RelativePath, *Detail);
+			break;
+		}
+		[[fallthrough]];
 	case RO_Copied:
 	case RO_AlreadyThere:
 	case RO_Conflict:

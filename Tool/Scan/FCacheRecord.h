@@ -28,6 +28,8 @@ public:
 	// The file as it was read (identity, size, last-write time), so that a
 	// later copy can tell that it is still the same file.
 	FFileInfo FileInfo;
+	// The package's GUID from its summary: its identity, under any name.
+	FPackageGuid Guid;
 	EPackageKind Kind;
 	// The extension without dot; decides the output folder.
 	FName Extension;

@@ -49,8 +49,9 @@ class FCacheScan
 public:
 	// Folder: the cache folder as given (may be empty: the current folder).
 	// CacheIniPath: the cache.ini whose [Cache] section names the files;
-	// null looks nothing up.
-	FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath);
+	// null looks nothing up. Extension: of the cache files, without dot (a
+	// game's ini may name another than uxx).
+	FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath, const TCHAR* InExtension = TEXT("uxx"));
 	~FCacheScan();
 	FCacheScan(const FCacheScan&) = delete;
 	FCacheScan& operator=(const FCacheScan&) = delete;
@@ -59,7 +60,7 @@ public:
 	// system's text): the names it holds would be lost, so a front end
 	// stops before it changes anything.
 	const TCHAR* CacheIniProblem();
-	// Finds the cache files (*.uxx) of the folder and of its immediate
+	// Finds the cache files (*.uxx, or of the extension given) of the folder and of its immediate
 	// sub-folders, in the order the file manager lists them, the folder's
 	// own first. Returns how many were found. The folder may be reached
 	// through a link, but no link inside it is followed: a linked cache file
@@ -108,6 +109,8 @@ private:
 	// The records keep the rest of their paths and share this.
 	FString FilePrefix;
 	FString CacheIniPath;
+	// "*." and the cache files' extension.
+	FString Wildcard;
 	BYTE bHasCacheIni;
 	TArray<FString> Files;
 	FString Pattern;

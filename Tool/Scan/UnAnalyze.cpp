@@ -77,6 +77,7 @@ FCacheRecord* FCacheAnalysis::Analyze(const FString* Folder, const FString& Path
 		Reader.LoadTables(*FCacheRecord::JoinPath(Folder, Path));
 		Record.reset(new FCacheRecord(Folder, Path, Reader));
 		Reader.GetFileInfo(Record->FileInfo);
+		Record->Guid = Reader.Summary.Guid;
 		FCacheAnalysis(Reader, *Record).ClassifyAndDescribe();
 	}
 	LookUpCacheIni(*Record, CacheIniPath);

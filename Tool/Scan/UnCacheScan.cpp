@@ -6,10 +6,11 @@
 #include "FFileManager.h"
 #include "FOutputDevice.h"
 
-FCacheScan::FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath)
+FCacheScan::FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath, const TCHAR* InExtension)
 	: Folder(InFolder)
 	, FilePrefix(Folder * TEXT(""))
 	, CacheIniPath(InCacheIniPath ? InCacheIniPath : TEXT(""))
+	, Wildcard(FString(TEXT("*.")) + InExtension)
 	, bHasCacheIni(InCacheIniPath != nullptr)
 	, FolderProblem(FP_None)
 	, FolderError(0)
@@ -57,7 +58,7 @@ DWORD FCacheScan::ListCacheFiles(const FString& Sub)
 {
 	const FString Where = Sub.Length() ? Folder * Sub : Folder;
 	TArray<FFolderEntry> Entries;
-	Pattern = Where * TEXT("*.uxx");
+	Pattern = Where * Wildcard;
 	const DWORD Error = GFileManager->ListFolder(Entries, *Pattern);
 	for (INT i = 0; i < Entries.Num(); i++)
 	{

@@ -26,12 +26,14 @@ enum ENameSource
 	NS_CacheIni,
 	NS_ScriptSelfRef,
 	NS_CrossReference,
+	// Set by restore alone: a package of the same GUID in a --known folder.
+	NS_KnownPackage,
 };
 
 // Whether the name is known for certain: no cross reference is needed.
 inline BOOL IsExactNameSource(ENameSource Source)
 {
-	return Source == NS_CacheIni || Source == NS_ScriptSelfRef;
+	return Source == NS_CacheIni || Source == NS_ScriptSelfRef || Source == NS_KnownPackage;
 }
 
 // Whether a name found from Found may replace one found from Current.

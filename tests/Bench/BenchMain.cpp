@@ -1,14 +1,16 @@
 // The benchmark: writes caches of the given sizes, runs the tool and the
 // floor program on copies of them, and prints the times, the memory and how
-// they grow. ./bench in the project folder builds and calls it.
+// they grow; the same for the restore program, which copies a cache of
+// each size into a game that already holds as many packages. ./bench in
+// the project folder builds and calls it.
 //
-//	vellimor-bench --tool PATH --floor PATH [--runs N] [--shape clean|hostile|both]
-//	               [--work FOLDER] SIZE...
+//	vellimor-bench --tool PATH --floor PATH [--restore PATH] [--runs N]
+//	               [--shape clean|hostile|both|restore|all] [--work FOLDER] SIZE...
 //
 // Each figure is the median of N rounds; a round runs every cache once, so
 // that the machine's load at one time weighs on every size alike. The
-// tool's fixed run time (start-up, the pause at its end) is measured on a
-// one-file cache in the same rounds and subtracted.
+// programs' fixed run time (start-up, the sort's pause at its end) is
+// measured on a one-file cache in the same rounds and subtracted.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -44,14 +46,16 @@ double SecondsSince(FClock::time_point Start)
 
 struct FOptions
 {
-	std::string Tool, Floor, Work;
+	std::string Tool, Floor, Restore, Work;
 	int Runs = 3;
-	std::vector<std::string> Shapes = {"clean", "hostile"};
+	std::vector<std::string> Shapes = {"clean", "hostile", "restore"};
 	std::vector<int> Sizes;
 };
 
 // One run of the tool: the wall time, when each phase heading reached its
-// output, and the peak resident memory.
+// output, and the peak resident memory. For the restore program Read is
+// when the files were found, Check when the first was copied and Dump when
+// the summary began.
 struct FToolRun
 {
 	double Wall = 0, Read = -1, Check = -1, Dump = -1;
@@ -59,10 +63,20 @@ struct FToolRun
 	int Status = 0;
 };
 
+// The output texts that mark the phases of a run.
+struct FHeading
+{
+	const char* Text;
+	double FToolRun::*Time;
+};
+
 // The figures of one cache size, each the median of the runs.
 struct FFigures
 {
-	double Wall = 0, Start = 0, Read = 0, CrossRef = 0, Dumping = 0, Floor = 0, PeakMB = 0;
+	double Wall = 0, Start = 0, Read = 0, CrossRef = 0, Dumping = 0, Floor = 0, PeakMB = 0, DryRun = 0;
+	// Of each round's work against that round's floor: the disk's flushes
+	// vary from one minute to the next, and a round runs both together.
+	double WorkPerFloor = 0;
 	FCacheCounts Counts;
 	double Work(const FFigures& Fixed) const { return Wall - Fixed.Wall; }
 };
@@ -78,9 +92,14 @@ double Median(std::vector<double> Values)
 	throw std::runtime_error(Message);
 }
 
-// Starts Program with one argument in Folder, its output into OutFd; returns the pid.
-pid_t Start(const std::string& Program, const std::string& Argument, const std::string& Folder, int OutFd)
+// Starts Program with Arguments in Folder, its output into OutFd; returns the pid.
+pid_t Start(const std::string& Program, const std::vector<std::string>& Arguments, const std::string& Folder, int OutFd)
 {
+	std::vector<char*> Argv;
+	Argv.push_back(const_cast<char*>(Program.c_str()));
+	for (const std::string& Argument : Arguments)
+		Argv.push_back(const_cast<char*>(Argument.c_str()));
+	Argv.push_back(nullptr);
 	const pid_t Pid = fork();
 	if (Pid < 0)
 		Fail("fork failed");
@@ -90,7 +109,7 @@ pid_t Start(const std::string& Program, const std::string& Argument, const std::
 			_exit(126);
 		dup2(OutFd, 1);
 		dup2(OutFd, 2);
-		execl(Program.c_str(), Program.c_str(), Argument.c_str(), (char*)nullptr);
+		execv(Program.c_str(), Argv.data());
 		_exit(127);
 	}
 	return Pid;
@@ -121,21 +140,28 @@ long ReadPeakKB(pid_t Pid)
 	return Peak;
 }
 
-FToolRun RunTool(const std::string& Tool, const std::string& Folder)
+const FHeading GSortHeadings[] = {
+	{"Reading cache files:", &FToolRun::Read},
+	{"Checking for cross references:", &FToolRun::Check},
+	{"Dumping output:", &FToolRun::Dump},
+};
+const FHeading GRestoreHeadings[] = {
+	{"Found ", &FToolRun::Read},
+	{"copied: ", &FToolRun::Check},
+	{"Summary", &FToolRun::Dump},
+};
+
+template <size_t N>
+FToolRun RunProgram(const std::string& Program, const std::vector<std::string>& Arguments, const std::string& Folder, const FHeading (&Headings)[N])
 {
 	int Pipe[2];
 	if (pipe(Pipe) != 0)
 		Fail("pipe failed");
 	FToolRun Run;
 	const FClock::time_point Began = FClock::now();
-	const pid_t Pid = Start(Tool, "Cache", Folder, Pipe[1]);
+	const pid_t Pid = Start(Program, Arguments, Folder, Pipe[1]);
 	close(Pipe[1]);
 
-	static const struct { const char* Text; double FToolRun::*Time; } Headings[] = {
-		{"Reading cache files:", &FToolRun::Read},
-		{"Checking for cross references:", &FToolRun::Check},
-		{"Dumping output:", &FToolRun::Dump},
-	};
 	std::string Tail;
 	char Buffer[1 << 16];
 	long PeakKB = 0;
@@ -169,15 +195,20 @@ FToolRun RunTool(const std::string& Tool, const std::string& Folder)
 	Run.Wall = SecondsSince(Began);
 	Run.PeakMB = (double)(PeakKB ? PeakKB : Usage.ru_maxrss) / 1024.0;
 	if (Run.Read < 0 || Run.Check < 0 || Run.Dump < 0)
-		Fail("the tool did not print its phase headings in " + Folder);
+		Fail(Program + " did not print its phase headings in " + Folder);
 	return Run;
 }
 
-double RunFloor(const std::string& Floor, const std::string& Folder)
+FToolRun RunTool(const std::string& Tool, const std::string& Folder)
+{
+	return RunProgram(Tool, {"Cache"}, Folder, GSortHeadings);
+}
+
+double RunFloor(const std::string& Floor, const std::vector<std::string>& Arguments, const std::string& Folder)
 {
 	const int Null = open("/dev/null", O_WRONLY);
 	const FClock::time_point Began = FClock::now();
-	const pid_t Pid = Start(Floor, Folder + "/Cache", Folder, Null);
+	const pid_t Pid = Start(Floor, Arguments, Folder, Null);
 	close(Null);
 	rusage Usage{};
 	const int Status = WaitFor(Pid, Usage);
@@ -187,44 +218,94 @@ double RunFloor(const std::string& Floor, const std::string& Folder)
 	return Wall;
 }
 
-// A copy of Master's files in Folder/Cache, made of hard links, so that
-// runs start from the same files in the page cache.
-void LinkCopy(const std::string& Master, const std::string& Folder)
+// A copy of the tree Master in Folder, made of hard links, so that runs
+// start from the same files in the page cache. Neither program changes a
+// file: the sort moves them, restore only adds.
+void LinkTree(const std::string& Master, const std::string& Folder)
 {
 	fs::remove_all(Folder);
-	fs::create_directories(Folder + "/Cache");
-	for (const auto& Entry : fs::directory_iterator(Master))
-		fs::create_hard_link(Entry.path(), Folder + "/Cache/" + Entry.path().filename().string());
+	fs::create_directories(Folder);
+	for (const auto& Entry : fs::recursive_directory_iterator(Master))
+	{
+		const fs::path Target = Folder / fs::relative(Entry.path(), Master);
+		if (Entry.is_directory())
+			fs::create_directories(Target);
+		else
+			fs::create_hard_link(Entry.path(), Target);
+	}
+}
+
+// A cache of the sort is Master itself; a restore master holds Cache and Game.
+void LinkCopy(const std::string& Shape, const std::string& Master, const std::string& Folder)
+{
+	LinkTree(Master, Shape == "restore" ? Folder : Folder + "/Cache");
 }
 
 FCacheCounts WriteCache(const std::string& Shape, const std::string& Folder, int Size)
 {
 	fs::remove_all(Folder);
+	if (Shape == "restore")
+		return CacheFixtures::WriteRestoreGame(Folder, Size);
 	return Shape == "hostile" ? CacheFixtures::WriteHostileCache(Folder, Size) : CacheFixtures::WriteCleanCache(Folder, Size);
 }
 
 // The runs of one cache: its figures before the medians.
 struct FSeries
 {
+	std::string Shape;
 	std::string Master;
 	FCacheCounts Counts;
-	std::vector<double> Wall, Start, Read, CrossRef, Dumping, Floor, Peak;
+	std::vector<double> Wall, Start, Read, CrossRef, Dumping, Floor, Peak, DryRun;
 };
 
-// One run of the floor and one of the tool on a fresh copy of the cache;
+size_t CountFiles(const std::string& Folder)
+{
+	size_t Count = 0;
+	for (const auto& Entry : fs::recursive_directory_iterator(Folder))
+		Count += Entry.is_regular_file();
+	return Count;
+}
+
+// The restore program on a fresh copy of the game, which must end up with
+// every cache file copied; the one-file game also gets a dry run of GAME
+// alone, the start-up and the ini with it.
+FToolRun RunRestore(const FOptions& Options, FSeries& Series, const std::string& RunFolder, double& DryWall)
+{
+	const size_t Before = CountFiles(RunFolder + "/Game");
+	if (Series.Counts.Files == 1)
+	{
+		const FClock::time_point Began = FClock::now();
+		const int Null = open("/dev/null", O_WRONLY);
+		const pid_t Pid = Start(Options.Restore, {"--dry-run", "Game"}, RunFolder, Null);
+		close(Null);
+		rusage Usage{};
+		if (WaitFor(Pid, Usage) != 0)
+			Fail("the dry run of the restore program failed on " + Series.Master);
+		DryWall = SecondsSince(Began);
+	}
+	const FToolRun Run = RunProgram(Options.Restore, {"Cache", "Game"}, RunFolder, GRestoreHeadings);
+	if (Run.Status == 0 && CountFiles(RunFolder + "/Game") != Before + (size_t)Series.Counts.Files)
+		Fail("the restore program did not copy every file of " + Series.Master);
+	return Run;
+}
+
+// One run of the floor and one of the program on a fresh copy of the cache;
 // a warm-up run (Count false) fills the page cache and is not counted.
 void RunOnce(const FOptions& Options, FSeries& Series, bool Count)
 {
 	const std::string RunFolder = Options.Work + "/run";
-	LinkCopy(Series.Master, RunFolder);
-	const double FloorWall = RunFloor(Options.Floor, RunFolder);
-	LinkCopy(Series.Master, RunFolder);
-	const FToolRun Run = RunTool(Options.Tool, RunFolder);
+	const bool bRestore = Series.Shape == "restore";
+	LinkCopy(Series.Shape, Series.Master, RunFolder);
+	const double FloorWall = bRestore ? RunFloor(Options.Floor, {"--copy", "Cache", "Game/Floor"}, RunFolder) : RunFloor(Options.Floor, {RunFolder + "/Cache"}, RunFolder);
+	LinkCopy(Series.Shape, Series.Master, RunFolder);
+	double DryWall = 0;
+	const FToolRun Run = bRestore ? RunRestore(Options, Series, RunFolder, DryWall) : RunTool(Options.Tool, RunFolder);
 	fs::remove_all(RunFolder);
 	if (Run.Status != 0)
-		Fail("the tool ended with " + std::to_string(Run.Status) + " on " + Series.Master);
+		Fail((bRestore ? Options.Restore : Options.Tool) + " ended with " + std::to_string(Run.Status) + " on " + Series.Master);
 	if (!Count)
 		return;
+	Series.DryRun.push_back(DryWall);
 	Series.Floor.push_back(FloorWall);
 	Series.Wall.push_back(Run.Wall);
 	Series.Start.push_back(Run.Read);
@@ -245,8 +326,13 @@ FFigures Medians(const FSeries& Series, const FFigures* Fixed)
 	Figures.Dumping = Median(Series.Dumping);
 	Figures.Floor = Median(Series.Floor);
 	Figures.PeakMB = Median(Series.Peak);
+	Figures.DryRun = Median(Series.DryRun);
 	if (Fixed)
 	{
+		std::vector<double> Ratios;
+		for (size_t i = 0; i < Series.Wall.size(); i++)
+			Ratios.push_back(Series.Floor[i] > 0 ? (Series.Wall[i] - Fixed->Wall) / Series.Floor[i] : NAN);
+		Figures.WorkPerFloor = Median(Ratios);
 		// Each phase less its one-file share, so that the phases add up to the work.
 		Figures.Start -= Fixed->Start;
 		Figures.Read -= Fixed->Read;
@@ -311,6 +397,34 @@ int WholeNumber(const std::string& Text, const std::string& What, int Min)
 	return std::atoi(Text.c_str());
 }
 
+void PrintRestore(const std::vector<int>& Sizes, const std::vector<FFigures>& All, const FFigures& Fixed)
+{
+	std::printf("\nrestore: N cache files, every one named, into a game that already holds N other packages (seconds; phases and work less the one-file run)\n");
+	std::printf("one-file restore (subtracted): wall %.3f s (start %.3f, scan %.3f, copy %.3f, summary and exit %.3f), peak %.1f MB; dry run of GAME alone on one file %.3f s\n",
+		Fixed.Wall, Fixed.Start, Fixed.Read, Fixed.CrossRef, Fixed.Dumping, Fixed.PeakMB, Fixed.DryRun);
+	std::printf("%7s %8s %8s %7s %7s %7s %8s %7s %10s %8s\n", "files", "cache", "wall", "start", "scan", "copy", "work", "floor", "work/floor", "peak");
+	for (size_t i = 0; i < Sizes.size(); i++)
+	{
+		const FFigures& F = All[i];
+		std::printf("%7d %8.1f %8.3f %7.3f %7.3f %7.3f %8.3f %7.3f %10.2f %8.1f\n", Sizes[i], F.Counts.Bytes / (1024.0 * 1024.0), F.Wall, F.Start, F.Read,
+			F.CrossRef + F.Dumping, F.Work(Fixed), F.Floor, F.WorkPerFloor, F.PeakMB);
+	}
+	std::printf("(work/floor: the median of each round's work against its own floor)\n");
+	auto Growth = [&](size_t From, size_t To)
+	{
+		return Exponent(All[From].Work(Fixed), All[To].Work(Fixed), Sizes[From], Sizes[To]);
+	};
+	for (size_t i = 1; i < Sizes.size(); i++)
+		std::printf("restore growth %d -> %d files: work exponent %.2f (floor %.2f)\n", Sizes[i - 1], Sizes[i], Growth(i - 1, i),
+			Exponent(All[i - 1].Floor, All[i].Floor, Sizes[i - 1], Sizes[i]));
+	if (Sizes.size() > 1)
+	{
+		const FFigures& Last = All.back();
+		std::printf("restore at %d files: work / floor %.2f (goal: at most 2), work exponent %d -> %d files %.2f (goal: at most 1.1)\n", Sizes.back(),
+			Last.WorkPerFloor, Sizes.front(), Sizes.back(), Growth(0, Sizes.size() - 1));
+	}
+}
+
 FOptions ParseOptions(int argc, char** argv)
 {
 	FOptions Options;
@@ -327,6 +441,8 @@ FOptions ParseOptions(int argc, char** argv)
 			Options.Tool = fs::absolute(Value()).string();
 		else if (Arg == "--floor")
 			Options.Floor = fs::absolute(Value()).string();
+		else if (Arg == "--restore")
+			Options.Restore = fs::absolute(Value()).string();
 		else if (Arg == "--work")
 			Options.Work = fs::absolute(Value()).string();
 		else if (Arg == "--runs")
@@ -336,7 +452,9 @@ FOptions ParseOptions(int argc, char** argv)
 			const std::string Shape = Value();
 			if (Shape == "both")
 				Options.Shapes = {"clean", "hostile"};
-			else if (Shape == "clean" || Shape == "hostile")
+			else if (Shape == "all")
+				Options.Shapes = {"clean", "hostile", "restore"};
+			else if (Shape == "clean" || Shape == "hostile" || Shape == "restore")
 				Options.Shapes = {Shape};
 			else
 				Fail("unknown shape " + Shape);
@@ -348,6 +466,8 @@ FOptions ParseOptions(int argc, char** argv)
 	}
 	if (Options.Tool.empty() || Options.Floor.empty())
 		Fail("--tool and --floor are required");
+	if (Options.Restore.empty() && std::find(Options.Shapes.begin(), Options.Shapes.end(), "restore") != Options.Shapes.end())
+		Fail("--restore is required for the restore benchmark");
 	if (Options.Sizes.empty())
 		Options.Sizes = {5000, 10000, 20000};
 	std::sort(Options.Sizes.begin(), Options.Sizes.end());
@@ -382,12 +502,18 @@ int main(int argc, char** argv)
 		auto Add = [&](const std::string& Shape, int Size)
 		{
 			FSeries Series;
+			Series.Shape = Shape;
 			Series.Master = Options.Work + "/" + Shape + "-" + std::to_string(Size);
 			std::fprintf(stderr, "bench: writing a %s cache of %d files...\n", Shape.c_str(), Size);
 			Series.Counts = WriteCache(Shape, Series.Master, Size);
 			All.push_back(Series);
 		};
-		Add("clean", 1);
+		const bool bRestore = std::find(Options.Shapes.begin(), Options.Shapes.end(), "restore") != Options.Shapes.end();
+		const bool bSort = Options.Shapes.size() > (bRestore ? 1u : 0u);
+		if (bSort)
+			Add("clean", 1);
+		if (bRestore)
+			Add("restore", 1);
 		for (const std::string& Shape : Options.Shapes)
 			for (int Size : Options.Sizes)
 				Add(Shape, Size);
@@ -400,16 +526,22 @@ int main(int argc, char** argv)
 		for (const FSeries& Series : All)
 			fs::remove_all(Series.Master);
 
-		const FFigures Fixed = Medians(All[0], nullptr);
-		std::printf("one-file run (subtracted): wall %.3f s (start %.3f, read %.3f, xref %.3f, dump and exit %.3f), peak %.1f MB\n",
-			Fixed.Wall, Fixed.Start, Fixed.Read, Fixed.CrossRef, Fixed.Dumping, Fixed.PeakMB);
+		size_t Next = 0;
+		const FFigures Fixed = bSort ? Medians(All[Next++], nullptr) : FFigures();
+		const FFigures RestoreFixed = bRestore ? Medians(All[Next++], nullptr) : FFigures();
+		if (bSort)
+			std::printf("one-file run (subtracted): wall %.3f s (start %.3f, read %.3f, xref %.3f, dump and exit %.3f), peak %.1f MB\n",
+				Fixed.Wall, Fixed.Start, Fixed.Read, Fixed.CrossRef, Fixed.Dumping, Fixed.PeakMB);
 		std::map<std::string, std::vector<FFigures>> Results;
-		size_t Next = 1;
 		for (const std::string& Shape : Options.Shapes)
 		{
+			const FFigures& ShapeFixed = Shape == "restore" ? RestoreFixed : Fixed;
 			for (size_t i = 0; i < Options.Sizes.size(); i++)
-				Results[Shape].push_back(Medians(All[Next++], &Fixed));
-			PrintShape(Shape, Options.Sizes, Results[Shape], Fixed);
+				Results[Shape].push_back(Medians(All[Next++], &ShapeFixed));
+			if (Shape == "restore")
+				PrintRestore(Options.Sizes, Results[Shape], ShapeFixed);
+			else
+				PrintShape(Shape, Options.Sizes, Results[Shape], ShapeFixed);
 		}
 		if (Results.count("clean") && Results.count("hostile"))
 		{

@@ -1,6 +1,7 @@
 // Start-up pieces that can run inside the test process: the command-line
 // record and the switches read from it, the CRC table, the system texts,
 // the scratch stack's exit check and the pure-call handler.
+#include <chrono>
 #include <regex>
 #include <gtest/gtest.h>
 #include "TestEnvironment.h"
@@ -92,6 +93,23 @@ TEST_F(StartupTest, CpuSpeedIsReadFromTheCommandLine)
 	EXPECT_FLOAT_EQ(Speed, 1000.f);
 	appRecordCommandLine(u"C:\\Cache XCPUSPEED=1000");
 	EXPECT_FALSE(appParseFloat(appCommandLine(), u"CPUSPEED=", Speed));
+}
+
+// The restore program's start-up: the machine is described as ever, but
+// the clock is not measured, which alone takes three passes of 200 ms.
+TEST(PlatformReport, WithoutTheClockTheReportIsQuickAndHasNoSpeed)
+{
+	FRecordingDevice Recorder;
+	GLog->AddDevice(&Recorder);
+	const auto Start = std::chrono::steady_clock::now();
+	appPlatformStartup(STARTUP_NoClock);
+	const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+	GLog->RemoveDevice(&Recorder);
+	EXPECT_LT(Seconds, 0.3);
+	EXPECT_EQ(GCycleSeconds, 1.0);
+	EXPECT_NE(Recorder.Lines.find("Init: CPU Detected: "), std::string::npos) << Recorder.Lines;
+	EXPECT_NE(Recorder.Lines.find("Init: Memory total: "), std::string::npos) << Recorder.Lines;
+	EXPECT_EQ(Recorder.Lines.find("CPU Speed"), std::string::npos) << Recorder.Lines;
 }
 
 TEST(Crc32Table, HasTheWorkedEntries)

@@ -178,8 +178,9 @@ TEST_F(ConventionTest, OnATerminalEachPhaseEndsAtItsCount)
 // restore's copies.
 TEST_F(ConventionTest, CacheIniInEachEncodingNamesTheSameFiles)
 {
-	WritePackage(Cache + "/" + CacheName("20"), MakeObjectPackage("Engine", "Music", {"Theme"}));
-	WritePackage(Cache + "/" + CacheName("30"), MakeObjectPackage("Engine", "Texture", {"Wall"}));
+	// Two packages, so two GUIDs: one GUID would be one package saved twice.
+	WritePackage(Cache + "/" + CacheName("20"), MakeObjectPackage("Engine", "Music", {"Theme"}, 69, 20));
+	WritePackage(Cache + "/" + CacheName("30"), MakeObjectPackage("Engine", "Texture", {"Wall"}, 69, 30));
 	const std::string Lines = "[Cache]\r\n" + CacheKey("20") + "=M\xC3\xBCsik.umx\r\n" + CacheKey("30") + "=Plain.utx\r\n";
 	const std::string EightBit = Latin1Of(Lines);
 	std::string Utf16 = "\xFF\xFE";

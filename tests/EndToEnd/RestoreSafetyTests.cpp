@@ -144,10 +144,11 @@ namespace
 			fs::create_directories(fs::path(Work / Relative).parent_path());
 			fs::create_symlink(Target, Work / Relative);
 		}
-		// A texture package named Name.utx by cache.ini, under a cache name.
+		// A texture package named Name.utx by cache.ini, under a cache name;
+		// its GUID is its own, made from Lead.
 		void PutNamedTexture(const std::string& Lead, const std::string& Name)
 		{
-			Put("cache/" + CacheName(Lead), MakeObjectPackage("Engine", "Texture", {Name}));
+			Put("cache/" + CacheName(Lead), MakeObjectPackage("Engine", "Texture", {Name}, 69, 0x100 + (uint32_t)std::stoul(Lead, nullptr, 16)));
 		}
 		FToolRun Restore(const std::string& Arguments)
 		{
@@ -262,7 +263,7 @@ TEST_F(RestoreSafetyTest, TheReportOnStandardOutputIsJsonAlone)
 TEST_F(RestoreSafetyTest, ADryRunWritesOnlyTheReport)
 {
 	PutNamedTexture("20", "Tex");
-	Put("cache/" + CacheName("40"), MakeCodePackage("MyMod", {"MyWeapon"}));
+	Put("cache/" + CacheName("40"), MakeCodePackage("MyMod", {"MyWeapon"}, 69, 40));
 	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
 	const FHashes Before = HashTree(Work.Path());
 	const FToolRun Run = Restore("--dry-run --json dry.json cache game");
@@ -280,7 +281,7 @@ TEST_F(RestoreSafetyTest, ADryRunWritesOnlyTheReport)
 TEST_F(RestoreSafetyTest, NoLinkOrSpellingLeadsIntoTheCache)
 {
 	PutNamedTexture("20", "Tex");
-	Put("cache/" + CacheName("40"), MakeCodePackage("MyMod", {"MyWeapon"}));
+	Put("cache/" + CacheName("40"), MakeCodePackage("MyMod", {"MyWeapon"}, 69, 40));
 	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
 	fs::create_directories(Cache + "/inner");
 	const struct
@@ -316,7 +317,7 @@ TEST_F(RestoreSafetyTest, NoLinkOrSpellingLeadsIntoTheCache)
 // followed: the copy lands where it leads.
 TEST_F(RestoreSafetyTest, ALinkInTheGameToAnotherPlaceIsFollowed)
 {
-	Put("cache/" + CacheName("10"), MakeLevelPackage(std::string("Arena"), std::string("Me")));
+	Put("cache/" + CacheName("10"), MakeLevelPackage(std::string("Arena"), std::string("Me"), 69, 10));
 	PutNamedTexture("20", "Tex");
 	WriteCacheIni(Cache, {{CacheKey("10"), "Arena.unr"}, {CacheKey("20"), "Tex.utx"}});
 	fs::create_directories(Work / "otherdrive/Maps");
@@ -341,7 +342,7 @@ TEST_F(RestoreSafetyTest, TwoRestoresAtOnceIntoOneGame)
 		std::snprintf(Lead, sizeof(Lead), "%04d", i);
 		const std::string Name = "Tex" + std::to_string(i);
 		// Each larger than one chunk of the copy, so that the copies overlap.
-		FPackageDesc Desc = MakeObjectPackage("Engine", "Texture", {Name});
+		FPackageDesc Desc = MakeObjectPackage("Engine", "Texture", {Name}, 69, 1000 + i);
 		Desc.Trailer.assign(70000 + i, (uint8_t)i);
 		Put("cache/" + CacheName(Lead), Desc);
 		Ini.push_back({CacheKey(Lead), Name + ".utx"});

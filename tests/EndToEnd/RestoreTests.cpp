@@ -68,7 +68,7 @@ namespace
 
 	// The table after "Summary...": a header row of columns, then a row per
 	// outcome whose label may hold blanks ("already there") and ends where
-	// its numbers begin.
+	// its numbers begin, up to the row "total".
 	FSummary ParseSummary(const std::vector<std::string>& Lines)
 	{
 		FSummary Summary;
@@ -92,6 +92,9 @@ namespace
 			std::istringstream Row(Lines[i].substr(Digit));
 			for (const std::string& Name : Columns)
 				Row >> Summary[Label][Name];
+			// What follows the table is no row of it.
+			if (Label == "total")
+				break;
 		}
 		return Summary;
 	}
@@ -412,8 +415,8 @@ TEST_F(RestoreTest, AFailedCopyIsReportedAndTheRunGoesOn)
 	// No folder can be made where a file has its name: the textures cannot
 	// be copied, the code package still is, and the run ends with 1.
 	WriteGameFile("Textures", "not a folder");
-	Write("20", MakeObjectPackage("Engine", "Texture", {"A"}));
-	Write("40", MakeCodePackage("MyMod", {"MyWeapon"}));
+	Write("20", MakeObjectPackage("Engine", "Texture", {"A"}, 69, 20));
+	Write("40", MakeCodePackage("MyMod", {"MyWeapon"}, 69, 40));
 	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
 	const FRestoreRun Run = Restore();
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
@@ -466,9 +469,9 @@ TEST_F(RestoreTest, KnownExtensionsAreSpeltAsTheGameLooksForThem)
 {
 	// The texture "U", read first, gives the name "u" its spelling "U"; the
 	// copy still ends in ".u", and a cache.ini ".UMX" in ".umx".
-	Write("10", MakeObjectPackage("Engine", "Texture", {"U"}));
-	Write("20", MakeCodePackage("MyMod", {"MyWeapon"}));
-	Write("30", MakeObjectPackage("Engine", "Sound", {"Bang"}));
+	Write("10", MakeObjectPackage("Engine", "Texture", {"U"}, 69, 10));
+	Write("20", MakeCodePackage("MyMod", {"MyWeapon"}, 69, 20));
+	Write("30", MakeObjectPackage("Engine", "Sound", {"Bang"}, 69, 30));
 	WriteCacheIni(Cache, {{CacheKey("30"), "Loud.UMX"}});
 	const FRestoreRun Run = Restore();
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout;
@@ -521,11 +524,12 @@ TEST_F(RestoreTest, ExitCodesAndUsage)
 		int ExitCode;
 		std::string Says;
 	} Cases[] = {
-		{"--help", 0, "Usage: vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]... CACHE GAME\n"},
+		{"--help", 0, "Usage: vellimor-restore [--dry-run] [--min-rate R] [--json FILE] [--folder EXT=DIR]...\n"
+			"                        [--ini FILE] [--known DIR]... [CACHE] GAME\n"},
 		{"-h", 0, "Usage: vellimor-restore"},
 		{"cache game --version", 0, "vellimor-restore, Vellimor " VELLIMOR_VERSION " ("},
-		{"", 2, "vellimor-restore: CACHE and GAME are both needed\nUsage: vellimor-restore"},
-		{"cache", 2, "CACHE and GAME are both needed"},
+		{"", 2, "vellimor-restore: GAME is needed (and CACHE unless the game's ini names it)\nUsage: vellimor-restore"},
+		{"game", 2, "ERROR: no CACHE was given, and the game's ini cannot name it: no ini in " + ToolPath("game/System") + " has Paths= in [Core.System]; give CACHE before GAME"},
 		{"--bogus cache game", 2, "unknown option \"--bogus\""},
 		{"--min-rate x cache game", 2, "--min-rate wants a number from 0 to 100"},
 		{"missing game", 1, "ERROR: the cache folder missing does not exist"},

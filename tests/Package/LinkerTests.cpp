@@ -466,6 +466,38 @@ TEST_F(LinkerTest, TruncatedPackagesEndInAReaderMessage)
 	}
 }
 
+// The summary alone: what an index of installed packages reads of each.
+TEST_F(LinkerTest, SummaryAloneGivesTheGuidOfEitherForm)
+{
+	FPackageDesc Current = NewPackage(69);
+	Current.Guid = {0xA1, 0xB2, 0xC3, 0xD4};
+	FPackageDesc Old = NewPackage(63);
+	Old.GuidHistory = {{1, 2, 3, 4}, {9, 10, 11, 12}};
+	for (const FPackageDesc* Desc : {&Current, &Old})
+	{
+		const std::string Path = Files.Save(Build(*Desc));
+		FPackageSummary Summary;
+		ASSERT_EQ(ThrownMessage([&] { appLoadPackageSummary(Widen(Path).c_str(), Summary); }), "");
+		const FGuid& Expected = Desc->GuidHistory.empty() ? Desc->Guid : Desc->GuidHistory.back();
+		EXPECT_EQ(Summary.Guid.A, Expected.A) << Desc->Version;
+		EXPECT_EQ(Summary.Guid.D, Expected.D) << Desc->Version;
+	}
+
+	// What LoadTables refuses in the summary, this refuses too; the tables
+	// themselves are not read.
+	FPackageDesc WrongTag = NewPackage();
+	WrongTag.Override.Tag = 0x12345678;
+	FPackageDesc BadTables = NewPackage();
+	BadTables.Override.ExportOffset = 1 << 30;
+	BadTables.Override.ExportCount = 5;
+	FPackageSummary Summary;
+	EXPECT_EQ(ThrownMessage([&] { appLoadPackageSummary(Widen(Files.Save(Build(WrongTag))).c_str(), Summary); }), "Package tag mismatch 305419896/-1641380927");
+	EXPECT_EQ(ThrownMessage([&] { appLoadPackageSummary(Widen(Files.Save(Build(BadTables))).c_str(), Summary); }), "");
+	EXPECT_EQ(ThrownMessage([&] { appLoadPackageSummary(Widen(Files.Save(Truncate(Build(Current), 20))).c_str(), Summary); }).rfind("ReadFile", 0), 0u);
+	FTempFolder Folder;
+	EXPECT_EQ(ThrownMessage([&] { appLoadPackageSummary(Widen(Folder / "Absent.u").c_str(), Summary); }), "File couldn't be read.");
+}
+
 TEST_F(LinkerTest, ExportWithoutDataHasNoOffset)
 {
 	FPackageDesc Desc = NewPackage();

@@ -169,6 +169,39 @@ FCacheCounts WriteCleanCache(const std::string& Folder, int Count)
 	return Writer.Counts;
 }
 
+FCacheCounts WriteRestoreGame(const std::string& Folder, int Count)
+{
+	FCacheWriter Writer(Folder + "/Cache");
+	std::string Ini = "[Cache]\r\n";
+	for (int i = 0; i < Count; i++)
+	{
+		Writer.Write((uint32_t)i, CleanPackage(i, Count));
+		const std::string Name = NumberedCacheName((uint32_t)i);
+		Ini += Name.substr(0, Name.size() - 4) + "=" + PackageName(i) + "." + ExtensionOfKind(KindOf(i)) + "\r\n";
+	}
+	std::ofstream(Folder + "/Cache/cache.ini", std::ios::binary) << Ini;
+
+	const std::string Game = Folder + "/Game";
+	static const char* const Folders[] = {"Textures", "Sounds", "Maps", "Downloaded"};
+	for (const char* Sub : Folders)
+		std::filesystem::create_directories(Game + "/" + Sub);
+	std::filesystem::create_directories(Game + "/System");
+	std::ofstream(Game + "/System/Game.ini", std::ios::binary) << "[Core.System]\r\nPurgeCacheDays=30\r\nCachePath=../../Cache\r\nCacheExt=.uxx\r\n"
+		"Paths=../System/*.u\r\nPaths=../Maps/*.unr\r\nPaths=../Downloaded/*.utx\r\nPaths=../Textures/*.utx\r\nPaths=../Sounds/*.uax\r\n";
+	for (int i = 0; i < Count; i++)
+	{
+		// Other packages, of GUIDs and names of their own.
+		const int Kind = KindOf(i);
+		const uint32_t Seed = (uint32_t)(Count + i + 1);
+		const std::string Name = "Installed" + std::to_string(i);
+		const FPackageDesc Desc = Kind == 2 ? MakeLevelPackage("Installed map " + std::to_string(i), std::string("Someone"), 69, Seed)
+			: MakeObjectPackage("Engine", Kind == 0 ? "Texture" : "Sound", {Name}, 69, Seed);
+		const char* Sub = Kind == 0 ? (i % 2 ? "Downloaded" : "Textures") : Kind == 1 ? "Sounds" : "Maps";
+		WriteFile(Game + "/" + Sub + "/" + Name + "." + ExtensionOfKind(Kind), Build(Desc));
+	}
+	return Writer.Counts;
+}
+
 FCacheCounts WriteHostileCache(const std::string& Folder, int Count)
 {
 	enum { SKINS = 1000 };

@@ -40,4 +40,11 @@ FCacheCounts WriteCleanCache(const std::string& Folder, int Count);
 // every member meets every exporter's whole same-name chain and never matches.
 FCacheCounts WriteHostileCache(const std::string& Folder, int Count);
 
+// A game and its cache for restore: Folder/Cache holds Count packages as
+// WriteCleanCache writes them, every one named by cache.ini; Folder/Game
+// holds a System folder with the game's ini (two search folders for
+// textures, the usual ones for the others, the cache beside the game) and
+// Count other packages already installed, spread over its folders.
+FCacheCounts WriteRestoreGame(const std::string& Folder, int Count);
+
 } // namespace CacheFixtures

@@ -181,6 +181,15 @@ TEST(RestoreOptions, ReadsEveryOption)
 	EXPECT_EQ(Narrow(Defaults.Options.Cache), "-C");
 	EXPECT_EQ(Narrow(Defaults.Options.Game), "--dry-run");
 	EXPECT_FLOAT_EQ(Parse({"C", "G"}).Options.MinRate, 75.f);
+
+	// GAME alone leaves CACHE to the game's ini; --known gathers folders.
+	const FParsed GameAlone = Parse({"--ini", "My.ini", "--known=Backup", "--known", "Server/Maps", "G"});
+	ASSERT_EQ(GameAlone.Command, ERestoreCommand::Run) << GameAlone.Error;
+	EXPECT_EQ(Narrow(GameAlone.Options.Cache), "");
+	EXPECT_EQ(Narrow(GameAlone.Options.Game), "G");
+	EXPECT_EQ(Narrow(GameAlone.Options.IniPath), "My.ini");
+	ASSERT_EQ(GameAlone.Options.KnownFolders.Num(), 2);
+	EXPECT_EQ(Narrow(GameAlone.Options.KnownFolders(1)), "Server/Maps");
 }
 
 TEST(RestoreOptions, WrongUsageSaysWhatIsWrong)
@@ -190,8 +199,8 @@ TEST(RestoreOptions, WrongUsageSaysWhatIsWrong)
 		std::vector<std::string> Words;
 		const char* Error;
 	} Cases[] = {
-		{{}, "CACHE and GAME are both needed"},
-		{{"C"}, "CACHE and GAME are both needed"},
+		{{}, "GAME is needed (and CACHE unless the game's ini names it)"},
+		{{"--dry-run"}, "GAME is needed (and CACHE unless the game's ini names it)"},
 		{{"C", "G", "H"}, "one CACHE and one GAME, not 3 folders"},
 		{{"--dry", "C", "G"}, "unknown option \"--dry\""},
 		{{"-x", "C", "G"}, "unknown option \"-x\""},
@@ -207,6 +216,10 @@ TEST(RestoreOptions, WrongUsageSaysWhatIsWrong)
 		{{"--folder", "utx=..", "C", "G"}, "--folder utx=..: the folder cannot be used (the name holds \"..\")"},
 		{{"--folder", "u/x=Tex", "C", "G"}, "--folder u/x=Tex: the extension cannot be used (the name holds a path separator)"},
 		{{"", "G"}, "CACHE and GAME must not be empty"},
+		{{""}, "CACHE and GAME must not be empty"},
+		{{"--ini=", "G"}, "--ini wants a file name"},
+		{{"--known", "", "G"}, "--known wants a folder"},
+		{{"G", "--known"}, "--known wants a value"},
 	};
 	for (const auto& Case : Cases)
 	{

@@ -1,0 +1,252 @@
+#include "RestoreSearchPaths.h"
+#include "RestoreNames.h"
+#include "UnPackageKind.h"
+#include "UnPath.h"
+
+namespace
+{
+	// A path split into its root ("", "\", "/", "C:\" or the "\\" of a
+	// network path) and its parts; "." parts are left out, ".." kept as
+	// written.
+	struct FSplitPath
+	{
+		FString Root;
+		TArray<FString> Parts;
+
+		explicit FSplitPath(const FString& Path)
+		{
+			const TCHAR* Text = *Path;
+			INT Start = 0;
+			if (appIsPathSeparator(Text[0]))
+				Start = appIsPathSeparator(Text[1]) ? 2 : 1;
+			else if (Text[0] && Text[1] == ':')
+				Start = appIsPathSeparator(Text[2]) ? 3 : 2;
+			Root = Path.Left(Start);
+			TArray<FString> All;
+			appPathParts(Path.Mid(Start), All, PATH_SKIP_EMPTY);
+			for (INT i = 0; i < All.Num(); i++)
+				if (appStrcmp(*All(i), TEXT(".")))
+					Parts.Append(All(i));
+		}
+		// The root and the first Count parts.
+		FString Join(INT Count) const
+		{
+			FString Result = Root;
+			for (INT i = 0; i < Count; i++)
+				Result = i == 0 && Result.Length() && appIsPathSeparator(Result(Result.Length() - 1)) ? Result + Parts(i) : Result * Parts(i);
+			return Result.Length() ? Result : FString(TEXT("."));
+		}
+		// ".." taken out with the part before it, as far as there is one.
+		void Normalize()
+		{
+			TArray<FString> Done;
+			for (INT i = 0; i < Parts.Num(); i++)
+			{
+				if (appStrcmp(*Parts(i), TEXT("..")))
+					Done.Append(Parts(i));
+				else if (Done.Num() && appStrcmp(*Done(Done.Num() - 1), TEXT("..")))
+					Done.RemoveAt(Done.Num() - 1);
+				else if (Root.Length() == 0)
+					Done.Append(Parts(i));
+			}
+			Parts = Done;
+		}
+	};
+
+	BOOL FolderInfo(const FString& Path, FFileInfo& Info)
+	{
+		return GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
+	}
+
+	FString JoinParts(const TArray<FString>& Parts, INT From)
+	{
+		FString Result;
+		for (INT i = From; i < Parts.Num(); i++)
+			Result = Result * Parts(i);
+		return Result;
+	}
+
+	BOOL IsListed(const TArray<FString>& List, const FString& Text)
+	{
+		for (INT i = 0; i < List.Num(); i++)
+			if (appStricmp(*List(i), *Text) == 0)
+				return 1;
+		return 0;
+	}
+
+	// The extension of a wildcard "*.EXT"; empty for any other form.
+	FString WildcardExtension(const FString& Wildcard)
+	{
+		if (Wildcard.Length() < 3 || Wildcard(0) != '*' || Wildcard(1) != '.')
+			return FString();
+		const FString Extension = Wildcard.Mid(2);
+		for (INT i = 0; i < Extension.Length(); i++)
+			if (Extension(i) == '*' || Extension(i) == '?' || Extension(i) == '.')
+				return FString();
+		return RefusedFileNameReason(FString(TEXT("x.")) + Extension) ? FString() : Extension;
+	}
+}
+
+FString GameSystemPath(const FString& Game, const FString& Path)
+{
+	const FSplitPath Split(Path);
+	const FString System = Game * ExistingFolderCase(Game, FString(TEXT("System")));
+	return Split.Root.Length() ? Path : Path.Length() ? System * Path : System;
+}
+
+void FGameFolders::AddExtension(const FString& Extension)
+{
+	if (Extension.Length() && !IsListed(Extensions, Extension))
+		Extensions.Append(Extension);
+}
+
+void FGameFolders::Resolve(const FRestoreOptions& InOptions, const FRestoreGameIni& Ini, const FCacheFolders& Cache)
+{
+	Options = &InOptions;
+	SearchPaths.Clear();
+	Extensions.Clear();
+	GetOutputFolders(Extensions);
+	for (INT i = 0; i < Ini.GetPaths().Num(); i++)
+	{
+		FSearchPath Path;
+		Path.Entry = Ini.GetPaths()(i);
+		ResolveEntry(Path, InOptions.Game, Cache);
+		AddExtension(Path.Extension);
+		SearchPaths.Append(Path);
+	}
+	for (INT i = 0; i < InOptions.FolderExtensions.Num(); i++)
+		AddExtension(InOptions.FolderExtensions(i));
+}
+
+// The entry's folder is relative to GAME/System (or absolute). It may be
+// written only when its spelling, with ".." taken out, lies below a folder
+// that is GAME itself, and the folder the game reaches through the
+// spelling as written (where a link may lead elsewhere) is that one too.
+void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FCacheFolders& Cache) const
+{
+	const FString Folder = appPathFolder(Path.Entry);
+	Path.Extension = WildcardExtension(appPathName(Path.Entry));
+	if (Path.Extension.Length() == 0)
+	{
+		Path.Why = TEXT("not of the form FOLDER/*.EXT");
+		return;
+	}
+	FFileInfo GameInfo, Info;
+	Path.Path = GameSystemPath(Game, Folder);
+	FSplitPath Spelt(Path.Path);
+	Spelt.Normalize();
+	Path.Shown = Spelt.Join(Spelt.Parts.Num());
+	// Without a System folder a ".." after it leads nowhere where the system
+	// resolves it, and past the text where it is taken as text: the game
+	// could not run there, and the entry is taken as its text says.
+	if (FSplitPath(Folder).Root.Length() == 0 && !FolderInfo(GameSystemPath(Game, FString()), Info))
+		Path.Path = Path.Shown;
+	const FSplitPath Raw(Path.Path);
+
+	FolderInfo(Game, GameInfo);
+	INT Below = -1;
+	for (INT Count = Spelt.Parts.Num(); Count >= 0 && Below < 0; Count--)
+		if (FolderInfo(Spelt.Join(Count), Info) && Info.IsSameFile(GameInfo))
+			Below = Count;
+	if (Below < 0)
+	{
+		Path.Why = TEXT("outside the game folder");
+		return;
+	}
+	const FString Relative = JoinParts(Spelt.Parts, Below);
+	Path.Shown = Relative;
+	if (Relative.Length())
+		if (const TCHAR* Reason = RefusedFolderReason(Relative))
+		{
+			Path.Why = Reason;
+			return;
+		}
+	const FString InGame = ExistingFolderCase(Game, Relative);
+	const FSplitPath Parts(InGame);
+	INT Existing = 0;
+	while (Existing < Parts.Parts.Num() && FolderInfo(Game * Parts.Join(Existing + 1), Info))
+		Existing++;
+	// The folder the game reaches through the entry as written (where a
+	// link on the way may lead elsewhere) must be this one: the same folder
+	// ends the existing part of both, and what is missing below it is made
+	// under the same names.
+	const INT Missing = Parts.Parts.Num() - Existing;
+	const FString Deepest = Existing ? Game * Parts.Join(Existing) : Game;
+	FFileInfo Reached, Expected;
+	BOOL Same = Raw.Parts.Num() >= Missing;
+	for (INT i = 0; Same && i < Missing; i++)
+		Same = appStrcmp(*Raw.Parts(Raw.Parts.Num() - 1 - i), TEXT("..")) != 0;
+	Same = Same && FolderInfo(Raw.Join(Raw.Parts.Num() - Missing), Reached) && FolderInfo(Deepest, Expected) && Reached.IsSameFile(Expected);
+	if (!Same)
+	{
+		Path.Why = FString::Format(TEXT("it leads elsewhere than %s"), *(InGame.Length() ? Game * InGame : Game));
+		return;
+	}
+	if (Cache.Holds(Deepest))
+	{
+		Path.Why = TEXT("in the cache folder");
+		return;
+	}
+	Path.Shown = InGame;
+	Path.InGame = InGame;
+	Path.bWritable = 1;
+	// The same folder, as the copies name it.
+	Path.Path = InGame.Length() ? Game * InGame : Game;
+}
+
+FString FGameFolders::FolderFor(const FString& Extension) const
+{
+	if (Options->HasFolderFor(Extension))
+		return Options->FolderFor(Extension);
+	for (INT i = 0; i < SearchPaths.Num(); i++)
+		if (SearchPaths(i).bWritable && appStricmp(*SearchPaths(i).Extension, *Extension) == 0)
+			return SearchPaths(i).InGame;
+	return Options->FolderFor(Extension);
+}
+
+const TCHAR* FGameFolders::SourceOf(const FString& Extension) const
+{
+	if (Options->HasFolderFor(Extension))
+		return TEXT("--folder");
+	for (INT i = 0; i < SearchPaths.Num(); i++)
+		if (SearchPaths(i).bWritable && appStricmp(*SearchPaths(i).Extension, *Extension) == 0)
+			return TEXT("ini");
+	return TEXT("usual");
+}
+
+FString FGameFolders::Describe(const FRestoreGameIni& Ini) const
+{
+	FString Line = TEXT("Search paths: ");
+	if (Ini.GetNote().Length())
+		Line += FString::Format(TEXT("the usual folders (%s)"), *Ini.GetNote());
+	else if (Ini.GetCandidates() > 1)
+		Line += FString::Format(TEXT("%s (the last written of %i inis with Paths=; --ini FILE names another)"), *Ini.GetPath(), Ini.GetCandidates());
+	else
+		Line += Ini.GetPath();
+	Line += TEXT("; written into:");
+	for (INT i = 0; i < Extensions.Num(); i++)
+	{
+		const FString Folder = FolderFor(Extensions(i));
+		Line += FString::Format(TEXT("%s %s %s"), i ? TEXT(",") : TEXT(""), *Extensions(i), Folder.Length() ? *Folder : TEXT("."));
+	}
+	return Line + FString::Format(TEXT(", other %s"), *FolderFor(FString()));
+}
+
+FString FGameFolders::DescribeUnwritten() const
+{
+	FString Searched, Unused;
+	for (INT i = 0; i < SearchPaths.Num(); i++)
+	{
+		const FSearchPath& Path = SearchPaths(i);
+		if (Path.bWritable)
+			continue;
+		FString& List = Path.Extension.Length() ? Searched : Unused;
+		List += FString::Format(TEXT("%s%s (%s)"), List.Length() ? TEXT(", ") : TEXT(""), *Path.Entry, *Path.Why);
+	}
+	FString Line;
+	if (Searched.Length())
+		Line = FString(TEXT("Searched only, never written: ")) + Searched;
+	if (Unused.Length())
+		Line += FString(Line.Length() ? TEXT("; not used: ") : TEXT("Not used: ")) + Unused;
+	return Line;
+}
