@@ -374,7 +374,7 @@ TEST_F(SafetyTest, AFolderWhoseNameEndsWithTheExtensionIsNotSorted)
 	EXPECT_TRUE(Has("Menu/U/Done.uxx")) << "a file in a folder of its extension stays";
 	// Bayou has no "u" folder of its own, so the move fails, in the open.
 	EXPECT_TRUE(Has("Menu/Bayou/Deep.uxx"));
-	EXPECT_TRUE(Logged("Warning: Error moving file '" + ToolPath("../Menu/Bayou/Deep.uxx") + "' to '" + ToolPath("../Menu/Bayou/u/Deep.uxx") + "' (3)"));
+	EXPECT_TRUE(Logged("Warning: Error moving file '../Menu" + ToolSeparator() + ToolPath("Bayou/Deep.uxx") + "' to '../Menu" + ToolSeparator() + ToolPath("Bayou/u/Deep.uxx") + "' (3)"));
 }
 
 // Two runs started together on one folder of a few thousand files.
