@@ -559,11 +559,18 @@ TEST_P(RestorePhaseTest, TerminationEndsTheRunWithinASecond)
 	const FHashes Before = HashTree(Work.Path());
 	const char* const Phase = std::get<0>(GetParam());
 	const int Signal = std::get<1>(GetParam());
+	// The phase shows in the progress, which only a terminal gets: the
+	// program runs on one that script(1) makes (its output goes to "out"),
+	// and the signal goes to the program itself, whose pid it leaves in
+	// "pid"; script ends with the program's status.
+	if (!Shell("command -v script >/dev/null 2>&1"))
+		GTEST_SKIP() << "SKIPPED: no script(1) to run the program on a terminal";
+	const std::string Program = "echo $$ >pid; exec env --default-signal " + ShellQuote(RestoreBinary()) + " cache game";
 	const std::string Script = "cd " + ShellQuote(Work.Path()) + " || exit 99\n"
-		"env --default-signal " + ShellQuote(RestoreBinary()) + " cache game >out 2>&1 &\n"
-		"PID=$!\n"
+		"script -qefc " + ShellQuote(Program) + " out </dev/null >/dev/null &\n"
+		"TERMINAL=$!\n"
 		"for i in $(seq 3000); do grep -q " + ShellQuote(Phase) + " out 2>/dev/null && break; sleep 0.005; done\n"
-		"START=$(date +%s%N)\nkill -" + std::to_string(Signal) + " $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
+		"START=$(date +%s%N)\nkill -" + std::to_string(Signal) + " $(cat pid)\nwait $TERMINAL\nCODE=$?\nEND=$(date +%s%N)\n"
 		"echo \"$CODE $(( (END - START) / 1000000 ))\" >result\n";
 	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
 	std::istringstream Result(ReadText(Work / "result"));
@@ -572,6 +579,7 @@ TEST_P(RestorePhaseTest, TerminationEndsTheRunWithinASecond)
 	const std::string Out = ReadText(Work / "out");
 	fs::remove(Work / "result");
 	fs::remove(Work / "out");
+	fs::remove(Work / "pid");
 	if (Out.find("Summary:") != std::string::npos)
 		GTEST_SKIP() << "SKIPPED: the run was over before the request came; a larger cache would show more";
 	EXPECT_EQ(Code, 128 + Signal);
