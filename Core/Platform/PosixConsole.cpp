@@ -1,4 +1,5 @@
-// Console output on standard output and standard error, the terminal title and the debugger hooks on POSIX.
+// Console output on standard output and standard error, the terminal
+// title and the debugger hooks on POSIX.
 #include "PosixInternal.h"
 
 #include <csignal>
