@@ -27,5 +27,7 @@ posix_log() {
 # Restore's destinations (relative to GAME: "Textures\X.utx") with '/',
 # in its lines and in its report.
 posix_destinations() {
-	sed -E -e 's#(-> [^ \\]+)\\#\1/#' -e 's#("destination": "[^"\\]*)\\\\#\1/#'
+	sed -E -e 's#(-> [^ \\]+)\\#\1/#' -e 's#("destination": "[^"\\]*)\\\\#\1/#' \
+		-e '/^Search paths: |^Searched only|^The game deletes |\(as |\(another version at /s#\\#/#g' \
+		-e '/^ *"(ini|iniNote|installedAs|otherVersionAt)": |^ *"detail": "(as |another version at )/s#\\\\#/#g'
 }
