@@ -37,6 +37,7 @@ enum : uint32_t
 
 typedef void* FPlatFile; // null: no file
 typedef void* FPlatFind; // null: no search
+typedef void* FPlatFolder; // null: no folder
 
 // ---------------------------------------------------------------------------
 // Files.
@@ -137,6 +138,41 @@ struct FPlatFindData
 FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data); // null when nothing matches
 int PlatFindNext(FPlatFind Find, FPlatFindData* Data); // 0 at the end
 void PlatFindClose(FPlatFind Find);
+
+// ---------------------------------------------------------------------------
+// Folders opened once. A check made through a folder and the act it guards
+// then see the same folder, whatever takes its name meanwhile: on POSIX the
+// calls below work through the open folder itself (the *at calls); on
+// Windows the folder is held without delete sharing, so that it cannot be
+// renamed or replaced while it is open, and the calls go by path below it.
+// Every Name is one plain name in the folder, never a path (123 for a name
+// with a separator, "." or ".."), and a link there is never followed: a
+// link is refused with 5 where a file or a folder is opened.
+
+// Opens the folder Name in Parent; with a null Parent, Name is a path (a
+// link at its end followed only with FollowLinks). In Parent, Name may be
+// ".." for the folder above (on Windows: above the path Parent was opened
+// with). 3 when Name is no folder. Null on failure.
+FPlatFolder PlatOpenFolder(FPlatFolder Parent, const char16_t* Name, int FollowLinks);
+int PlatCloseFolder(FPlatFolder Folder);
+// Info for Name in Folder (a link described itself unless FollowLinks), or
+// for Folder itself when Name is null. 0 on failure.
+int PlatGetInfoAt(FPlatFolder Folder, const char16_t* Name, int FollowLinks, FPlatFileInfo* Info);
+// Makes the folder Name in Folder; 183 when something has the name.
+int PlatCreateFolderAt(FPlatFolder Folder, const char16_t* Name);
+// Opens the plain file Name in Folder for reading (5 for a folder or a link).
+FPlatFile PlatOpenReadAt(FPlatFolder Folder, const char16_t* Name);
+// Creates the new file Name in Folder for writing, shared with no one;
+// 80 when something has the name, a link included.
+FPlatFile PlatCreateFileAt(FPlatFolder Folder, const char16_t* Name);
+// PlatMoveFile and PlatReplaceFile between two open folders.
+int PlatMoveFileAt(FPlatFolder SrcFolder, const char16_t* SrcName, FPlatFolder DestFolder, const char16_t* DestName);
+int PlatReplaceFileAt(FPlatFolder SrcFolder, const char16_t* SrcName, FPlatFolder DestFolder, const char16_t* DestName);
+// PlatDeleteFile of Name in Folder; a link is removed itself.
+int PlatDeleteFileAt(FPlatFolder Folder, const char16_t* Name);
+// PlatFindFirst over the entries of Folder that match Wildcard (one name
+// with '*' and '?'); PlatFindNext and PlatFindClose go on from it.
+FPlatFind PlatFindFirstAt(FPlatFolder Folder, const char16_t* Wildcard, FPlatFindData* Data);
 
 // ---------------------------------------------------------------------------
 // Errors.
@@ -334,6 +370,16 @@ struct FPlatFileCalls
 	FPlatFind (*FindFirst)(const char16_t* Pattern, FPlatFindData* Data);
 	int (*FindNext)(FPlatFind Find, FPlatFindData* Data);
 	void (*FindClose)(FPlatFind Find);
+	FPlatFolder (*OpenFolder)(FPlatFolder Parent, const char16_t* Name, int FollowLinks);
+	int (*CloseFolder)(FPlatFolder Folder);
+	int (*GetInfoAt)(FPlatFolder Folder, const char16_t* Name, int FollowLinks, FPlatFileInfo* Info);
+	int (*CreateFolderAt)(FPlatFolder Folder, const char16_t* Name);
+	FPlatFile (*OpenReadAt)(FPlatFolder Folder, const char16_t* Name);
+	FPlatFile (*CreateFileAt)(FPlatFolder Folder, const char16_t* Name);
+	int (*MoveFileAt)(FPlatFolder SrcFolder, const char16_t* SrcName, FPlatFolder DestFolder, const char16_t* DestName);
+	int (*ReplaceFileAt)(FPlatFolder SrcFolder, const char16_t* SrcName, FPlatFolder DestFolder, const char16_t* DestName);
+	int (*DeleteFileAt)(FPlatFolder Folder, const char16_t* Name);
+	FPlatFind (*FindFirstAt)(FPlatFolder Folder, const char16_t* Wildcard, FPlatFindData* Data);
 };
 
 extern FPlatFileCalls GPlatFileCalls;

@@ -28,6 +28,16 @@ namespace
 		PlatRealFindFirst,
 		PlatRealFindNext,
 		PlatRealFindClose,
+		PlatRealOpenFolder,
+		PlatRealCloseFolder,
+		PlatRealGetInfoAt,
+		PlatRealCreateFolderAt,
+		PlatRealOpenReadAt,
+		PlatRealCreateFileAt,
+		PlatRealMoveFileAt,
+		PlatRealReplaceFileAt,
+		PlatRealDeleteFileAt,
+		PlatRealFindFirstAt,
 	};
 }
 
@@ -62,3 +72,13 @@ int PlatRemoveDirectory(const char16_t* Path) { return GPlatFileCalls.RemoveDire
 FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data) { return GPlatFileCalls.FindFirst(Pattern, Data); }
 int PlatFindNext(FPlatFind Find, FPlatFindData* Data) { return GPlatFileCalls.FindNext(Find, Data); }
 void PlatFindClose(FPlatFind Find) { GPlatFileCalls.FindClose(Find); }
+FPlatFolder PlatOpenFolder(FPlatFolder Parent, const char16_t* Name, int FollowLinks) { return GPlatFileCalls.OpenFolder(Parent, Name, FollowLinks); }
+int PlatCloseFolder(FPlatFolder Folder) { return GPlatFileCalls.CloseFolder(Folder); }
+int PlatGetInfoAt(FPlatFolder Folder, const char16_t* Name, int FollowLinks, FPlatFileInfo* Info) { return GPlatFileCalls.GetInfoAt(Folder, Name, FollowLinks, Info); }
+int PlatCreateFolderAt(FPlatFolder Folder, const char16_t* Name) { return GPlatFileCalls.CreateFolderAt(Folder, Name); }
+FPlatFile PlatOpenReadAt(FPlatFolder Folder, const char16_t* Name) { return GPlatFileCalls.OpenReadAt(Folder, Name); }
+FPlatFile PlatCreateFileAt(FPlatFolder Folder, const char16_t* Name) { return GPlatFileCalls.CreateFileAt(Folder, Name); }
+int PlatMoveFileAt(FPlatFolder SrcFolder, const char16_t* SrcName, FPlatFolder DestFolder, const char16_t* DestName) { return GPlatFileCalls.MoveFileAt(SrcFolder, SrcName, DestFolder, DestName); }
+int PlatReplaceFileAt(FPlatFolder SrcFolder, const char16_t* SrcName, FPlatFolder DestFolder, const char16_t* DestName) { return GPlatFileCalls.ReplaceFileAt(SrcFolder, SrcName, DestFolder, DestName); }
+int PlatDeleteFileAt(FPlatFolder Folder, const char16_t* Name) { return GPlatFileCalls.DeleteFileAt(Folder, Name); }
+FPlatFind PlatFindFirstAt(FPlatFolder Folder, const char16_t* Wildcard, FPlatFindData* Data) { return GPlatFileCalls.FindFirstAt(Folder, Wildcard, Data); }

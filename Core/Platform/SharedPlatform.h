@@ -60,6 +60,10 @@ bool PlatFindListAppend(FPlatFindList& List, const FPlatFindData& Entry);
 FPlatFind PlatFindListFinish(FPlatFindList* List, FPlatFindData* Data);
 void PlatFindListFree(FPlatFindList* List);
 
+// Whether Name is one plain name for the calls on open folders: not
+// empty, no '\\' or '/', not "." (nor "..", unless AllowParent).
+bool PlatIsPlainName(const char16_t* Name, bool AllowParent);
+
 // Records a console control event for PlatTakeCtrlEvent. Lock-free and
 // safe in a signal handler; a full queue drops the event.
 void PlatPushCtrlEvent(uint32_t Event);
@@ -89,3 +93,13 @@ int PlatRealRemoveDirectory(const char16_t* Path);
 FPlatFind PlatRealFindFirst(const char16_t* Pattern, FPlatFindData* Data);
 int PlatRealFindNext(FPlatFind Find, FPlatFindData* Data);
 void PlatRealFindClose(FPlatFind Find);
+FPlatFolder PlatRealOpenFolder(FPlatFolder Parent, const char16_t* Name, int FollowLinks);
+int PlatRealCloseFolder(FPlatFolder Folder);
+int PlatRealGetInfoAt(FPlatFolder Folder, const char16_t* Name, int FollowLinks, FPlatFileInfo* Info);
+int PlatRealCreateFolderAt(FPlatFolder Folder, const char16_t* Name);
+FPlatFile PlatRealOpenReadAt(FPlatFolder Folder, const char16_t* Name);
+FPlatFile PlatRealCreateFileAt(FPlatFolder Folder, const char16_t* Name);
+int PlatRealMoveFileAt(FPlatFolder SrcFolder, const char16_t* SrcName, FPlatFolder DestFolder, const char16_t* DestName);
+int PlatRealReplaceFileAt(FPlatFolder SrcFolder, const char16_t* SrcName, FPlatFolder DestFolder, const char16_t* DestName);
+int PlatRealDeleteFileAt(FPlatFolder Folder, const char16_t* Name);
+FPlatFind PlatRealFindFirstAt(FPlatFolder Folder, const char16_t* Wildcard, FPlatFindData* Data);

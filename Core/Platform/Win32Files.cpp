@@ -143,30 +143,27 @@ int PlatRealClose(FPlatFile File)
 	return CloseHandle(HandleOf(File)) ? 1 : 0;
 }
 
-namespace
+int Win32FillInfo(HANDLE Handle, FPlatFileInfo* Info)
 {
-	int FillInfo(HANDLE Handle, FPlatFileInfo* Info)
-	{
-		BY_HANDLE_FILE_INFORMATION Data;
-		if (!GetFileInformationByHandle(Handle, &Data))
-			return 0;
-		Info->Volume = Data.dwVolumeSerialNumber;
-		Info->FileId = ((uint64_t)Data.nFileIndexHigh << 32) | Data.nFileIndexLow;
-		const bool Folder = (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-		const bool Link = (Data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-		Info->Size = Folder ? 0 : (int64_t)(((uint64_t)Data.nFileSizeHigh << 32) | Data.nFileSizeLow);
-		Info->WriteTime = (int64_t)(((uint64_t)Data.ftLastWriteTime.dwHighDateTime << 32) | Data.ftLastWriteTime.dwLowDateTime);
-		Info->Attributes = Win32Attributes(Data.dwFileAttributes);
-		Info->Regular = !Folder && !Link && GetFileType(Handle) == FILE_TYPE_DISK;
-		return 1;
-	}
+	BY_HANDLE_FILE_INFORMATION Data;
+	if (!GetFileInformationByHandle(Handle, &Data))
+		return 0;
+	Info->Volume = Data.dwVolumeSerialNumber;
+	Info->FileId = ((uint64_t)Data.nFileIndexHigh << 32) | Data.nFileIndexLow;
+	const bool Folder = (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+	const bool Link = (Data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+	Info->Size = Folder ? 0 : (int64_t)(((uint64_t)Data.nFileSizeHigh << 32) | Data.nFileSizeLow);
+	Info->WriteTime = (int64_t)(((uint64_t)Data.ftLastWriteTime.dwHighDateTime << 32) | Data.ftLastWriteTime.dwLowDateTime);
+	Info->Attributes = Win32Attributes(Data.dwFileAttributes);
+	Info->Regular = !Folder && !Link && GetFileType(Handle) == FILE_TYPE_DISK;
+	return 1;
 }
 
 int PlatRealGetFileInfo(FPlatFile File, FPlatFileInfo* Info)
 {
 	if (!File)
 		return Win32Fail(ERROR_INVALID_HANDLE);
-	return FillInfo(HandleOf(File), Info);
+	return Win32FillInfo(HandleOf(File), Info);
 }
 
 // Folders open only with backup semantics; a link is opened itself unless
@@ -181,7 +178,7 @@ int PlatRealGetPathInfo(const char16_t* Path, int FollowLinks, FPlatFileInfo* In
 		[&](const char* Ansi) { return CreateFileA(Ansi, FILE_READ_ATTRIBUTES, Share, nullptr, OPEN_EXISTING, Flags, nullptr); });
 	if (Handle == INVALID_HANDLE_VALUE)
 		return 0;
-	const int Result = FillInfo(Handle, Info);
+	const int Result = Win32FillInfo(Handle, Info);
 	const DWORD Code = GetLastError();
 	CloseHandle(Handle);
 	SetLastError(Code);
