@@ -394,30 +394,46 @@ BOOL FFileManagerWindows::GetFileInfo(const TCHAR* Path, FFileInfo& Info, BOOL F
 	return 1;
 }
 
+namespace
+{
+	// The entries of a search that PlatFindFirst or PlatFindFirstAt began
+	// (null when it could not). Returns 0, or the error.
+	DWORD CollectEntries(FPlatFind Find, FPlatFindData& Data, TArray<FFolderEntry>& Result)
+	{
+		if (!Find)
+		{
+			// Nothing matching is an empty listing, not a failure.
+			const DWORD Code = PlatGetLastError();
+			return Code == PLAT_ERROR_FILE_NOT_FOUND ? 0 : (Code ? Code : PLAT_ERROR_ACCESS_DENIED);
+		}
+		do
+		{
+			Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
+			if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0)
+				continue;
+			FFolderEntry Entry;
+			Entry.Name = Data.Name;
+			Entry.bFolder = (Data.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
+			Entry.bLink = (Data.Attributes & PLAT_ATTR_REPARSE_POINT) ? 1 : 0;
+			Result.Append(Entry);
+		} while (PlatFindNext(Find, &Data));
+		PlatFindClose(Find);
+		return 0;
+	}
+}
+
 DWORD FFileManagerWindows::ListFolder(TArray<FFolderEntry>& Result, const TCHAR* Pattern)
 {
 	FPlatFindData Data;
 	PlatSetLastError(0);
-	FPlatFind Find = PlatFindFirst(Pattern, &Data);
-	if (!Find)
-	{
-		// Nothing matching is an empty listing, not a failure.
-		const DWORD Code = PlatGetLastError();
-		return Code == PLAT_ERROR_FILE_NOT_FOUND ? 0 : (Code ? Code : PLAT_ERROR_ACCESS_DENIED);
-	}
-	do
-	{
-		Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
-		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0)
-			continue;
-		FFolderEntry Entry;
-		Entry.Name = Data.Name;
-		Entry.bFolder = (Data.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
-		Entry.bLink = (Data.Attributes & PLAT_ATTR_REPARSE_POINT) ? 1 : 0;
-		Result.Append(Entry);
-	} while (PlatFindNext(Find, &Data));
-	PlatFindClose(Find);
-	return 0;
+	return CollectEntries(PlatFindFirst(Pattern, &Data), Data, Result);
+}
+
+DWORD FFileManagerWindows::ListFolderIn(TArray<FFolderEntry>& Result, const FOpenFolder& Folder, const TCHAR* Wildcard)
+{
+	FPlatFindData Data;
+	PlatSetLastError(0);
+	return CollectEntries(PlatFindFirstAt(Folder.GetHandle(), Wildcard, &Data), Data, Result);
 }
 
 BOOL FFileManagerWindows::SetDefaultDirectory()

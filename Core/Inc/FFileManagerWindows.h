@@ -75,6 +75,15 @@ public:
 	FCopyResult CopyNew(const TCHAR* Dest, const TCHAR* Src, const FFileInfo* Expected) override;
 	EContentMatch CompareContent(const TCHAR* A, const TCHAR* B) override;
 	DWORD ReplaceUnchanged(const TCHAR* Dest, const TCHAR* Src, const FFileInfo& Expected) override;
+	FOpenFolder* OpenFolder(const TCHAR* Path) override;
+	FOpenFolder* OpenFolderIn(const FOpenFolder& Parent, const TCHAR* Name) override;
+	BOOL IsStillNamed(const FOpenFolder& Folder) override;
+	BOOL MakeFolderIn(const FOpenFolder& Folder, const TCHAR* Name) override;
+	BOOL GetFileInfoIn(const FOpenFolder& Folder, const TCHAR* Name, FFileInfo& Info) override;
+	DWORD ListFolderIn(TArray<FFolderEntry>& Result, const FOpenFolder& Folder, const TCHAR* Wildcard) override;
+	DWORD MoveIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, BOOL Replace) override;
+	FCopyResult CopyNewIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, const FFileInfo* Expected) override;
+	EContentMatch CompareContentIn(const FOpenFolder& FolderA, const TCHAR* A, const FOpenFolder& FolderB, const TCHAR* B) override;
 };
 
 extern FFileManagerWindows GFileManagerWindows;

@@ -1,0 +1,83 @@
+// Folders opened once: opening, making and looking at folders and the
+// names in them through the platform layer's open folders.
+#include "FFileManagerWindows.h"
+#include "Platform.h"
+
+FOpenFolder::FOpenFolder(void* InHandle, const FString& InPath, const FFileInfo& InInfo, const FOpenFolder* InParent, const FString& InName)
+	: Handle(InHandle)
+	, Path(InPath)
+	, Info(InInfo)
+	, Parent(InParent)
+	, Name(InName)
+{
+}
+
+FOpenFolder::~FOpenFolder()
+{
+	if (Handle)
+		PlatCloseFolder(Handle);
+}
+
+namespace
+{
+	// The open folder Handle (null when it could not be opened) with what
+	// it is; null, with the last error, when that cannot be looked at.
+	FOpenFolder* Wrap(FPlatFolder Handle, const FString& Path, const FOpenFolder* Parent, const FString& Name)
+	{
+		if (!Handle)
+			return nullptr;
+		FPlatFileInfo Info;
+		if (!PlatGetInfoAt(Handle, nullptr, 0, &Info))
+		{
+			const DWORD Code = PlatGetLastError();
+			PlatCloseFolder(Handle);
+			PlatSetLastError(Code);
+			return nullptr;
+		}
+		return new FOpenFolder(Handle, Path, appFileInfoOf(Info), Parent, Name);
+	}
+}
+
+FOpenFolder* FFileManagerWindows::OpenFolder(const TCHAR* Path)
+{
+	return Wrap(PlatOpenFolder(nullptr, Path, 1), FString(Path), nullptr, FString());
+}
+
+FOpenFolder* FFileManagerWindows::OpenFolderIn(const FOpenFolder& Parent, const TCHAR* Name)
+{
+	return Wrap(PlatOpenFolder(Parent.GetHandle(), Name, 0), Parent.GetPath() * Name, &Parent, FString(Name));
+}
+
+BOOL FFileManagerWindows::IsStillNamed(const FOpenFolder& Folder)
+{
+	FPlatFileInfo Now;
+	const int Looked = Folder.GetParent() ? PlatGetInfoAt(Folder.GetParent()->GetHandle(), *Folder.GetName(), 0, &Now)
+										  : PlatGetPathInfo(*Folder.GetPath(), 1, &Now);
+	if (!Looked)
+		return 0;
+	if (appFileInfoOf(Now).IsSameFile(Folder.GetInfo()))
+		return 1;
+	PlatSetLastError(PLAT_ERROR_PATH_NOT_FOUND);
+	return 0;
+}
+
+BOOL FFileManagerWindows::MakeFolderIn(const FOpenFolder& Folder, const TCHAR* Name)
+{
+	if (PlatCreateFolderAt(Folder.GetHandle(), Name))
+		return 1;
+	const DWORD Code = PlatGetLastError();
+	FPlatFileInfo Info;
+	if (Code == PLAT_ERROR_ALREADY_EXISTS && PlatGetInfoAt(Folder.GetHandle(), Name, 0, &Info) && (Info.Attributes & PLAT_ATTR_DIRECTORY) && !(Info.Attributes & PLAT_ATTR_REPARSE_POINT))
+		return 1;
+	PlatSetLastError(Code);
+	return 0;
+}
+
+BOOL FFileManagerWindows::GetFileInfoIn(const FOpenFolder& Folder, const TCHAR* Name, FFileInfo& Info)
+{
+	FPlatFileInfo Data;
+	if (!PlatGetInfoAt(Folder.GetHandle(), Name, 0, &Data))
+		return 0;
+	Info = appFileInfoOf(Data);
+	return 1;
+}
