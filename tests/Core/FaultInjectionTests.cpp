@@ -141,7 +141,8 @@ TEST(PlatFaults, EveryKindFailsWithItsErrorAndIsCounted)
 }
 
 // A fault may give the system's error itself, such as a file system that
-// is read-only where the Win32 number only says "access denied".
+// is read-only where the Win32 number only says "access denied". On
+// Windows the system's error is the Win32 number.
 TEST(PlatFaults, AFaultCarriesTheSystemsOwnError)
 {
 	FTempFolder Folder;
@@ -151,7 +152,8 @@ TEST(PlatFaults, AFaultCarriesTheSystemsOwnError)
 	EXPECT_FALSE(PlatCreateDirectory(Sub.c_str()));
 	const FPlatError Error = PlatGetLastErrorPair();
 	EXPECT_EQ(Error.Code, PLAT_ERROR_ACCESS_DENIED);
-	EXPECT_EQ(Error.System, ReadOnly);
+	const bool Windows = PlatSystemErrorFor(PLAT_ERROR_ACCESS_DENIED) == int32_t(PLAT_ERROR_ACCESS_DENIED);
+	EXPECT_EQ(Error.System, Windows ? int32_t(PLAT_ERROR_ACCESS_DENIED) : ReadOnly);
 	ASSERT_EQ(Faults.Steps().size(), 1u);
 	EXPECT_EQ(Faults.Steps()[0].Subject, Narrow(Sub.c_str()));
 }
