@@ -34,6 +34,20 @@ namespace
 		return Fd;
 	}
 
+	// A link met where none is followed, and something that is no folder
+	// where one was wanted, with the system's own reasons.
+	int FailLink()
+	{
+		PlatSetLastErrorPair({ PLAT_ERROR_ACCESS_DENIED, ELOOP });
+		return 0;
+	}
+
+	int FailNoFolder()
+	{
+		PlatSetLastErrorPair({ PLAT_ERROR_PATH_NOT_FOUND, ENOTDIR });
+		return 0;
+	}
+
 	// What took the place of a folder or a file that could not be opened
 	// without following a link: a link (5), something else where a folder
 	// was wanted (3), or the error itself.
@@ -43,9 +57,9 @@ namespace
 		if ((Err == ELOOP || Err == ENOTDIR) && fstatat(At.Folder(), At.Name(), &Info, AT_SYMLINK_NOFOLLOW) == 0)
 		{
 			if (S_ISLNK(Info.st_mode))
-				return PosixFail(PLAT_ERROR_ACCESS_DENIED);
+				return FailLink();
 			if (WantFolder && !S_ISDIR(Info.st_mode))
-				return PosixFail(PLAT_ERROR_PATH_NOT_FOUND);
+				return FailNoFolder();
 		}
 		return At.Fail(Err);
 	}
@@ -67,7 +81,7 @@ namespace
 		{
 			const bool Link = Stated && S_ISLNK(Info.st_mode);
 			close(Fd);
-			PosixFail(Link ? PLAT_ERROR_ACCESS_DENIED : PLAT_ERROR_PATH_NOT_FOUND);
+			Link ? FailLink() : FailNoFolder();
 			return nullptr;
 		}
 		return FolderHandle(Fd);
