@@ -3,12 +3,13 @@
 #include "FFileManagerWindows.h"
 #include "Platform.h"
 
-FOpenFolder::FOpenFolder(void* InHandle, const FString& InPath, const FFileInfo& InInfo, const FOpenFolder* InParent, const FString& InName)
+FOpenFolder::FOpenFolder(void* InHandle, const FString& InPath, const FFileInfo& InInfo, const FOpenFolder* InParent, const FString& InName, BOOL bInFollowed)
 	: Handle(InHandle)
 	, Path(InPath)
 	, Info(InInfo)
 	, Parent(InParent)
 	, Name(InName)
+	, bFollowed(bInFollowed)
 {
 }
 
@@ -22,7 +23,7 @@ namespace
 {
 	// The open folder Handle (null when it could not be opened) with what
 	// it is; null, with the last error, when that cannot be looked at.
-	FOpenFolder* Wrap(FPlatFolder Handle, const FString& Path, const FOpenFolder* Parent, const FString& Name)
+	FOpenFolder* Wrap(FPlatFolder Handle, const FString& Path, const FOpenFolder* Parent, const FString& Name, BOOL bFollowed)
 	{
 		if (!Handle)
 			return nullptr;
@@ -34,31 +35,36 @@ namespace
 			PlatSetLastError(Code);
 			return nullptr;
 		}
-		return new FOpenFolder(Handle, Path, appFileInfoOf(Info), Parent, Name);
+		return new FOpenFolder(Handle, Path, appFileInfoOf(Info), Parent, Name, bFollowed);
 	}
 }
 
 FOpenFolder* FFileManagerWindows::OpenFolder(const TCHAR* Path)
 {
-	return Wrap(PlatOpenFolder(nullptr, Path, 1), FString(Path), nullptr, FString());
+	return Wrap(PlatOpenFolder(nullptr, Path, 1), FString(Path), nullptr, FString(), 1);
 }
 
-FOpenFolder* FFileManagerWindows::OpenFolderIn(const FOpenFolder& Parent, const TCHAR* Name)
+FOpenFolder* FFileManagerWindows::OpenFolderIn(const FOpenFolder& Parent, const TCHAR* Name, BOOL FollowLinks)
 {
-	return Wrap(PlatOpenFolder(Parent.GetHandle(), Name, 0), Parent.GetPath() * Name, &Parent, FString(Name));
+	return Wrap(PlatOpenFolder(Parent.GetHandle(), Name, FollowLinks ? 1 : 0), Parent.GetPath() * Name, &Parent, FString(Name), FollowLinks);
 }
 
 BOOL FFileManagerWindows::IsStillNamed(const FOpenFolder& Folder)
 {
-	FPlatFileInfo Now;
-	const int Looked = Folder.GetParent() ? PlatGetInfoAt(Folder.GetParent()->GetHandle(), *Folder.GetName(), 0, &Now)
-										  : PlatGetPathInfo(*Folder.GetPath(), 1, &Now);
-	if (!Looked)
-		return 0;
-	if (appFileInfoOf(Now).IsSameFile(Folder.GetInfo()))
-		return 1;
-	PlatSetLastError(PLAT_ERROR_PATH_NOT_FOUND);
-	return 0;
+	for (const FOpenFolder* Each = &Folder; Each; Each = Each->GetParent())
+	{
+		FPlatFileInfo Now;
+		const int Looked = Each->GetParent() ? PlatGetInfoAt(Each->GetParent()->GetHandle(), *Each->GetName(), Each->WasFollowed() ? 1 : 0, &Now)
+											 : PlatGetPathInfo(*Each->GetPath(), 1, &Now);
+		if (!Looked)
+			return 0;
+		if (!appFileInfoOf(Now).IsSameFile(Each->GetInfo()))
+		{
+			PlatSetLastError(PLAT_ERROR_PATH_NOT_FOUND);
+			return 0;
+		}
+	}
+	return 1;
 }
 
 BOOL FFileManagerWindows::MakeFolderIn(const FOpenFolder& Folder, const TCHAR* Name)

@@ -81,7 +81,7 @@ enum EContentMatch
 class FOpenFolder
 {
 public:
-	FOpenFolder(void* InHandle, const FString& InPath, const FFileInfo& InInfo, const FOpenFolder* InParent, const FString& InName);
+	FOpenFolder(void* InHandle, const FString& InPath, const FFileInfo& InInfo, const FOpenFolder* InParent, const FString& InName, BOOL bInFollowed);
 	~FOpenFolder();
 	FOpenFolder(const FOpenFolder&) = delete;
 	FOpenFolder& operator=(const FOpenFolder&) = delete;
@@ -96,6 +96,8 @@ public:
 	// name there.
 	const FOpenFolder* GetParent() const { return Parent; }
 	const FString& GetName() const { return Name; }
+	// Whether a link at its name was followed when it was opened.
+	BOOL WasFollowed() const { return bFollowed; }
 
 private:
 	void* Handle;
@@ -103,6 +105,7 @@ private:
 	FFileInfo Info;
 	const FOpenFolder* Parent;
 	FString Name;
+	BOOL bFollowed;
 };
 
 class FCopyMonitor
@@ -157,14 +160,16 @@ public:
 	// a link.
 
 	// Opens the folder Path, following a link at its end (the folder a
-	// person names), or the folder Name in Parent (".." for the one above).
-	// Null, with the last error, when it is no folder or cannot be opened;
-	// the caller deletes the folder.
+	// person names), or the folder Name in Parent (".." for the one above),
+	// a link there followed only with FollowLinks. Null, with the last
+	// error, when it is no folder (3), a link not followed (5) or cannot be
+	// opened; the caller deletes the folder, before Parent.
 	virtual FOpenFolder* OpenFolder(const TCHAR* Path) = 0;
-	virtual FOpenFolder* OpenFolderIn(const FOpenFolder& Parent, const TCHAR* Name) = 0;
-	// Whether the folder still has the name it was opened by, in the folder
-	// it was opened in (for one opened by path: whether the path still
-	// leads to it). 0, with the last error, when it has not or cannot be
+	virtual FOpenFolder* OpenFolderIn(const FOpenFolder& Parent, const TCHAR* Name, BOOL FollowLinks = 0) = 0;
+	// Whether the folder, and each folder it was opened in, still has the
+	// name it was opened by (for one opened by path: whether the path still
+	// leads to it), so that a path made of those names says where the
+	// folder is. 0, with the last error, when one has not (3) or cannot be
 	// looked at.
 	virtual BOOL IsStillNamed(const FOpenFolder& Folder) = 0;
 	// Makes the folder Name in Folder; 1 when made, or when a folder (no
@@ -218,7 +223,7 @@ public:
 	EContentMatch CompareContent(const TCHAR*, const TCHAR*) override { return CM_Differs; }
 	DWORD ReplaceUnchanged(const TCHAR*, const TCHAR*, const FFileInfo&) override { return 5; }
 	FOpenFolder* OpenFolder(const TCHAR*) override { return nullptr; }
-	FOpenFolder* OpenFolderIn(const FOpenFolder&, const TCHAR*) override { return nullptr; }
+	FOpenFolder* OpenFolderIn(const FOpenFolder&, const TCHAR*, BOOL) override { return nullptr; }
 	BOOL IsStillNamed(const FOpenFolder&) override { return 0; }
 	BOOL MakeFolderIn(const FOpenFolder&, const TCHAR*) override { return 0; }
 	BOOL GetFileInfoIn(const FOpenFolder&, const TCHAR*, FFileInfo&) override { return 0; }

@@ -76,7 +76,7 @@ public:
 	EContentMatch CompareContent(const TCHAR* A, const TCHAR* B) override;
 	DWORD ReplaceUnchanged(const TCHAR* Dest, const TCHAR* Src, const FFileInfo& Expected) override;
 	FOpenFolder* OpenFolder(const TCHAR* Path) override;
-	FOpenFolder* OpenFolderIn(const FOpenFolder& Parent, const TCHAR* Name) override;
+	FOpenFolder* OpenFolderIn(const FOpenFolder& Parent, const TCHAR* Name, BOOL FollowLinks) override;
 	BOOL IsStillNamed(const FOpenFolder& Folder) override;
 	BOOL MakeFolderIn(const FOpenFolder& Folder, const TCHAR* Name) override;
 	BOOL GetFileInfoIn(const FOpenFolder& Folder, const TCHAR* Name, FFileInfo& Info) override;

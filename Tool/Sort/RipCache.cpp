@@ -10,15 +10,14 @@
 
 namespace
 {
-	// The flag argument of MakeDirectory: missing parents are not made.
-	const BOOL MAKE_PARENTS = 0;
-
-	void MakeOutputFolders(const FString& Path)
+	// In the folder as it was opened for the scan; a folder that cannot be
+	// made shows as the failed moves into it.
+	void MakeOutputFolders(const FOpenFolder& Cache)
 	{
 		TArray<FString> Folders;
 		GetOutputFolders(Folders);
 		for (INT i = 0; i < Folders.Num(); i++)
-			GFileManager->MakeDirectory(*(Path * Folders(i)), MAKE_PARENTS);
+			GFileManager->MakeFolderIn(Cache, *Folders(i));
 	}
 
 	const TCHAR* const CrossCheckProgress = TEXT("Cross-checking cache files %i/%i");
@@ -75,6 +74,7 @@ namespace
 	// second pass, in record order, each record freed after its move.
 	void DumpRecords(FCacheScan& Scan, FSortSummary& Summary)
 	{
+		FKindFolders Kinds;
 		GFeedback->Logf(TEXT("===================== Dumping output: ======================="));
 		// The passes count the records, not the files found.
 		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
@@ -98,7 +98,7 @@ namespace
 			// that cannot be written stops the run while the file is still
 			// where its line says.
 			GLog->Flush();
-			Summary.Dumped(MoveToExtensionFolder(Record));
+			Summary.Dumped(MoveToExtensionFolder(Record, *Scan.GetFolderOf(Slot), Kinds));
 			Scan.ReleaseRecord(Slot);
 		}
 		EndPhase(SecondPassProgress, Scan.NumRead());
@@ -147,7 +147,7 @@ BOOL RipCache(const TCHAR* InPath)
 		return 1;
 	}
 
-	MakeOutputFolders(Path);
+	MakeOutputFolders(*Scan.GetOpenFolder());
 	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.GetFiles().Num());
 
 	FSortListener Listener;

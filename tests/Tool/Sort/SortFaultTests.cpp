@@ -191,12 +191,14 @@ namespace
 	};
 
 	const FSortCase SortCases[] = {
-		// The folder itself, its files, then the sub-folder.
-		{ PCK_FindFirst, 1, 2, LOCKED, SE_Refused, "1C 2A 3E", "nothing was sorted", LOCKED },
-		{ PCK_FindFirst, 3, 3, LOCKED, SE_Done, "3E", "which cannot be listed", LOCKED },
+		// The folder itself, opened once, its files, then the sub-folder.
+		{ PCK_OpenFolder, 1, 1, LOCKED, SE_Refused, "1C 2A 3E", "nothing was sorted", LOCKED },
+		{ PCK_FindFirstAt, 1, 2, LOCKED, SE_Refused, "1C 2A 3E", "nothing was sorted", LOCKED },
+		{ PCK_OpenFolder, 2, 2, LOCKED, SE_Done, "3E", "which cannot be listed", LOCKED },
+		{ PCK_FindFirstAt, 3, 3, LOCKED, SE_Done, "3E", "which cannot be listed", LOCKED },
 		// The kind folders, in the order they are made: a missing one shows
 		// as the failed move into it (FOLDER_STEP: the files of that kind).
-		{ PCK_CreateDirectory, 1, 6, LOCKED, SE_Done, FOLDER_STEP, "Error moving file", PLAT_ERROR_PATH_NOT_FOUND },
+		{ PCK_CreateFolderAt, 1, 6, LOCKED, SE_Done, FOLDER_STEP, "Error moving file", PLAT_ERROR_PATH_NOT_FOUND },
 		// cache.ini, looked at before the run; then the cache files.
 		{ PCK_OpenRead, 1, 1, LOCKED, SE_Refused, "1C 2A 3E", SYSTEM_TEXT, 0 },
 		{ PCK_OpenRead, 2, 2, LOCKED, SE_Done, "1C", "ERROR LOADING 1C", 0 },
@@ -213,9 +215,14 @@ namespace
 		{ PCK_OpenRead, 6, 6, LOCKED, SE_Done, "3E", "ERROR LOADING sub", 0 },
 		{ PCK_Read, 4, 4, DEVICE, SE_Done, "3E", SYSTEM_TEXT, 0 },
 		{ PCK_Close, 1, 6, DEVICE, SE_Done, "", "", 0 }, // what was read
-		{ PCK_MoveFile, 1, 1, LOCKED, SE_Done, "1C", "Error moving file", LOCKED },
-		{ PCK_MoveFile, 2, 2, LOCKED, SE_Done, "2A", "Error moving file", LOCKED },
-		{ PCK_MoveFile, 3, 3, LOCKED, SE_Done, "3E", "Error moving file", LOCKED },
+		// Each kind folder, opened at the first file that goes there; then
+		// the moves.
+		{ PCK_OpenFolder, 3, 3, LOCKED, SE_Done, "1C", "Error moving file", LOCKED },
+		{ PCK_OpenFolder, 4, 4, LOCKED, SE_Done, "2A", "Error moving file", LOCKED },
+		{ PCK_OpenFolder, 5, 5, LOCKED, SE_Done, "3E", "Error moving file", LOCKED },
+		{ PCK_MoveFileAt, 1, 1, LOCKED, SE_Done, "1C", "Error moving file", LOCKED },
+		{ PCK_MoveFileAt, 2, 2, LOCKED, SE_Done, "2A", "Error moving file", LOCKED },
+		{ PCK_MoveFileAt, 3, 3, LOCKED, SE_Done, "3E", "Error moving file", LOCKED },
 		// The log: its lines, written before the first move and at the
 		// tear-down; then its closing.
 		{ PCK_Write, 1, 1, FULL, SE_Stopped, "1C 2A 3E", "Write to file failed", FULL },
