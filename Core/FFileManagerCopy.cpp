@@ -231,7 +231,18 @@ FCopyResult FFileManagerWindows::CopyNewIn(const FOpenFolder& DestFolder, const 
 {
 	FCopyResult Result;
 	FPlatFileInfo Info;
-	FPlatFileCloser In(CheckSource(PlatOpenReadAt(SrcFolder.GetHandle(), SrcName), Expected, Info, Result));
+	FPlatFile Opened = PlatOpenReadAt(SrcFolder.GetHandle(), SrcName);
+	// What has the name now and cannot be opened (a link, say) is not the
+	// file expected.
+	if (!Opened && Expected)
+	{
+		const FPlatError Error = PlatGetLastErrorPair();
+		FPlatFileInfo Now;
+		if (!PlatGetInfoAt(SrcFolder.GetHandle(), SrcName, 0, &Now) || !appFileInfoOf(Now).IsUnchanged(*Expected))
+			return Outcome(CR_SourceChanged, Error.Code);
+		PlatSetLastErrorPair(Error);
+	}
+	FPlatFileCloser In(CheckSource(Opened, Expected, Info, Result));
 	if (!In.File)
 		return Result;
 	// A name that cannot be looked at counts as taken.

@@ -101,10 +101,9 @@ public:
 	// Frees a record the front end is done with.
 	void ReleaseRecord(INT Index);
 	// The folder, opened once, in which the file at Index was found (the
-	// cache folder or one of its sub-folders), and the file's bare name
-	// there; null before Discover found the file.
+	// cache folder or one of its sub-folders; the file's bare name is the
+	// last part of its relative path); null before Discover found the file.
 	const FOpenFolder* GetFolderOf(INT Index) const;
-	FString GetNameOf(INT Index) const;
 	// The cache folder itself, opened once; null when it could not be.
 	const FOpenFolder* GetOpenFolder() const { return Opened.Num() ? Opened(0) : nullptr; }
 

@@ -55,13 +55,6 @@ const FOpenFolder* FCacheScan::GetFolderOf(INT Index) const
 	return Index < FileFolders.Num() ? Opened(FileFolders(Index)) : nullptr;
 }
 
-FString FCacheScan::GetNameOf(INT Index) const
-{
-	const FCacheRecord* Record = Index < Slots.Num() ? Slots(Index).Record : nullptr;
-	const FString Relative = Record ? FString(Record->GetRelativePath()) : Index < Files.Num() ? Files(Index) : FString();
-	return Relative.Mid(appPathLastSeparator(Relative) + 1);
-}
-
 EFolderProblem FCacheScan::CheckFolder()
 {
 	// The folder named may itself be a link: that one is followed.

@@ -162,8 +162,8 @@ namespace
 		{ PCK_FindFirst, 2, 10, LOCKED, 0, "", true, "", 0 },
 		// The report's temporary file, made before anything is copied.
 		{ PCK_OpenWrite, 1, 1, LOCKED, 1, "2A 40", false, "ERROR: the report", THE_FAULT },
-		// The scan: the cache listed again, the files read.
-		{ PCK_FindFirst, 11, 12, LOCKED, 1, "2A 40", false, "ERROR: the cache folder", THE_FAULT },
+		// The scan: the cache opened and listed again, the files read.
+		{ PCK_FindFirstAt, 1, 2, LOCKED, 1, "2A 40", false, "ERROR: the cache folder", THE_FAULT },
 		{ PCK_OpenRead, 2, 2, LOCKED, 0, "2A", true, "unreadable: 2A", 0 },
 		{ PCK_Read, 1, 1, DEVICE, 0, "2A", true, "unreadable: 2A", THE_FAULT },
 		{ PCK_OpenRead, 5, 5, LOCKED, 0, "40", true, "unreadable: 40", 0 },
@@ -174,28 +174,28 @@ namespace
 		{ PCK_Read, 2, 2, DEVICE, 0, "2A", true, "unnamed: 2A", 0 },
 		// The packages the game has: a folder it searches listed, a map's
 		// summary read. What cannot be read there is passed over.
-		{ PCK_FindFirst, 13, 13, LOCKED, 0, "", true, "Warning: the folder", THE_FAULT },
+		{ PCK_FindFirst, 11, 11, LOCKED, 0, "", true, "Warning: the folder", THE_FAULT },
 		{ PCK_OpenRead, 6, 6, LOCKED, 0, "", true, "Passed over", 0 },
 		{ PCK_Read, 4, 4, DEVICE, 0, "", true, "Passed over", 0 },
-		// Each copy: its folder made (a failure shows as the missing path),
+		// Each copy: its folder made (a failure names it with its cause),
 		// the source opened and read, the temporary file made, written,
 		// flushed, closed and renamed into place. Its name is looked up in
 		// memory, in the folders listed once.
-		{ PCK_CreateDirectory, 1, 0, LOCKED, 1, COPY_OF_STEP, true, COPY_OF_STEP, PLAT_ERROR_PATH_NOT_FOUND },
-		{ PCK_OpenRead, 7, 7, LOCKED, 1, "2A", true, "the cache file could not be read", THE_FAULT },
-		{ PCK_OpenRead, 8, 8, LOCKED, 1, "40", true, "the cache file could not be read", THE_FAULT },
+		{ PCK_CreateFolderAt, 1, 0, LOCKED, 1, COPY_OF_STEP, true, COPY_OF_STEP, THE_FAULT },
+		{ PCK_OpenReadAt, 1, 1, LOCKED, 1, "2A", true, "the cache file could not be read", THE_FAULT },
+		{ PCK_OpenReadAt, 2, 2, LOCKED, 1, "40", true, "the cache file could not be read", THE_FAULT },
 		{ PCK_Read, 5, 6, DEVICE, 1, "2A", true, "the cache file could not be read", THE_FAULT },
 		{ PCK_Read, 7, 8, DEVICE, 1, "40", true, "the cache file could not be read", THE_FAULT },
-		{ PCK_OpenWrite, 2, 2, LOCKED, 1, "2A", true, "copy failed: 2A", THE_FAULT },
-		{ PCK_OpenWrite, 3, 3, LOCKED, 1, "40", true, "copy failed: 40", THE_FAULT },
+		{ PCK_CreateFileAt, 1, 1, LOCKED, 1, "2A", true, "copy failed: 2A", THE_FAULT },
+		{ PCK_CreateFileAt, 2, 2, LOCKED, 1, "40", true, "copy failed: 40", THE_FAULT },
 		{ PCK_Write, 1, 1, FULL, 1, "2A", true, "(the disk is full)", 0 },
 		{ PCK_Write, 2, 2, FULL, 1, "40", true, "(the disk is full)", 0 },
 		{ PCK_FlushFile, 1, 1, DEVICE, 1, "2A", true, "copy failed: 2A", THE_FAULT },
 		{ PCK_FlushFile, 2, 2, DEVICE, 1, "40", true, "copy failed: 40", THE_FAULT },
 		{ PCK_Close, 7, 7, DEVICE, 1, "2A", true, "copy failed: 2A", THE_FAULT },
 		{ PCK_Close, 9, 9, DEVICE, 1, "40", true, "copy failed: 40", THE_FAULT },
-		{ PCK_MoveFile, 1, 1, LOCKED, 1, "2A", true, "copy failed: 2A", THE_FAULT },
-		{ PCK_MoveFile, 2, 2, LOCKED, 1, "40", true, "copy failed: 40", THE_FAULT },
+		{ PCK_MoveFileAt, 1, 1, LOCKED, 1, "2A", true, "copy failed: 2A", THE_FAULT },
+		{ PCK_MoveFileAt, 2, 2, LOCKED, 1, "40", true, "copy failed: 40", THE_FAULT },
 		// Closing what was only read.
 		{ PCK_Close, 1, 6, DEVICE, 0, "", true, "", 0 },
 		{ PCK_Close, 8, 8, DEVICE, 0, "", true, "", 0 },
@@ -204,7 +204,7 @@ namespace
 		// the message says where this run's report is).
 		{ PCK_Write, 3, 3, FULL, 1, "", false, "ERROR: the report", THE_FAULT },
 		{ PCK_Close, 11, 11, DEVICE, 1, "", false, "ERROR: the report", THE_FAULT },
-		{ PCK_MoveFile, 3, 3, LOCKED, 1, "", false, "this run's report is", THE_FAULT },
+		{ PCK_MoveFile, 1, 1, LOCKED, 1, "", false, "this run's report is", THE_FAULT },
 	};
 
 	// A line of Said that holds Says and Text.
@@ -227,12 +227,12 @@ namespace
 		FTreeContents Before, After;
 	};
 
-	// The lead of the copy Step belongs to: the first after the report's
-	// temporary file, then one per temporary file of a copy.
+	// The lead of the copy Step belongs to: one per temporary file of a
+	// copy made before it, in its folder.
 	std::string CopyOfStep(const FCleanRestore& Clean, const FPlatFault& Step)
 	{
-		const int Creates = CountsBefore(Clean.Sequence, Step)[PCK_OpenWrite];
-		return Creates == 1 ? "2A" : Creates == 2 ? "40" : "?";
+		const int Creates = CountsBefore(Clean.Sequence, Step)[PCK_CreateFileAt];
+		return Creates == 0 ? "2A" : Creates == 1 ? "40" : "?";
 	}
 
 	FCleanRestore CleanRestore()
