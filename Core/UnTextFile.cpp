@@ -88,9 +88,9 @@ BOOL appReadTextFile(FString& Result, const TCHAR* Filename, FString& Error)
 	BYTE* Bytes = (BYTE*)appMalloc(Size + 2);
 	try
 	{
+		// Once every byte is in, a failed close loses nothing.
 		Reader->Serialize(Bytes, Size);
-		if (!Reader->Close())
-			Error = appSystemErrorText();
+		Reader->Close();
 	}
 	catch (const TCHAR* Message)
 	{

@@ -28,7 +28,8 @@ namespace
 		return appStricmp(*Trimmed(Key), Name) == 0;
 	}
 
-	// Why the file cannot be read, with the system's text; null when it can.
+	// Why the file cannot be read, with the system's text; null when it
+	// may be (reading it tells the rest).
 	const TCHAR* ReadProblem(const FString& File)
 	{
 		FFileInfo Info;
@@ -36,10 +37,6 @@ namespace
 			return appSystemErrorText();
 		if (!Info.bRegular)
 			return TEXT("it is no plain file");
-		FArchive* Reader = GFileManager->CreateFileReader(*File, 0, &GNull);
-		if (!Reader)
-			return appSystemErrorText();
-		delete Reader;
 		return nullptr;
 	}
 
