@@ -430,10 +430,10 @@ TEST(String, LoadFailureLeavesResultAloneAndSaysWhy)
 		std::string Path;
 		std::string Error;
 	} Cases[] = {
-		{ Folder / "missing.txt", "The system cannot find the file specified." },
+		{ Folder / "missing.txt", Narrow(appSystemErrorText(PLAT_ERROR_FILE_NOT_FOUND)) },
 		{ Large, "it is too large to be read whole (536870913 bytes, at most 536870912)" },
 		{ Huge, "it is too large to be read whole (3221225472 bytes, at most 536870912)" },
-		{ Folder.Path(), "Access is denied." },
+		{ Folder.Path(), Narrow(appSystemErrorText(PLAT_ERROR_ACCESS_DENIED)) },
 	};
 	for (const auto& Case : Cases)
 	{

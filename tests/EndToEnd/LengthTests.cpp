@@ -30,6 +30,8 @@ namespace
 		return std::getenv("VELLIMOR_WINE") != nullptr;
 	}
 
+	const char* const WindowsLimits = "SKIPPED: the Windows tool keeps its limits (a folder path of 1023 characters; Wine takes no current folder this deep)";
+
 	// Makes a folder below Root whose path is Length characters long, made
 	// of folders of at most 255 characters (the most a name may have).
 	std::string DeepFolder(const std::string& Root, size_t Length)
@@ -145,11 +147,6 @@ namespace
 			if (ToolBinary().empty() || RestoreBinary().empty())
 				GTEST_SKIP() << "VELLIMOR_BIN or VELLIMOR_RESTORE_BIN is not set";
 		}
-		void SkipUnderWine()
-		{
-			if (UnderWine())
-				GTEST_SKIP() << "SKIPPED: the Windows tool keeps its limits (a folder path of 1023 characters, the system's 260)";
-		}
 	};
 }
 
@@ -158,14 +155,15 @@ namespace
 // file), so the longest base still leaves each path within 4095 characters.
 TEST_F(LengthTest, LongPathsGiveWhatShortOnesGive)
 {
-	SkipUnderWine();
+	if (UnderWine())
+		GTEST_SKIP() << WindowsLimits;
 	const std::string Short = Work / "s";
 	fs::create_directory(Short);
 	const FLongRun Expected = RunBoth(Short);
 	ASSERT_EQ(Expected.SortExit, 0) << ::testing::PrintToString(Expected.SortConsole);
 	ASSERT_EQ(Expected.RestoreExit, 0) << ::testing::PrintToString(Expected.RestoreConsole);
 	ASSERT_NE(std::find(Expected.Log.begin(), Expected.Log.end(),
-				  "Log: EXACT MATCH BASE/cache/" + CacheName("6F") + "=DemoShip.usm <cache.ini> ( Ship)"),
+				  "Log: EXACT MATCH BASE/cache" + ToolSeparator() + CacheName("6F") + "=DemoShip.usm <cache.ini> ( Ship)"),
 		Expected.Log.end());
 	ASSERT_TRUE(Expected.Game.count("Meshes/DemoShip.usm"));
 
@@ -192,7 +190,8 @@ TEST_F(LengthTest, LongPathsGiveWhatShortOnesGive)
 // system's reason, and the file stays where it was.
 TEST_F(LengthTest, JustPastTheLimitIsAClearFailure)
 {
-	SkipUnderWine();
+	if (UnderWine())
+		GTEST_SKIP() << WindowsLimits;
 	const std::string Base = DeepFolder(Work / "l", 4000);
 	WriteLongCache(Base + "/cache");
 	fs::create_directory(Base + "/game");
@@ -287,10 +286,11 @@ TEST_F(IniTest, AnIniTooLargeToReadStopsTheRun)
 	{
 		std::ofstream(Ini, std::ios::binary) << "[Core.System]\r\nPaths=../Textures/*.utx\r\n";
 		fs::resize_file(Ini, Size);
-		const std::string Said = "ERROR: the ini " + ToolPath("game/System/Game.ini") + " cannot be read: it is too large to be read whole (" +
-			std::to_string(Size) + " bytes, at most 536870912)\n";
+		const std::string Reason = " cannot be read: it is too large to be read whole (" + std::to_string(Size) + " bytes, at most 536870912)\n";
 		for (const std::string& Options : { std::string("--ini game/System/Game.ini "), std::string() })
 		{
+			// A named ini is shown as given, one found as the program joins it.
+			const std::string Said = "ERROR: the ini " + (Options.empty() ? ToolPath("game/System/Game.ini") : "game/System/Game.ini") + Reason;
 			const FToolRun Run = RunProgram(RestoreBinary(), Work.Path(), Options + "cache game");
 			EXPECT_EQ(Run.ExitCode, 1) << Options << Size;
 			EXPECT_NE((Run.Stdout + Run.Stderr).find(Said), std::string::npos) << Options << Size << "\n" << Run.Stderr;
