@@ -40,11 +40,14 @@ INT appEscapeLineText(TCHAR* Dest, INT Size, const TCHAR* Text, ELineControls Ki
 		while (Text[In])
 		{
 			const TCHAR C = Text[In];
-			if (appIsLineControl(C, Kind))
+			// A lone U+DC80 to U+DCFF is a byte of a command line that was
+			// not UTF-8 (PlatAnsiToWide): shown as that byte.
+			const BOOL MarkedByte = C >= 0xDC80 && C <= 0xDCFF;
+			if (appIsLineControl(C, Kind) || MarkedByte)
 			{
 				if (Out + ESCAPE_LENGTH > Room)
 					break;
-				PutEscape(Dest + Out, C);
+				PutEscape(Dest + Out, (TCHAR)(C & 0xFF));
 				Out += ESCAPE_LENGTH;
 				In++;
 				continue;

@@ -6,6 +6,8 @@
 // hex digits) in all the text they are handed, and only then add their own
 // line ends and carriage returns: the program's formats hold no control
 // character, so the boundary is the device, not each place that prints.
+// A byte of the command line that was not UTF-8, which the POSIX back end
+// holds as a lone U+DC80 to U+DCFF, is shown as "\xNN" of that byte too.
 // A backslash is left as it is: it separates Windows paths.
 #pragma once
 

@@ -38,6 +38,10 @@ TEST(LineText, ControlsAreShownAsHexEscapes)
 		// backslash (which separates Windows paths), a pair, a lone half.
 		{u"\u00A0\u2028C:\\Cache\\x0A\U0001F600", u"\u00A0\u2028C:\\Cache\\x0A\U0001F600", u"\u00A0\u2028C:\\Cache\\x0A\U0001F600"},
 		{std::u16string(u"a") + (char16_t)0xD800 + u"b", std::u16string(u"a") + (char16_t)0xD800 + u"b", std::u16string(u"a") + (char16_t)0xD800 + u"b"},
+		// A command line's byte that was not UTF-8, as the POSIX back end
+		// holds it; a lone half below that range is left as it is.
+		{std::u16string(u"a") + (char16_t)0xDCFF + (char16_t)0xDC80 + u"b", u"a\\xFF\\x80b", u"a\\xFF\\x80b"},
+		{std::u16string(u"a") + (char16_t)0xDC7F, std::u16string(u"a") + (char16_t)0xDC7F, std::u16string(u"a") + (char16_t)0xDC7F},
 	};
 	for (const auto& Case : Cases)
 	{
