@@ -6,6 +6,16 @@
 namespace
 {
 
+// The file could not be opened: "File couldn't be read." and the system's
+// reason after it ("Permission denied"), when it gave one.
+[[noreturn]] void ThrowCannotOpen()
+{
+	const DWORD Code = appLastErrorCode();
+	if (Code)
+		appThrowFormatted(TEXT("File couldn't be read. %s"), appSystemErrorText(Code));
+	appThrowFormatted(TEXT("File couldn't be read."));
+}
+
 // What a non-null object reference points at. Nothing is ever read from it.
 const BYTE GObjectMarker = 0;
 
@@ -74,7 +84,7 @@ void FLinkerLoad::LoadTables(const TCHAR* InFilename)
 	delete Reader;
 	Reader = GFileManager->CreateFileReader(*Path, 0, &GNull);
 	if (!Reader)
-		appThrowFormatted(TEXT("File couldn't be read."));
+		ThrowCannotOpen();
 	IsLoading = 1;
 	IsPersistent = 1;
 	*Reader << Summary;
@@ -149,7 +159,7 @@ void appLoadPackageSummary(const TCHAR* Filename, FPackageSummary& Summary)
 {
 	FArchive* Reader = GFileManager->CreateFileReader(Filename, 0, &GNull);
 	if (!Reader)
-		appThrowFormatted(TEXT("File couldn't be read."));
+		ThrowCannotOpen();
 	try
 	{
 		*Reader << Summary;

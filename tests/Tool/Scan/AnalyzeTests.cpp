@@ -308,7 +308,7 @@ TEST_F(AnalyzeTest, DamagedFilesThrow)
 	EXPECT_EQ(ThrownMessage([&] { Analyze(Desc); }), "Package tag mismatch 0/-1641380927");
 	EXPECT_EQ(ThrownMessage([&] {
 		AnalyzeFile("/nonexistent/file.uxx", nullptr);
-	}), "File couldn't be read.");
+	}), "File couldn't be read. " + Narrow(appSystemErrorText(PLAT_ERROR_PATH_NOT_FOUND)));
 }
 
 TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
