@@ -2,7 +2,8 @@
 # packages the build needs when they are missing (as root), or says which
 # ones are missing. `ensure_packages` checks what the Linux build and tests
 # need; `ensure_packages windows` adds the cross compiler and Wine;
-# `ensure_packages fuzz` adds clang with its libFuzzer runtime and valgrind;
+# `ensure_packages clang` adds clang with its sanitizer runtimes;
+# `ensure_packages fuzz` adds those, libFuzzer's runtime and valgrind;
 # `ensure_packages package` adds what ./package and its tests use: the
 # Debian package tools, the cross compiler, lintian, groff and unzip.
 # Several groups may be named at once.
@@ -10,7 +11,7 @@ ensure_packages() {
 	local missing=() group
 	for group in "$@"; do
 		case $group in
-		windows | fuzz | package) ;;
+		windows | clang | fuzz | package) ;;
 		*)
 			echo "ensure_packages: no group $group" >&2
 			exit 1
@@ -29,9 +30,12 @@ ensure_packages() {
 		command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
 		[ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null 2>&1 || missing+=(wine64)
 	fi
+	if [[ " $* " == *" clang "* || " $* " == *" fuzz "* ]]; then
+		command -v clang++-14 >/dev/null 2>&1 || missing+=(clang-14)
+		compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.asan-$(uname -m).a" >/dev/null || missing+=(libclang-rt-14-dev)
+	fi
 	if [[ " $* " == *" fuzz "* ]]; then
 		command -v flock >/dev/null 2>&1 || missing+=(util-linux)
-		command -v clang++-14 >/dev/null 2>&1 || missing+=(clang-14)
 		compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-$(uname -m).a" >/dev/null || missing+=(libclang-rt-14-dev)
 		command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
 	fi

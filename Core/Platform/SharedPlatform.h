@@ -75,28 +75,7 @@ void PlatFindListFree(FPlatFindList* List);
 // safe in a signal handler; a full queue drops the event.
 void PlatPushCtrlEvent(uint32_t Event);
 
-// The back end's own file calls, which GPlatFileCalls holds unless a test
-// has put others in (Platform.h describes each under its Plat name).
-FPlatFile PlatRealOpenRead(const char16_t* Path);
-FPlatFile PlatRealOpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRead);
-int PlatRealRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done);
-int PlatRealWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done);
-int PlatRealSeek(FPlatFile File, int32_t Pos);
-int64_t PlatRealSeekEnd(FPlatFile File);
-int64_t PlatRealFileSize(FPlatFile File);
-int PlatRealFlushFile(FPlatFile File);
-int PlatRealCopyFileTime(FPlatFile From, FPlatFile To);
-int PlatRealClose(FPlatFile File);
-int PlatRealGetFileInfo(FPlatFile File, FPlatFileInfo* Info);
-int PlatRealGetPathInfo(const char16_t* Path, int FollowLinks, FPlatFileInfo* Info);
-uint32_t PlatRealGetAttributes(const char16_t* Path);
-int PlatRealSetAttributesNormal(const char16_t* Path);
-int PlatRealDeleteFile(const char16_t* Path);
-int PlatRealMoveFile(const char16_t* Src, const char16_t* Dest);
-int PlatRealReplaceFile(const char16_t* Src, const char16_t* Dest);
-int PlatRealCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists);
-int PlatRealCreateDirectory(const char16_t* Path);
-int PlatRealRemoveDirectory(const char16_t* Path);
-FPlatFind PlatRealFindFirst(const char16_t* Pattern, FPlatFindData* Data);
-int PlatRealFindNext(FPlatFind Find, FPlatFindData* Data);
-void PlatRealFindClose(FPlatFind Find);
+// The back end's own calls, which GPlatFileCalls holds unless a test has
+// put others in (PlatformCalls.inc describes each under its Plat name).
+#define PLAT_CALL(Return, Name, Parameters, Arguments, Failed, Form) Return PlatReal##Name Parameters;
+#include "PlatformCalls.inc"

@@ -67,7 +67,9 @@ TEST(String, ConstructionAndAssignmentAreExact)
 	Assigned = Text;
 	EXPECT_EQ(Assigned.GetCapacity(), 4);
 	EXPECT_EQ(Narrow(Assigned), "abc");
-	Assigned = Assigned;
+	// Through a reference, as self-assignment happens in real code.
+	const FString& Same = Assigned;
+	Assigned = Same;
 	EXPECT_EQ(Narrow(Assigned), "abc");
 	Assigned = *Assigned;
 	EXPECT_EQ(Narrow(Assigned), "abc");
