@@ -10,9 +10,13 @@ namespace
 // reason after it ("Permission denied"), when it gave one.
 [[noreturn]] void ThrowCannotOpen()
 {
-	const DWORD Code = appLastErrorCode();
-	if (Code)
-		appThrowFormatted(TEXT("File couldn't be read. %s"), appSystemErrorText(Code));
+	const FPlatError Error = PlatGetLastErrorPair();
+	TCHAR Reason[256];
+	Reason[0] = 0;
+	if (Error.Code)
+		PlatSystemErrorText(Error, Reason, ARRAY_COUNT(Reason));
+	if (Reason[0])
+		appThrowFormatted(TEXT("File couldn't be read. %s"), Reason);
 	appThrowFormatted(TEXT("File couldn't be read."));
 }
 
