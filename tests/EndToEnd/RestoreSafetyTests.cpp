@@ -152,8 +152,42 @@ namespace
 		}
 		FToolRun Restore(const std::string& Arguments)
 		{
+			if (!Setpriv.empty())
+				return RunProgram("setpriv", Work.Path(), Setpriv + ShellQuote(RestoreBinary()) + " " + Arguments);
 			return RunProgram(RestoreBinary(), Work.Path(), Arguments);
 		}
+		// When the tests run as root: hands the whole tree to an
+		// unprivileged user, as whom Restore runs from then on. False, with
+		// the reason, when that is not possible. Call once the tree is made.
+		bool AsUnprivilegedUser(std::string& Reason)
+		{
+			if (UnderWine())
+			{
+				Reason = "SKIPPED: a user without the rights needs the Linux program";
+				return false;
+			}
+			if (!Shell("test \"$(id -u)\" -eq 0"))
+				return true;
+			const std::string Options = "--reuid=65534 --regid=65534 --clear-groups ";
+			if (!Shell("command -v setpriv >/dev/null 2>&1"))
+				Reason = "SKIPPED: runs as root and setpriv is missing to run the program as an unprivileged user";
+			else if (!Shell("setpriv " + Options + "test -x " + ShellQuote(RestoreBinary())))
+				Reason = "SKIPPED: the user 65534 cannot run " + RestoreBinary();
+			else if (!Shell("chown -R 65534 " + ShellQuote(Work.Path()) + " && chmod 755 " + ShellQuote(Work.Path())))
+				Reason = "SKIPPED: the tree cannot be handed to the user 65534";
+			else
+				Setpriv = Options;
+			return !Setpriv.empty();
+		}
+		// Whether the user Restore runs as can read Path.
+		bool UserCanRead(const std::string& Path) const
+		{
+			return Shell((Setpriv.empty() ? "" : "setpriv " + Setpriv) + "cat " + ShellQuote(Path) + " >/dev/null 2>&1");
+		}
+
+	private:
+		// The options of setpriv for an unprivileged run; empty for none.
+		std::string Setpriv;
 	};
 
 	nlohmann::json ParseJson(const std::string& Text)
@@ -500,36 +534,25 @@ TEST_F(RestoreSafetyTest, ANameMakesNoLineAndNamesNoOtherFile)
 // A cache file the user may not read is unreadable with the system's reason.
 TEST_F(RestoreSafetyTest, AnUnreadableCacheFileSaysWhy)
 {
-	if (UnderWine())
-		GTEST_SKIP() << "SKIPPED: a file the user may not read needs the Linux program";
-	std::string Launcher;
-	if (Shell("test \"$(id -u)\" -eq 0"))
-	{
-		if (!Shell("command -v setpriv >/dev/null 2>&1"))
-			GTEST_SKIP() << "SKIPPED: runs as root and setpriv is missing to run the program as an unprivileged user";
-		Launcher = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-		if (!Shell(Launcher + "test -x " + ShellQuote(RestoreBinary())))
-			GTEST_SKIP() << "SKIPPED: the user 65534 cannot run " << RestoreBinary();
-		ASSERT_TRUE(Shell("chown -R 65534 " + ShellQuote(Work.Path()) + " && chmod 755 " + ShellQuote(Work.Path())));
-	}
 	PutNamedTexture("20", "Tex");
 	PutNamedTexture("30", "Shut");
 	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}, {CacheKey("30"), "Shut.utx"}});
+	std::string Reason;
+	if (!AsUnprivilegedUser(Reason))
+		GTEST_SKIP() << Reason;
 	const std::string Shut = Cache + "/" + CacheName("30");
 	fs::permissions(Shut, fs::perms::none);
-	if (Shell(Launcher + "cat " + ShellQuote(Shut) + " >/dev/null 2>&1"))
+	if (UserCanRead(Shut))
 		GTEST_SKIP() << "SKIPPED: the file stays readable for the user running the program";
 	const FHashes Before = HashTree(Work.Path());
-	const FToolRun Run = Launcher.empty()
-		? Restore("cache game")
-		: RunProgram("setpriv", Work.Path(), "--reuid=65534 --regid=65534 --clear-groups " + ShellQuote(RestoreBinary()) + " cache game");
+	const FToolRun Run = Restore("cache game");
 	// Like a damaged package, it is reported and the run goes on.
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
 	const std::string Line = "unreadable: " + CacheName("30") + " (File couldn't be read. ";
 	const size_t At = Run.Stdout.find(Line);
 	ASSERT_NE(At, std::string::npos) << Run.Stdout;
-	const std::string Reason = Run.Stdout.substr(At + Line.size(), Run.Stdout.find('\n', At) - At - Line.size());
-	EXPECT_TRUE(Reason == "Permission denied)" || Reason == "Access is denied.)") << Reason;
+	const std::string Said = Run.Stdout.substr(At + Line.size(), Run.Stdout.find('\n', At) - At - Line.size());
+	EXPECT_EQ(Said, "Permission denied)");
 	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "added: game/Textures\nadded: game/Textures/Tex.utx\n");
 	fs::permissions(Shut, fs::perms::owner_all);
 }
@@ -556,30 +579,16 @@ TEST_F(RestoreSafetyTest, NamesUpToTheFileSystemsLimitAreRestored)
 // unnamed: the run stops before it changes anything.
 TEST_F(RestoreSafetyTest, AnUnreadableCacheIniStopsTheRun)
 {
-	if (UnderWine())
-		GTEST_SKIP() << "SKIPPED: a file the user may not read needs the Linux program";
-	std::string Launcher;
-	if (Shell("test \"$(id -u)\" -eq 0"))
-	{
-		if (!Shell("command -v setpriv >/dev/null 2>&1"))
-			GTEST_SKIP() << "SKIPPED: runs as root and setpriv is missing to run the program as an unprivileged user";
-		Launcher = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-		if (!Shell(Launcher + "test -x " + ShellQuote(RestoreBinary())))
-			GTEST_SKIP() << "SKIPPED: the user nobody cannot run " << RestoreBinary();
-	}
 	PutNamedTexture("20", "Tex");
 	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
-	if (!Launcher.empty())
-	{
-		ASSERT_TRUE(Shell("chown -R nobody " + ShellQuote(Work.Path()) + " && chmod 755 " + ShellQuote(Work.Path())));
-	}
+	std::string Reason;
+	if (!AsUnprivilegedUser(Reason))
+		GTEST_SKIP() << Reason;
 	fs::permissions(Cache + "/cache.ini", fs::perms::none);
-	if (Shell(Launcher + "cat " + ShellQuote(Cache + "/cache.ini") + " >/dev/null 2>&1"))
+	if (UserCanRead(Cache + "/cache.ini"))
 		GTEST_SKIP() << "SKIPPED: the file stays readable for the user running the program";
 	const FHashes Before = HashTree(Work.Path());
-	const FToolRun Run = Launcher.empty()
-		? Restore("--json report.json cache game")
-		: RunProgram("setpriv", Work.Path(), "--reuid=nobody --regid=nogroup --clear-groups " + ShellQuote(RestoreBinary()) + " --json report.json cache game");
+	const FToolRun Run = Restore("--json report.json cache game");
 	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
 	EXPECT_NE(Run.Stderr.find("ERROR: " + ToolPath("cache/cache.ini") + " cannot be read, so nothing was copied: Access is denied.\n"), std::string::npos) << Run.Stderr;
