@@ -1,6 +1,7 @@
 // Control characters of outside text shown escaped, so that one line stays
 // one line: the rule itself, and each device that writes lines for people.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -137,7 +138,12 @@ TEST_F(LineTextDeviceTest, TheConsoleKeepsEachLineOneLine)
 	Feedback.Logf(HN_Progress, TEXT("Cache: 1/1 file: %s"), u"x\ry");
 	Feedback.EndProgress();
 	const std::string Out = ::testing::internal::GetCapturedStdout();
-	EXPECT_EQ(Out, "Skipping 'a\\x0Ab\\x1B[2J\\x9B'\nCache: 1/1 file: x\\x0Dy\r\n");
+	std::string Expected = "Skipping 'a\\x0Ab\\x1B[2J\\x9B'\nCache: 1/1 file: x\\x0Dy\r\n";
+#ifdef _WIN32
+	// GoogleTest reads the capture back in text mode there, which drops CR.
+	Expected.erase(std::remove(Expected.begin(), Expected.end(), '\r'), Expected.end());
+#endif
+	EXPECT_EQ(Out, Expected);
 	EXPECT_EQ(Recorder.Lines, "Warning: Skipping 'a\nb\x1B[2J\x9B'\n");
 }
 
