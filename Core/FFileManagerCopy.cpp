@@ -229,6 +229,8 @@ FCopyResult FFileManagerWindows::CopyNew(const TCHAR* Dest, const TCHAR* Src, co
 
 FCopyResult FFileManagerWindows::CopyNewIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, const FFileInfo* Expected)
 {
+	if (!appPathFitsIn(DestFolder, DestName))
+		return Outcome(CR_DestFailed, PLAT_ERROR_FILENAME_EXCED_RANGE);
 	FCopyResult Result;
 	FPlatFileInfo Info;
 	FPlatFile Opened = PlatOpenReadAt(SrcFolder.GetHandle(), SrcName);

@@ -67,8 +67,22 @@ BOOL FFileManagerWindows::IsStillNamed(const FOpenFolder& Folder)
 	return 1;
 }
 
+// Working through an open folder, the system would take a name whose path
+// is longer than any path it takes: what is made there could then be
+// reached by no path, the one the log gives included.
+BOOL appPathFitsIn(const FOpenFolder& Folder, const TCHAR* Name)
+{
+	const FString Path = Folder.GetPath() * Name;
+	if (PlatWideToAnsiSize(*Path) - 1 <= PlatMaxPathLength() && (uint32_t)Path.Length() <= PlatMaxPathLength())
+		return 1;
+	PlatSetLastError(PLAT_ERROR_FILENAME_EXCED_RANGE);
+	return 0;
+}
+
 BOOL FFileManagerWindows::MakeFolderIn(const FOpenFolder& Folder, const TCHAR* Name)
 {
+	if (!appPathFitsIn(Folder, Name))
+		return 0;
 	if (PlatCreateFolderAt(Folder.GetHandle(), Name))
 		return 1;
 	const DWORD Code = PlatGetLastError();

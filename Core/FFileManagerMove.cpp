@@ -149,6 +149,8 @@ BOOL FFileManagerWindows::Move(const TCHAR* Dest, const TCHAR* Src, BOOL Replace
 
 DWORD FFileManagerWindows::MoveIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, BOOL Replace)
 {
+	if (!appPathFitsIn(DestFolder, DestName))
+		return PLAT_ERROR_FILENAME_EXCED_RANGE;
 	return MoveFile(FInFolder{ DestFolder, DestName }, FInFolder{ SrcFolder, SrcName }, Replace, 0);
 }
 

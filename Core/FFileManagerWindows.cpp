@@ -5,9 +5,11 @@
 #include <cstring>
 #include "FFileManagerWindows.h"
 #include "FOutputDeviceRedirector.h"
+#include "FFeedbackContext.h"
 #include "FOutputDeviceAnsiError.h"
 #include "UnCheck.h"
 #include "UnString.h"
+#include "UnPath.h"
 #include "UnCoreGlobals.h"
 #include "Platform.h"
 
@@ -367,6 +369,38 @@ BOOL FFileManagerWindows::DeleteDirectory(const TCHAR* Path, BOOL RequireExists,
 	return !RequireExists && PlatGetLastError() == PLAT_ERROR_FILE_NOT_FOUND;
 }
 
+namespace
+{
+	// The folder part of a search pattern, with its separator.
+	FString PatternFolder(const TCHAR* Pattern)
+	{
+		INT FolderLength = 0;
+		for (INT i = 0; Pattern[i]; i++)
+			if (appIsPathSeparator(Pattern[i]))
+				FolderLength = i + 1;
+		return FString(Pattern).Left(FolderLength);
+	}
+}
+
+BOOL FFileManagerWindows::IsExactEntry(const FString& Folder, const FPlatFindData& Data)
+{
+	if (!Data.Inexact)
+		return 1;
+	const FString Path = Folder + Data.Name;
+	QWORD Hash = 1469598103934665603ull;
+	for (INT i = 0; i < Path.Length(); i++)
+		Hash = (Hash ^ (QWORD)Path(i)) * 1099511628211ull;
+	for (INT i = 0; i < WarnedInexactCount; i++)
+		if (WarnedInexact[i] == Hash)
+			return 0;
+	if (WarnedInexactCount < INEXACT_REMEMBERED)
+		WarnedInexact[WarnedInexactCount++] = Hash;
+	FOutputDevice* Out = GFeedback ? (FOutputDevice*)GFeedback : (FOutputDevice*)GLog;
+	if (Out)
+		Out->Logf(HN_Warning, TEXT("Skipping '%s': its name is not valid UTF-8 (each byte that does not fit is shown as \\xNN), so it cannot be opened by its name"), *Path);
+	return 0;
+}
+
 void FFileManagerWindows::FindFiles(TArray<FString>& Result, const TCHAR* Pattern, BOOL Files, BOOL Directories)
 {
 	FPlatFindData Data;
@@ -376,7 +410,7 @@ void FFileManagerWindows::FindFiles(TArray<FString>& Result, const TCHAR* Patter
 	do
 	{
 		Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
-		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0)
+		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0 || !IsExactEntry(PatternFolder(Pattern), Data))
 			continue;
 		const BOOL IsFolder = (Data.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
 		if (IsFolder ? Directories : Files)
@@ -394,46 +428,44 @@ BOOL FFileManagerWindows::GetFileInfo(const TCHAR* Path, FFileInfo& Info, BOOL F
 	return 1;
 }
 
-namespace
+// The entries of a search that PlatFindFirst or PlatFindFirstAt began
+// (null when it could not) in the folder Folder (ending in a separator, or
+// empty). Returns 0, or the error.
+DWORD FFileManagerWindows::CollectEntries(void* Find, FPlatFindData& Data, const FString& Folder, TArray<FFolderEntry>& Result)
 {
-	// The entries of a search that PlatFindFirst or PlatFindFirstAt began
-	// (null when it could not). Returns 0, or the error.
-	DWORD CollectEntries(FPlatFind Find, FPlatFindData& Data, TArray<FFolderEntry>& Result)
+	if (!Find)
 	{
-		if (!Find)
-		{
-			// Nothing matching is an empty listing, not a failure.
-			const DWORD Code = PlatGetLastError();
-			return Code == PLAT_ERROR_FILE_NOT_FOUND ? 0 : (Code ? Code : PLAT_ERROR_ACCESS_DENIED);
-		}
-		do
-		{
-			Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
-			if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0)
-				continue;
-			FFolderEntry Entry;
-			Entry.Name = Data.Name;
-			Entry.bFolder = (Data.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
-			Entry.bLink = (Data.Attributes & PLAT_ATTR_REPARSE_POINT) ? 1 : 0;
-			Result.Append(Entry);
-		} while (PlatFindNext(Find, &Data));
-		PlatFindClose(Find);
-		return 0;
+		// Nothing matching is an empty listing, not a failure.
+		const DWORD Code = PlatGetLastError();
+		return Code == PLAT_ERROR_FILE_NOT_FOUND ? 0 : (Code ? Code : PLAT_ERROR_ACCESS_DENIED);
 	}
+	do
+	{
+		Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
+		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0 || !IsExactEntry(Folder, Data))
+			continue;
+		FFolderEntry Entry;
+		Entry.Name = Data.Name;
+		Entry.bFolder = (Data.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
+		Entry.bLink = (Data.Attributes & PLAT_ATTR_REPARSE_POINT) ? 1 : 0;
+		Result.Append(Entry);
+	} while (PlatFindNext(Find, &Data));
+	PlatFindClose(Find);
+	return 0;
 }
 
 DWORD FFileManagerWindows::ListFolder(TArray<FFolderEntry>& Result, const TCHAR* Pattern)
 {
 	FPlatFindData Data;
 	PlatSetLastError(0);
-	return CollectEntries(PlatFindFirst(Pattern, &Data), Data, Result);
+	return CollectEntries(PlatFindFirst(Pattern, &Data), Data, PatternFolder(Pattern), Result);
 }
 
 DWORD FFileManagerWindows::ListFolderIn(TArray<FFolderEntry>& Result, const FOpenFolder& Folder, const TCHAR* Wildcard)
 {
 	FPlatFindData Data;
 	PlatSetLastError(0);
-	return CollectEntries(PlatFindFirstAt(Folder.GetHandle(), Wildcard, &Data), Data, Result);
+	return CollectEntries(PlatFindFirstAt(Folder.GetHandle(), Wildcard, &Data), Data, Folder.GetPath() * TEXT(""), Result);
 }
 
 BOOL FFileManagerWindows::SetDefaultDirectory()
@@ -443,10 +475,16 @@ BOOL FFileManagerWindows::SetDefaultDirectory()
 
 FString FFileManagerWindows::GetDefaultDirectory()
 {
-	TCHAR Buffer[1024];
-	Buffer[0] = 0;
-	if (!PlatGetCurrentDirectory(Buffer, ARRAY_COUNT(Buffer)))
-		Buffer[0] = 0;
-	Buffer[ARRAY_COUNT(Buffer) - 1] = 0;
-	return FString(Buffer);
+	// The buffer grows until the path fits: the folder may be as deep as
+	// the system allows.
+	for (uint32_t Size = 1024; Size <= 65536; Size *= 4)
+	{
+		TArray<TCHAR> Buffer;
+		Buffer.AddDefaulted(Size);
+		if (PlatGetCurrentDirectory(&Buffer(0), Size))
+			return FString(&Buffer(0));
+		if (PlatGetLastError() != PLAT_ERROR_FILENAME_EXCED_RANGE)
+			break;
+	}
+	return FString();
 }

@@ -7,9 +7,13 @@
 #include "FArchive.h"
 
 struct FPlatFileInfo;
+struct FPlatFindData;
 
 // The file manager's view of what the platform layer reports of a file.
 FFileInfo appFileInfoOf(const FPlatFileInfo& Info);
+// Whether the path of Name in Folder is within the system's limit; 0, with
+// error 206, when it is not.
+BOOL appPathFitsIn(const FOpenFolder& Folder, const TCHAR* Name);
 
 class FArchiveFileReader : public FArchive
 {
@@ -84,6 +88,21 @@ public:
 	DWORD MoveIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, BOOL Replace) override;
 	FCopyResult CopyNewIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, const FFileInfo* Expected) override;
 	EContentMatch CompareContentIn(const FOpenFolder& FolderA, const TCHAR* A, const FOpenFolder& FolderB, const TCHAR* B) override;
+
+private:
+	enum { INEXACT_REMEMBERED = 256 };
+	// The paths already warned about by PassOverInexact, as hashes: a
+	// folder is often listed more than once in a run. Fixed, so that the
+	// static manager neither allocates nor frees.
+	QWORD WarnedInexact[INEXACT_REMEMBERED] = {};
+	INT WarnedInexactCount = 0;
+
+	// Whether the entry the platform listed names a file exactly; when it
+	// does not (its name has no exact 16-bit form), it is passed over with a
+	// warning, once per path in a run: opened by the form shown, another
+	// file would be read, or none.
+	BOOL IsExactEntry(const FString& Folder, const FPlatFindData& Data);
+	DWORD CollectEntries(void* Find, FPlatFindData& Data, const FString& Folder, TArray<FFolderEntry>& Result);
 };
 
 extern FFileManagerWindows GFileManagerWindows;
