@@ -446,7 +446,7 @@ void FRestore::ReadInstalled()
 		const FString Extension = i < Extensions.Num() ? Extensions(i) : FString();
 		FWriteFolder& Folder = WriteFolders(WriteFolderOf(GameFolders.FolderFor(Extension)));
 		if (Folder.bOutsideCache)
-			Folder.Listed = Installed.AddFolder(GamePath(Folder.Spelt), Folder.Spelt, PFR_Searched, Extension);
+			Folder.Listed = Installed.AddFolder(GamePath(Folder.Spelt), Folder.Spelt, PFR_Searched, Extension, Folder.Missing.Num() ? nullptr : Folder.Deepest);
 	}
 	for (INT i = 0; i < Options.KnownFolders.Num(); i++)
 		for (INT j = 0; j < Extensions.Num(); j++)
@@ -512,7 +512,8 @@ void FRestore::Place(FRestoreEntry& Entry, const FCacheScan& CacheScan, INT Inde
 	// An extension that a known package gave may go to a folder not met yet.
 	if (WriteFolders(Write).Listed < 0 && WriteFolders(Write).bOutsideCache)
 	{
-		WriteFolders(Write).Listed = Installed.AddFolder(GamePath(WriteFolders(Write).Spelt), WriteFolders(Write).Spelt, PFR_Searched, Entry.Extension);
+		FWriteFolder& Unmet = WriteFolders(Write);
+		Unmet.Listed = Installed.AddFolder(GamePath(Unmet.Spelt), Unmet.Spelt, PFR_Searched, Entry.Extension, Unmet.Missing.Num() ? nullptr : Unmet.Deepest);
 		Installed.Read();
 	}
 	FWriteFolder& Folder = WriteFolders(Write);

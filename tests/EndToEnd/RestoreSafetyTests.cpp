@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CacheFixtures.h"
+#include "FolderSwap.h"
 #include "TestEnvironment.h"
 #include "ToolRun.h"
 
@@ -412,6 +413,79 @@ TEST_F(RestoreSafetyTest, TwoRestoresAtOnceIntoOneGame)
 		}
 		EXPECT_EQ(Copied, Files) << "round " << Round;
 	}
+}
+
+// The folder the copies go to swapped for a link into the cache, over and
+// over, while the files are copied: the folder was opened once, so nothing
+// enters the cache; a copy that meets the folder under another name fails
+// with its reason, every "copied" line names a file that is in the game,
+// and the exit code says whether any failed. A run that meets the link
+// when it opens the folder is refused before it copies anything.
+TEST_F(RestoreSafetyTest, AGameFolderSwappedForALinkIntoTheCacheLetsNothingIn)
+{
+	std::string Reason;
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Windows holds the folders a run works in, which the host's rename under Wine does not know";
+	if (!FFolderSwap::Supported(Reason))
+		GTEST_SKIP() << Reason;
+	const int Files = 600, Rounds = 3;
+	std::vector<std::pair<std::string, std::string>> Ini;
+	std::map<std::string, std::string> Content; // name in the game -> the cache file's bytes
+	for (int i = 0; i < Files; i++)
+	{
+		char Lead[16];
+		std::snprintf(Lead, sizeof(Lead), "%04d", i);
+		const std::string Name = "Tex" + std::to_string(i) + ".utx";
+		Put("cache/" + CacheName(Lead), MakeObjectPackage("Engine", "Texture", {"Tex" + std::to_string(i)}, 69, 1000 + i));
+		Ini.push_back({CacheKey(Lead), Name});
+		Content[Name] = ReadText(Cache + "/" + CacheName(Lead));
+	}
+	WriteCacheIni(Cache, Ini);
+	int Failed = 0, Refused = 0;
+	for (int Round = 0; Round < Rounds; Round++)
+	{
+		SCOPED_TRACE("round " + std::to_string(Round));
+		fs::remove_all(Game);
+		fs::create_directories(Game + "/Textures");
+		Link("../cache", "game/Textureslink");
+		const FHashes Before = HashTree(Work.Path());
+		FToolRun Run;
+		{
+			FFolderSwap Swap(Game + "/Textures", Game + "/Textureslink", 20);
+			Run = Restore("cache game");
+		}
+		// Outside the game nothing changed, the cache least of all.
+		FHashes After = HashTree(Work.Path());
+		for (FHashes* Tree : {(FHashes*)&Before, &After})
+			for (auto Entry = Tree->begin(); Entry != Tree->end();)
+				Entry = Entry->first.rfind("game/", 0) == 0 ? Tree->erase(Entry) : std::next(Entry);
+		EXPECT_EQ(TreeChanges(Before, After), "");
+		if (Run.ExitCode == 2)
+		{
+			EXPECT_NE(Run.Stderr.find("ERROR: the game folder " + ToolPath("game/Textures") + " lies in the cache folder cache"), std::string::npos) << Run.Stderr;
+			EXPECT_EQ(FolderTree(Game + "/Textures").size(), 0u);
+			Refused++;
+			continue;
+		}
+		int Copied = 0, CopyFailed = 0;
+		std::istringstream Lines(Run.Stdout);
+		for (std::string Line; std::getline(Lines, Line);)
+		{
+			const size_t Arrow = Line.find(" -> " + ToolPath("Textures/"));
+			if (Line.rfind("copied: ", 0) == 0 && Arrow != std::string::npos)
+			{
+				const std::string Name = Line.substr(Arrow + 4 + 9, Line.find(" [") - Arrow - 4 - 9);
+				EXPECT_EQ(ReadText(Game + "/Textures/" + Name), Content[Name]) << Line;
+				Copied++;
+			}
+			CopyFailed += Line.rfind("copy failed: ", 0) == 0 && Line.find(ToolPath("game/Textures") + " could not be written: ") != std::string::npos;
+		}
+		EXPECT_EQ(Copied + CopyFailed, Files) << Run.Stdout;
+		EXPECT_EQ(FolderTree(Game + "/Textures").size(), (size_t)Copied) << "only the copies said, and no temporary file";
+		EXPECT_EQ(Run.ExitCode, CopyFailed ? 1 : 0) << Run.Stderr;
+		Failed += CopyFailed;
+	}
+	std::cout << "[          ] " << Failed << " copies failed, " << Refused << " runs refused\n";
 }
 
 // Names that are no plain file name, from cache.ini in UTF-16, are refused
