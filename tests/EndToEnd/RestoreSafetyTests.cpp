@@ -183,7 +183,12 @@ namespace
 		// Whether the user Restore runs as can read Path.
 		bool UserCanRead(const std::string& Path) const
 		{
-			return Shell((Setpriv.empty() ? "" : "setpriv " + Setpriv) + "cat " + ShellQuote(Path) + " >/dev/null 2>&1");
+			return Shell(UserPrefix() + "cat " + ShellQuote(Path) + " >/dev/null 2>&1");
+		}
+		// Shell text that runs the command after it as the user Restore runs as.
+		std::string UserPrefix() const
+		{
+			return Setpriv.empty() ? "" : "setpriv " + Setpriv;
 		}
 
 	private:
@@ -486,6 +491,38 @@ TEST_F(RestoreSafetyTest, AGameFolderSwappedForALinkIntoTheCacheLetsNothingIn)
 		Failed += CopyFailed;
 	}
 	std::cout << "[          ] " << Failed << " copies failed, " << Refused << " runs refused\n";
+}
+
+// A game folder far below a folder of the cache that the user may not
+// list: the cache's folders gathered by listing miss it, but climbing from
+// the game folder through each folder above it meets the cache, however
+// deep. What cannot be told counts as inside; the run is refused and
+// nothing is written.
+TEST_F(RestoreSafetyTest, AGameFolderDeepBelowAnUnlistableCacheFolderIsRefused)
+{
+	PutNamedTexture("20", "Tex");
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	std::string Deep = "cache/locked";
+	for (int Level = 0; Level < 300; Level++)
+		Deep += "/d";
+	Deep += "/game";
+	fs::create_directories(Work / Deep);
+	std::string Reason;
+	if (!AsUnprivilegedUser(Reason))
+		GTEST_SKIP() << Reason;
+	fs::permissions(Cache + "/locked", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+	if (Shell((UserPrefix() + "ls " + ShellQuote(Cache + "/locked")) + " >/dev/null 2>&1"))
+	{
+		fs::permissions(Cache + "/locked", fs::perms::owner_all);
+		GTEST_SKIP() << "SKIPPED: the folder stays listable for the user running the program";
+	}
+	const FHashes Before = HashTree(Work.Path());
+	const FToolRun Run = Restore("cache " + Deep);
+	const FHashes After = HashTree(Work.Path());
+	fs::permissions(Cache + "/locked", fs::perms::owner_all);
+	EXPECT_EQ(Run.ExitCode, 2) << Run.Stdout << Run.Stderr;
+	EXPECT_NE(Run.Stderr.find("ERROR: the game folder " + ToolPath(Deep) + " lies in the cache folder cache, which is only read"), std::string::npos) << Run.Stderr;
+	EXPECT_EQ(TreeChanges(Before, After), "");
 }
 
 // Names that are no plain file name, from cache.ini in UTF-16, are refused
