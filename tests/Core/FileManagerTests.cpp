@@ -158,9 +158,14 @@ TEST_F(FileManagerTest, MakeDirectoryTree)
 	EXPECT_FALSE(Files.MakeDirectory(Widen(Missing + "\\b").c_str(), 1));
 	EXPECT_FALSE(fs::exists(Missing));
 
-	// Longer than the prefix buffer: refused, nothing made.
-	const std::string Long = Folder / std::string(300, 'x');
-	EXPECT_FALSE(Files.MakeDirectory(Backslashed(Long).c_str(), 1));
+#ifndef _WIN32
+	// Near the system's limit of a path, through folders of 250 characters.
+	std::string Deep = Folder.Path();
+	while (Deep.size() < 3800)
+		Deep += "/" + std::string(250, 'x');
+	EXPECT_TRUE(Files.MakeDirectory(Widen(Deep).c_str(), 1));
+	EXPECT_TRUE(fs::is_directory(Deep));
+#endif
 	EXPECT_EQ(ThrownMessage([&] { GFileManagerWindows.FFileManagerGeneric::MakeDirectory(Path("c").c_str(), 0); }),
 		"Assertion failed: Tree [Core/Inc/FFileManagerGeneric line=110]");
 }

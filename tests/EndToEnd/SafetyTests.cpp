@@ -415,16 +415,16 @@ TEST_F(SafetyTest, AnUnreadableCacheFileSaysWhy)
 	EXPECT_TRUE(IsFile("cache/utx/" + CacheName("10")));
 }
 
-// A path that the argument buffer cannot hold is refused: cut, it would
-// name the cache's parent here.
+// A path longer than the system takes is refused: cut, it would name the
+// cache's parent here.
 TEST_F(SafetyTest, AnOverLongFolderPathIsRefused)
 {
 	Put("cache/Top.uxx", Texture("Top"));
 	Put("cache/sub/Inner.uxx", Texture("Inner"));
-	const std::string Path = "../cache/sub/.." + std::string(1100, '/') + "sub";
+	const std::string Path = "../cache/sub/.." + std::string(ToolMaxPath() - 17, '/') + "sub";
 	const FToolRun Run = Sort("cache", ShellQuote(Path));
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
-	const std::string Error = "ERROR: The folder path is too long (" + std::to_string(Path.size()) + " characters, at most 1023): nothing was sorted";
+	const std::string Error = "ERROR: The folder path is too long (" + std::to_string(Path.size()) + " characters, at most " + std::to_string(ToolMaxPath()) + "): nothing was sorted";
 	EXPECT_NE(Run.Stdout.find(Error + "\n"), std::string::npos) << Run.Stdout;
 	EXPECT_TRUE(Logged("Log: " + Error));
 	EXPECT_TRUE(Has("cache/Top.uxx") && Has("cache/sub/Inner.uxx"));
