@@ -536,3 +536,21 @@ TEST(FileManagerWindows, DefaultDirectoryIsTheCurrentFolder)
 {
 	EXPECT_EQ(Narrow(GFileManagerWindows.GetDefaultDirectory()), fs::current_path().string());
 }
+
+#ifndef _WIN32
+// Also a current folder deeper than any fixed buffer, up to the system's
+// limit: it was once cut to nothing past 1023 characters.
+TEST(FileManagerWindows, DefaultDirectoryOfAnyDepth)
+{
+	FTempFolder Folder;
+	std::string Deep = Folder.Path();
+	while (Deep.size() < 4000)
+		Deep += "/" + std::string(std::min<size_t>(250, 4000 - Deep.size() - 1), 'd');
+	fs::create_directories(Deep);
+	const fs::path Saved = fs::current_path();
+	fs::current_path(Deep);
+	const std::string Found = Narrow(GFileManagerWindows.GetDefaultDirectory());
+	fs::current_path(Saved);
+	EXPECT_EQ(Found, Deep);
+}
+#endif
