@@ -171,7 +171,7 @@ namespace
 		{ PCK_Read, 3, 3, DEVICE, 0, "40", true, "unreadable: 40", THE_FAULT },
 		// The packages the game has: a folder it searches listed, a map's
 		// summary read. What cannot be read there is passed over.
-		{ PCK_FindFirst, 11, 11, LOCKED, 0, "", true, "Warning: the folder", THE_FAULT },
+		{ PCK_FindFirstAt, 3, 3, LOCKED, 0, "", true, "Warning: the folder", THE_FAULT },
 		{ PCK_OpenRead, 4, 4, LOCKED, 0, "", true, "Passed over", 0 },
 		{ PCK_Read, 4, 4, DEVICE, 0, "", true, "Passed over", 0 },
 		// Each copy: its folder made (a failure names it with its cause),
