@@ -64,6 +64,12 @@ int64_t PlatSeekEnd(FPlatFile File);
 int64_t PlatFileSize(FPlatFile File);
 // Has the system write the file's data to the disk. 0 on failure.
 int PlatFlushFile(FPlatFile File);
+// Starts writing Length bytes of the file's data from Offset to the disk
+// and waits until what lies before Offset is written. Called for every few
+// megabytes of a long write, it keeps the final PlatFlushFile short.
+// Where the system cannot start a range, all the file's data is written
+// now. 0 on failure.
+int PlatWriteBack(FPlatFile File, int64_t Offset, int64_t Length);
 // Gives To the last-write time of From. 0 on failure.
 int PlatCopyFileTime(FPlatFile From, FPlatFile To);
 // Closes the file. 0 on failure.
@@ -71,13 +77,15 @@ int PlatClose(FPlatFile File);
 
 // What the system knows of a file or folder: its identity (two paths or
 // handles name the same file exactly when Volume and FileId agree), its
-// size and last-write time, and its kind.
+// size, last-write and change times, its names, and its kind.
 struct FPlatFileInfo
 {
 	uint64_t Volume;     // device (POSIX) or volume serial number (Windows)
 	uint64_t FileId;     // inode (POSIX) or file index (Windows)
 	int64_t Size;        // bytes; 0 for a folder
 	int64_t WriteTime;   // last-write time in the system's units
+	int64_t ChangeTime;  // last change of content or metadata (POSIX ctime); WriteTime where the system has none
+	uint32_t Links;      // names the file has (hard links); 1 where the system cannot say
 	uint32_t Attributes; // PLAT_ATTR_*; PLAT_ATTR_REPARSE_POINT for a link itself
 	int Regular;         // 1 for a plain file: no folder, link, device, pipe or socket
 };
@@ -319,6 +327,7 @@ struct FPlatFileCalls
 	int64_t (*SeekEnd)(FPlatFile File);
 	int64_t (*FileSize)(FPlatFile File);
 	int (*FlushFile)(FPlatFile File);
+	int (*WriteBack)(FPlatFile File, int64_t Offset, int64_t Length);
 	int (*CopyFileTime)(FPlatFile From, FPlatFile To);
 	int (*Close)(FPlatFile File);
 	int (*GetFileInfo)(FPlatFile File, FPlatFileInfo* Info);

@@ -13,6 +13,7 @@ namespace
 		PlatRealSeekEnd,
 		PlatRealFileSize,
 		PlatRealFlushFile,
+		PlatRealWriteBack,
 		PlatRealCopyFileTime,
 		PlatRealClose,
 		PlatRealGetFileInfo,
@@ -47,6 +48,7 @@ int PlatSeek(FPlatFile File, int32_t Pos) { return GPlatFileCalls.Seek(File, Pos
 int64_t PlatSeekEnd(FPlatFile File) { return GPlatFileCalls.SeekEnd(File); }
 int64_t PlatFileSize(FPlatFile File) { return GPlatFileCalls.FileSize(File); }
 int PlatFlushFile(FPlatFile File) { return GPlatFileCalls.FlushFile(File); }
+int PlatWriteBack(FPlatFile File, int64_t Offset, int64_t Length) { return GPlatFileCalls.WriteBack(File, Offset, Length); }
 int PlatCopyFileTime(FPlatFile From, FPlatFile To) { return GPlatFileCalls.CopyFileTime(From, To); }
 int PlatClose(FPlatFile File) { return GPlatFileCalls.Close(File); }
 int PlatGetFileInfo(FPlatFile File, FPlatFileInfo* Info) { return GPlatFileCalls.GetFileInfo(File, Info); }

@@ -74,6 +74,7 @@ int PlatRealSeek(FPlatFile File, int32_t Pos);
 int64_t PlatRealSeekEnd(FPlatFile File);
 int64_t PlatRealFileSize(FPlatFile File);
 int PlatRealFlushFile(FPlatFile File);
+int PlatRealWriteBack(FPlatFile File, int64_t Offset, int64_t Length);
 int PlatRealCopyFileTime(FPlatFile From, FPlatFile To);
 int PlatRealClose(FPlatFile File);
 int PlatRealGetFileInfo(FPlatFile File, FPlatFileInfo* Info);

@@ -473,7 +473,7 @@ void FRestore::Place(FRestoreEntry& Entry)
 	}
 	// What would be compared or copied must be the file that was read.
 	FFileInfo Now;
-	if (!GFileManager->GetFileInfo(*Source, Now, 0) || !Now.bRegular || !Now.IsUnchanged(Entry.SourceInfo))
+	if (!GFileManager->GetFileInfo(*Source, Now, 0) || !Now.bRegular || !Now.IsUntouched(Entry.SourceInfo))
 	{
 		Entry.Outcome = RO_SourceChanged;
 		return;
@@ -552,9 +552,11 @@ void FRestore::Copy(FRestoreEntry& Entry, const FString& Folder, const FString& 
 		Entry.Detail = TEXT("appeared while copying");
 		return;
 	}
-	if (Result.Result == CR_SourceChanged)
+	if (Result.Result == CR_SourceChanged || Result.Result == CR_ChangedWhileCopied)
 	{
 		Entry.Outcome = RO_SourceChanged;
+		if (Result.Result == CR_ChangedWhileCopied)
+			Entry.Detail = TEXT("changed while it was copied");
 		return;
 	}
 	Entry.Outcome = RO_CopyFailed;
