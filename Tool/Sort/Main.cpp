@@ -93,8 +93,8 @@ BOOL LogFileIsOpen()
 {
 	if (!GLogFile.OpenError)
 		return 1;
-	if (GLogFile.OpenRefusedLink)
-		GFeedback->Logf(TEXT("ERROR: The log file %s in the current folder is a link, which is not followed: nothing was sorted"), LOG_FILE_NAME);
+	if (GLogFile.OpenRefusal)
+		GFeedback->Logf(TEXT("ERROR: The log file %s in the current folder %s: nothing was sorted"), LOG_FILE_NAME, GLogFile.OpenRefusal);
 	else
 		GFeedback->Logf(TEXT("ERROR: The log file %s cannot be written in the current folder: %s (%d): nothing was sorted"), LOG_FILE_NAME,
 			appSystemErrorText(GLogFile.OpenError), (INT)GLogFile.OpenError);
