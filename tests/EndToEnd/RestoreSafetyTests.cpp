@@ -488,7 +488,9 @@ TEST_F(RestoreSafetyTest, AnUnreadableCacheIniStopsTheRun)
 
 // An ending request is acted on within a second, in a copy of a large
 // file too: the copy stops between chunks and removes its temporary file,
-// nothing is left under the real name, and an earlier report stays.
+// nothing is left under the real name, and an earlier report stays. (The
+// copy's last flush is kept short by writing the copy back to the disk as it
+// goes: FileManagerCopyTest.ALargeCopyIsWrittenBackAsItGoes.)
 TEST_F(RestoreSafetyTest, AnEndingRequestStopsACopyWithinASecond)
 {
 	if (UnderWine())
@@ -523,6 +525,47 @@ TEST_F(RestoreSafetyTest, AnEndingRequestStopsACopyWithinASecond)
 	if (Changes == "added: game/Textures\n")
 		Changes.clear();
 	EXPECT_EQ(Changes, "");
+}
+
+// An ending request while a large earlier report is checked (before the run
+// starts) is acted on within a second; the report stays as it was.
+TEST_F(RestoreSafetyTest, AnEndingRequestWhileALargeEarlierReportIsChecked)
+{
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Wine ends the process at once on SIGTERM; Windows has no such signal";
+	{
+		std::ofstream Report(Work / "report.json", std::ios::binary);
+		Report << "{\"program\": \"vellimor-restore\", \"totals\": {}, \"files\": [";
+		const std::string Entry = "{\"path\": \"0123456789ABCDEF0123456789ABCDEF.uxx\", \"outcome\": \"copied\", \"detail\": null}";
+		std::string Block;
+		for (int i = 0; i < 4096; i++)
+			Block += Entry + ",\n";
+		// About 200 MB.
+		for (int i = 0; i < 600; i++)
+			Report << Block;
+		Report << Entry << "]}\n";
+	}
+	WritePackage(Cache + "/" + CacheName("10"), MakeObjectPackage("Engine", "Texture", {"Wall"}));
+	const FHashes Before = HashTree(Work.Path());
+	const std::string Script = "cd " + ShellQuote(Work.Path()) + " || exit 99\n"
+		"env --default-signal " + ShellQuote(RestoreBinary()) + " --json report.json cache game >out 2>&1 &\n"
+		"PID=$!\n"
+		"for i in $(seq 4000); do ls -l /proc/$PID/fd 2>/dev/null | grep -q 'report\\.json$' && break; sleep 0.002; done\n"
+		"sleep 0.1\nSTART=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
+		"echo \"$CODE $(( (END - START) / 1000000 ))\" >result\n";
+	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
+	std::istringstream Result(ReadText(Work / "result"));
+	int Code = -1, Milliseconds = -1;
+	Result >> Code >> Milliseconds;
+	fs::remove(Work / "result");
+	const std::string Out = ReadText(Work / "out");
+	fs::remove(Work / "out");
+	if (Out.find("Found ") != std::string::npos)
+		GTEST_SKIP() << "SKIPPED: the report was checked before the request came";
+	EXPECT_EQ(Code, 128 + 15) << Out;
+	EXPECT_LT(Milliseconds, 1000) << Out;
+	EXPECT_NE(Out.find("Stopped on request"), std::string::npos) << Out;
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "");
 }
 
 // An ending request (and Ctrl+C) while the cache is read or cross-checked
