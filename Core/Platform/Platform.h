@@ -39,7 +39,8 @@ typedef void* FPlatFile; // null: no file
 typedef void* FPlatFind; // null: no search
 
 // ---------------------------------------------------------------------------
-// Files.
+// What the calls on files, folders and searches (PlatformCalls.inc, at the
+// end) take and give.
 
 enum EPlatCreate : uint32_t
 {
@@ -47,33 +48,6 @@ enum EPlatCreate : uint32_t
 	PLAT_CREATE_NEW = 1,    // create, failing with 80 when the file exists
 	PLAT_OPEN_ALWAYS = 2,   // open, creating the file when missing
 };
-
-// Opens an existing file for reading; other readers are allowed.
-FPlatFile PlatOpenRead(const char16_t* Path);
-// Opens a file for writing. AllowRead lets other processes read it meanwhile.
-FPlatFile PlatOpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRead);
-// Reads up to Count bytes; *Done gets the count read. 0 on failure.
-int PlatRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done);
-// Writes Count bytes; *Done gets the count written. 0 on failure.
-int PlatWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done);
-// Moves the file pointer to Pos from the start. 0 on failure.
-int PlatSeek(FPlatFile File, int32_t Pos);
-// Moves the file pointer to the end; returns the new offset, -1 on failure.
-int64_t PlatSeekEnd(FPlatFile File);
-// Size of an open file in bytes, -1 on failure.
-int64_t PlatFileSize(FPlatFile File);
-// Has the system write the file's data to the disk. 0 on failure.
-int PlatFlushFile(FPlatFile File);
-// Starts writing Length bytes of the file's data from Offset to the disk
-// and waits until what lies before Offset is written. Called for every few
-// megabytes of a long write, it keeps the final PlatFlushFile short.
-// Where the system cannot start a range, all the file's data is written
-// now. 0 on failure.
-int PlatWriteBack(FPlatFile File, int64_t Offset, int64_t Length);
-// Gives To the last-write time of From. 0 on failure.
-int PlatCopyFileTime(FPlatFile From, FPlatFile To);
-// Closes the file. 0 on failure.
-int PlatClose(FPlatFile File);
 
 // What the system knows of a file or folder: its identity (two paths or
 // handles name the same file exactly when Volume and FileId agree), its
@@ -89,15 +63,6 @@ struct FPlatFileInfo
 	uint32_t Attributes; // PLAT_ATTR_*; PLAT_ATTR_REPARSE_POINT for a link itself
 	int Regular;         // 1 for a plain file: no folder, link, device, pipe or socket
 };
-// Info for an open file. 0 on failure.
-int PlatGetFileInfo(FPlatFile File, FPlatFileInfo* Info);
-// Info for Path. With FollowLinks 0 a link (a symbolic link or another
-// reparse point) is described itself, as a non-regular file with
-// PLAT_ATTR_REPARSE_POINT; otherwise what it leads to. 0 on failure.
-int PlatGetPathInfo(const char16_t* Path, int FollowLinks, FPlatFileInfo* Info);
-
-// ---------------------------------------------------------------------------
-// Paths. Both '\' and '/' separate components everywhere.
 
 enum : uint32_t
 {
@@ -108,57 +73,52 @@ enum : uint32_t
 	PLAT_ATTR_INVALID = 0xFFFFFFFF,
 };
 
-// The attributes of Path itself, as Windows gives them: a link is
-// PLAT_ATTR_REPARSE_POINT (with PLAT_ATTR_DIRECTORY when it leads to a
-// folder), not the attributes of what it leads to. PLAT_ATTR_INVALID on
-// failure.
-uint32_t PlatGetAttributes(const char16_t* Path);
-int PlatSetAttributesNormal(const char16_t* Path); // clears read-only
-int PlatDeleteFile(const char16_t* Path);
-// Moves a file in one step without ever replacing Dest: 183 when Dest
-// exists (file or folder), 17 when Dest lies on another volume.
-int PlatMoveFile(const char16_t* Src, const char16_t* Dest);
-// Moves a file onto an existing file Dest in one step, replacing it; 5 when
-// Dest is read-only or a folder, 17 when it lies on another volume.
-int PlatReplaceFile(const char16_t* Src, const char16_t* Dest);
-// Copies a file; with FailIfExists an existing Dest fails with 80.
-int PlatCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists);
-int PlatCreateDirectory(const char16_t* Path);  // 183 when it exists
-int PlatRemoveDirectory(const char16_t* Path);  // must be empty
-int PlatSetCurrentDirectory(const char16_t* Path);
-// Writes the current folder into Buffer (Size characters with the NUL).
-// Returns the length, 0 on failure.
-uint32_t PlatGetCurrentDirectory(char16_t* Buffer, uint32_t Size);
-
-// ---------------------------------------------------------------------------
-// Find first / next over a wildcard pattern ('*' and '?', matched without
-// regard to case). Entries come back sorted case-insensitively; "." and
-// "..", and names that hold a backslash (possible on POSIX only), are
-// never returned.
-
+// An entry of a search.
 struct FPlatFindData
 {
 	char16_t Name[260]; // bare name, NUL-terminated
 	uint32_t Attributes; // PLAT_ATTR_* of the entry itself, as PlatGetAttributes
+	// 1 when the system's name has no exact 16-bit form (on POSIX, bytes
+	// that are not UTF-8; on Windows, characters the ANSI code page lacks):
+	// Name then only shows it for a message, odd bytes as "\xNN", and
+	// names no file. Such an entry matches a pattern by that shown form.
+	int Inexact;
 };
 
-FPlatFind PlatFindFirst(const char16_t* Pattern, FPlatFindData* Data); // null when nothing matches
-int PlatFindNext(FPlatFind Find, FPlatFindData* Data); // 0 at the end
-void PlatFindClose(FPlatFind Find);
-
 // ---------------------------------------------------------------------------
-// Errors.
+// Errors. Each thread keeps the last failure twice: as its Win32 number,
+// which the framework decides by, and as the system's own error (errno on
+// POSIX; the same Win32 number on Windows), whose text a person reads.
+
+struct FPlatError
+{
+	uint32_t Code;  // Win32 number
+	int32_t System; // errno on POSIX, the Win32 number on Windows; 0 when none
+};
 
 uint32_t PlatGetLastError();
+// Sets the Win32 number, and the system's error that goes with it
+// (PlatSystemErrorFor).
 void PlatSetLastError(uint32_t Code);
-// The system's message for Code, cut at the first CR or LF, into Buffer
+FPlatError PlatGetLastErrorPair();
+void PlatSetLastErrorPair(FPlatError Error);
+// The system's error that a Win32 number stands for (on POSIX: 5 EACCES,
+// 19 EROFS, 112 ENOSPC, ...; on Windows the number itself); 0 when none.
+int32_t PlatSystemErrorFor(uint32_t Code);
+// The Win32 message for Code, cut at the first CR or LF, into Buffer
 // (Size characters with the NUL). Empty when the system has none.
 void PlatErrorText(uint32_t Code, char16_t* Buffer, uint32_t Size);
+// The system's own text for Error, as a person on this system reads it:
+// strerror on POSIX (the Win32 text when Error has no system error), the
+// Win32 message on Windows.
+void PlatSystemErrorText(FPlatError Error, char16_t* Buffer, uint32_t Size);
 
 // ---------------------------------------------------------------------------
 // 8-bit text through the ANSI code page (UTF-8 on POSIX). Both write at
 // most Size units including the NUL and always terminate. Characters the
-// code page lacks become its default character.
+// code page lacks become its default character; on POSIX each byte that is
+// not UTF-8 becomes the lone surrogate U+DC00 + byte instead, which no
+// path call takes (error 123) where '?' would name another file.
 
 void PlatAnsiToWide(const char* Text, char16_t* Buffer, uint32_t Size);
 void PlatWideToAnsi(const char16_t* Text, char* Buffer, uint32_t Size);
@@ -215,13 +175,6 @@ enum EPlatStream : uint32_t
 	PLAT_STANDARD_ERROR = 1,
 };
 
-// Writes text to standard output (UTF-8 on POSIX, the console on Windows).
-void PlatConsoleWrite(const char16_t* Text);
-// The same on standard error, after what standard output still buffers,
-// so that both keep their order when they go to one file.
-void PlatErrorConsoleWrite(const char16_t* Text);
-// Pushes out what standard output buffers (standard error buffers nothing).
-void PlatConsoleFlush();
 // Whether Stream is a terminal (on Windows a console) rather than a file,
 // a pipe or nothing.
 int PlatIsTerminal(EPlatStream Stream);
@@ -312,37 +265,25 @@ void PlatAlignedFree(void* Ptr);
 int PlatHeapCheck();
 
 // ---------------------------------------------------------------------------
-// The calls on files, folders and searches above go through this table
-// (SharedFileCalls.cpp), so that a test can make any of them fail on
-// purpose and see what the framework does then. It holds the back end's
-// own calls unless a test has put others in; PlatRealFileCalls gives those.
+// The calls on files, folders, searches and the console, each described in
+// PlatformCalls.inc, go through this table (SharedFileCalls.cpp), so that a
+// test can make any of them fail on purpose and see what the framework
+// does then. It holds the back end's own calls unless a test has put
+// others in; PlatRealFileCalls gives those.
+
+enum EPlatFailForm
+{
+	PLAT_FAILS_BEFORE, // a failed call has done nothing
+	PLAT_FAILS_AFTER,  // a failed call has done its work all the same (a close)
+};
+
+#define PLAT_CALL(Return, Name, Parameters, Arguments, Failed, Form) Return Plat##Name Parameters;
+#include "PlatformCalls.inc"
 
 struct FPlatFileCalls
 {
-	FPlatFile (*OpenRead)(const char16_t* Path);
-	FPlatFile (*OpenWrite)(const char16_t* Path, EPlatCreate Mode, int AllowRead);
-	int (*Read)(FPlatFile File, void* Data, int32_t Count, int32_t* Done);
-	int (*Write)(FPlatFile File, const void* Data, int32_t Count, int32_t* Done);
-	int (*Seek)(FPlatFile File, int32_t Pos);
-	int64_t (*SeekEnd)(FPlatFile File);
-	int64_t (*FileSize)(FPlatFile File);
-	int (*FlushFile)(FPlatFile File);
-	int (*WriteBack)(FPlatFile File, int64_t Offset, int64_t Length);
-	int (*CopyFileTime)(FPlatFile From, FPlatFile To);
-	int (*Close)(FPlatFile File);
-	int (*GetFileInfo)(FPlatFile File, FPlatFileInfo* Info);
-	int (*GetPathInfo)(const char16_t* Path, int FollowLinks, FPlatFileInfo* Info);
-	uint32_t (*GetAttributes)(const char16_t* Path);
-	int (*SetAttributesNormal)(const char16_t* Path);
-	int (*DeleteFile)(const char16_t* Path);
-	int (*MoveFile)(const char16_t* Src, const char16_t* Dest);
-	int (*ReplaceFile)(const char16_t* Src, const char16_t* Dest);
-	int (*CopyFile)(const char16_t* Src, const char16_t* Dest, int FailIfExists);
-	int (*CreateDirectory)(const char16_t* Path);
-	int (*RemoveDirectory)(const char16_t* Path);
-	FPlatFind (*FindFirst)(const char16_t* Pattern, FPlatFindData* Data);
-	int (*FindNext)(FPlatFind Find, FPlatFindData* Data);
-	void (*FindClose)(FPlatFind Find);
+#define PLAT_CALL(Return, Name, Parameters, Arguments, Failed, Form) Return(*Name) Parameters;
+#include "PlatformCalls.inc"
 };
 
 extern FPlatFileCalls GPlatFileCalls;

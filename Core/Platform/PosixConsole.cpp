@@ -2,6 +2,7 @@
 // title and the debugger hooks on POSIX.
 #include "PosixInternal.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,35 +12,50 @@
 
 namespace
 {
-	// Writes Text as UTF-8 to Stream.
-	void WriteUtf8(FILE* Stream, const char16_t* Text, bool ControlsAsBlanks)
+	// Writes Text as UTF-8 to Stream; false, with the last error set, when
+	// the stream could not take it.
+	bool WriteUtf8(FILE* Stream, const char16_t* Text, bool ControlsAsBlanks)
 	{
 		const FPlatUtf8Text Utf8(Text);
 		char* Bytes = Utf8.Get();
 		if (!Bytes)
-			return;
+			return Text == nullptr || PosixFail(PLAT_ERROR_NOT_ENOUGH_MEMORY);
 		if (ControlsAsBlanks)
 			for (size_t i = 0; i < Utf8.Bytes(); i++)
 				if (static_cast<unsigned char>(Bytes[i]) < 0x20 || Bytes[i] == 0x7F)
 					Bytes[i] = ' ';
-		fwrite(Bytes, 1, Utf8.Bytes(), Stream);
+		errno = 0;
+		if (fwrite(Bytes, 1, Utf8.Bytes(), Stream) != Utf8.Bytes())
+			return PosixFailErrno(errno ? errno : EIO, nullptr);
+		return true;
+	}
+
+	// Pushes out Stream's buffer; false, with the last error set, when it
+	// or anything written to it before could not be written.
+	bool Flush(FILE* Stream)
+	{
+		errno = 0;
+		if (fflush(Stream) != 0 || ferror(Stream))
+			return PosixFailErrno(errno ? errno : EIO, nullptr);
+		return true;
 	}
 }
 
-void PlatConsoleWrite(const char16_t* Text)
+int PlatRealConsoleWrite(const char16_t* Text)
 {
-	WriteUtf8(stdout, Text, false);
+	return WriteUtf8(stdout, Text, false) ? 1 : 0;
 }
 
-void PlatErrorConsoleWrite(const char16_t* Text)
+int PlatRealErrorConsoleWrite(const char16_t* Text)
 {
+	// A failure of standard output shows at PlatConsoleFlush.
 	fflush(stdout);
-	WriteUtf8(stderr, Text, false);
+	return WriteUtf8(stderr, Text, false) && Flush(stderr) ? 1 : 0;
 }
 
-void PlatConsoleFlush()
+int PlatRealConsoleFlush()
 {
-	fflush(stdout);
+	return Flush(stdout) ? 1 : 0;
 }
 
 int PlatIsTerminal(EPlatStream Stream)

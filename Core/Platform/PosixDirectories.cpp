@@ -43,7 +43,7 @@ int PlatRealRemoveDirectory(const char16_t* Path)
 	}
 }
 
-int PlatSetCurrentDirectory(const char16_t* Path)
+int PlatRealSetCurrentDirectory(const char16_t* Path)
 {
 	const FPosixPath Native(Path);
 	if (!Native.Ok())
@@ -53,7 +53,7 @@ int PlatSetCurrentDirectory(const char16_t* Path)
 	return 1;
 }
 
-uint32_t PlatGetCurrentDirectory(char16_t* Buffer, uint32_t Size)
+uint32_t PlatRealGetCurrentDirectory(char16_t* Buffer, uint32_t Size)
 {
 	if (!Buffer || Size == 0)
 		return PosixFail(PLAT_ERROR_INVALID_PARAMETER);

@@ -11,6 +11,42 @@
 namespace
 {
 	thread_local uint32_t GPosixLastError = PLAT_ERROR_SUCCESS;
+	thread_local int32_t GPosixLastErrno = 0;
+
+	// The errno value that stands for each Win32 number, where one does.
+	struct FErrnoFor
+	{
+		uint32_t Code;
+		int Errno;
+	};
+
+	const FErrnoFor GErrnoFor[] = {
+		{ PLAT_ERROR_FILE_NOT_FOUND, ENOENT },
+		{ PLAT_ERROR_PATH_NOT_FOUND, ENOENT },
+		{ POSIX_ERROR_TOO_MANY_OPEN_FILES, EMFILE },
+		{ PLAT_ERROR_ACCESS_DENIED, EACCES },
+		{ PLAT_ERROR_INVALID_HANDLE, EBADF },
+		{ PLAT_ERROR_NOT_ENOUGH_MEMORY, ENOMEM },
+		{ PLAT_ERROR_NOT_SAME_DEVICE, EXDEV },
+		{ PLAT_ERROR_WRITE_PROTECT, EROFS },
+		{ PLAT_ERROR_SHARING_VIOLATION, EBUSY },
+		{ POSIX_ERROR_NOT_SUPPORTED, ENOTSUP },
+		{ PLAT_ERROR_FILE_EXISTS, EEXIST },
+		{ PLAT_ERROR_INVALID_PARAMETER, EINVAL },
+		{ PLAT_ERROR_DISK_FULL, ENOSPC },
+		{ PLAT_ERROR_INVALID_NAME, EINVAL },
+		{ PLAT_ERROR_DIR_NOT_EMPTY, ENOTEMPTY },
+		{ PLAT_ERROR_ALREADY_EXISTS, EEXIST },
+		{ PLAT_ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG },
+		{ POSIX_ERROR_DIRECTORY, ENOTDIR },
+		{ PLAT_ERROR_OPERATION_ABORTED, ECANCELED },
+		{ POSIX_ERROR_IO_DEVICE, EIO },
+	};
+
+	// strerror_r comes in two forms: the GNU one returns the text, the
+	// POSIX one fills the buffer and returns 0.
+	[[maybe_unused]] const char* ErrnoText(int Result, const char* Buffer) { return Result == 0 ? Buffer : ""; }
+	[[maybe_unused]] const char* ErrnoText(const char* Result, const char*) { return Result ? Result : ""; }
 
 	struct FErrorText
 	{
@@ -118,12 +154,13 @@ uint32_t PosixErrorFromErrno(int Err, const char* Path)
 int PosixFailErrno(int Err, const char* Path)
 {
 	GPosixLastError = PosixErrorFromErrno(Err, Path);
+	GPosixLastErrno = Err;
 	return 0;
 }
 
 int PosixFail(uint32_t Code)
 {
-	GPosixLastError = Code;
+	PlatSetLastError(Code);
 	return 0;
 }
 
@@ -135,6 +172,26 @@ uint32_t PlatGetLastError()
 void PlatSetLastError(uint32_t Code)
 {
 	GPosixLastError = Code;
+	GPosixLastErrno = PlatSystemErrorFor(Code);
+}
+
+FPlatError PlatGetLastErrorPair()
+{
+	return { GPosixLastError, GPosixLastErrno };
+}
+
+void PlatSetLastErrorPair(FPlatError Error)
+{
+	GPosixLastError = Error.Code;
+	GPosixLastErrno = Error.System;
+}
+
+int32_t PlatSystemErrorFor(uint32_t Code)
+{
+	for (const FErrnoFor& Entry : GErrnoFor)
+		if (Entry.Code == Code)
+			return Entry.Errno;
+	return 0;
 }
 
 void PlatErrorText(uint32_t Code, char16_t* Buffer, uint32_t Size)
@@ -146,4 +203,17 @@ void PlatErrorText(uint32_t Code, char16_t* Buffer, uint32_t Size)
 		if (Entry.Code == Code)
 			Text = Entry.Text;
 	PlatUtf8ToWide(Text, Buffer, Size);
+}
+
+void PlatSystemErrorText(FPlatError Error, char16_t* Buffer, uint32_t Size)
+{
+	if (!Buffer || Size == 0)
+		return;
+	if (Error.System == 0)
+	{
+		PlatErrorText(Error.Code, Buffer, Size);
+		return;
+	}
+	char Text[256] = "";
+	PlatUtf8ToWide(ErrnoText(strerror_r(Error.System, Text, sizeof(Text)), Text), Buffer, Size);
 }

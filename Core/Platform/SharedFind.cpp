@@ -87,7 +87,8 @@ int PlatRealFindNext(FPlatFind Handle, FPlatFindData* Data)
 	return 1;
 }
 
-void PlatRealFindClose(FPlatFind Handle)
+int PlatRealFindClose(FPlatFind Handle)
 {
 	PlatFindListFree(static_cast<FPlatFindList*>(Handle));
+	return 1;
 }

@@ -14,6 +14,17 @@ inline bool PlatIsLowSurrogate(char32_t C) { return C >= 0xDC00 && C <= 0xDFFF; 
 // surrogate pair is never split) ends the text. Returns the units written
 // without the NUL.
 size_t PlatUtf8ToWide(const char* Text, char16_t* Buffer, size_t Size);
+// As PlatUtf8ToWide, but each byte of a malformed sequence becomes the
+// lone surrogate U+DC00 + byte: no path call takes it (error 123), where
+// '?' would name another file, and the console shows it as '?'. With a
+// null Buffer it only counts (Size then bounds the count as for a buffer).
+size_t PlatUtf8ToWideMarked(const char* Text, char16_t* Buffer, size_t Size);
+// The 16-bit form of a name the system gave in UTF-8, into Buffer (Size
+// units with the NUL). True when it is exact. False when Text is not
+// well-formed UTF-8, so that no 16-bit text gives its bytes back: Buffer
+// then shows it for a message, each byte of a malformed sequence as
+// "\xNN", cut where it does not fit.
+bool PlatUtf8NameToWide(const char* Text, char16_t* Buffer, size_t Size);
 // Units of the UTF-16 form of Text, without the NUL.
 size_t PlatUtf8WideLength(const char* Text);
 // Units of Text without the NUL; 0 for a null text.
@@ -64,29 +75,7 @@ void PlatFindListFree(FPlatFindList* List);
 // safe in a signal handler; a full queue drops the event.
 void PlatPushCtrlEvent(uint32_t Event);
 
-// The back end's own file calls, which GPlatFileCalls holds unless a test
-// has put others in (Platform.h describes each under its Plat name).
-FPlatFile PlatRealOpenRead(const char16_t* Path);
-FPlatFile PlatRealOpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRead);
-int PlatRealRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done);
-int PlatRealWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done);
-int PlatRealSeek(FPlatFile File, int32_t Pos);
-int64_t PlatRealSeekEnd(FPlatFile File);
-int64_t PlatRealFileSize(FPlatFile File);
-int PlatRealFlushFile(FPlatFile File);
-int PlatRealWriteBack(FPlatFile File, int64_t Offset, int64_t Length);
-int PlatRealCopyFileTime(FPlatFile From, FPlatFile To);
-int PlatRealClose(FPlatFile File);
-int PlatRealGetFileInfo(FPlatFile File, FPlatFileInfo* Info);
-int PlatRealGetPathInfo(const char16_t* Path, int FollowLinks, FPlatFileInfo* Info);
-uint32_t PlatRealGetAttributes(const char16_t* Path);
-int PlatRealSetAttributesNormal(const char16_t* Path);
-int PlatRealDeleteFile(const char16_t* Path);
-int PlatRealMoveFile(const char16_t* Src, const char16_t* Dest);
-int PlatRealReplaceFile(const char16_t* Src, const char16_t* Dest);
-int PlatRealCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists);
-int PlatRealCreateDirectory(const char16_t* Path);
-int PlatRealRemoveDirectory(const char16_t* Path);
-FPlatFind PlatRealFindFirst(const char16_t* Pattern, FPlatFindData* Data);
-int PlatRealFindNext(FPlatFind Find, FPlatFindData* Data);
-void PlatRealFindClose(FPlatFind Find);
+// The back end's own calls, which GPlatFileCalls holds unless a test has
+// put others in (PlatformCalls.inc describes each under its Plat name).
+#define PLAT_CALL(Return, Name, Parameters, Arguments, Failed, Form) Return PlatReal##Name Parameters;
+#include "PlatformCalls.inc"

@@ -29,15 +29,16 @@ namespace
 		return true;
 	}
 
-	void WriteUtf8(HANDLE Out, const char16_t* Text)
+	bool WriteUtf8(HANDLE Out, const char16_t* Text)
 	{
 		const FPlatUtf8Text Utf8(Text);
-		if (Utf8.Get())
-			WriteAll(Out, Utf8.Get(), static_cast<DWORD>(Utf8.Bytes()));
+		if (!Utf8.Get())
+			return Win32Fail(ERROR_NOT_ENOUGH_MEMORY);
+		return WriteAll(Out, Utf8.Get(), static_cast<DWORD>(Utf8.Bytes()));
 	}
 
 	// In pieces that the console takes in one call, never splitting a pair.
-	void WriteConsoleText(HANDLE Out, const char16_t* Text, size_t Length)
+	bool WriteConsoleText(HANDLE Out, const char16_t* Text, size_t Length)
 	{
 		const size_t Piece = 8192;
 		while (Length > 0)
@@ -47,10 +48,11 @@ namespace
 				Count--;
 			DWORD Written = 0;
 			if (!WriteConsoleW(Out, Text, static_cast<DWORD>(Count), &Written, nullptr) || Written == 0)
-				return;
+				return false;
 			Text += Written;
 			Length -= Written;
 		}
+		return true;
 	}
 }
 
@@ -67,40 +69,49 @@ namespace
 		return GetStdHandle(Stream == PLAT_STANDARD_ERROR ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
 	}
 
-	void WriteStream(EPlatStream Stream, const char16_t* Text)
+	// False, with the last error set, when the stream could not take Text.
+	bool WriteStream(EPlatStream Stream, const char16_t* Text)
 	{
 		if (!Text || !*Text)
-			return;
+			return true;
 		// What the run-time still buffers was written first.
 		fflush(stdout);
 		if (Stream == PLAT_STANDARD_ERROR)
 			fflush(stderr);
 		const HANDLE Out = StreamHandle(Stream);
 		if (Out == nullptr || Out == INVALID_HANDLE_VALUE)
-			return;
+			return Win32Fail(ERROR_INVALID_HANDLE);
 		DWORD Mode;
 		if (GetConsoleMode(Out, &Mode))
-			WriteConsoleText(Out, Text, PlatWideLength(Text));
-		else
-			WriteUtf8(Out, Text);
+			return WriteConsoleText(Out, Text, PlatWideLength(Text));
+		return WriteUtf8(Out, Text);
 	}
+
+	// Whether a write to standard output has failed since the start.
+	bool GOutputFailed = false;
+	DWORD GOutputError = ERROR_SUCCESS;
 }
 
-void PlatConsoleWrite(const char16_t* Text)
+int PlatRealConsoleWrite(const char16_t* Text)
 {
-	WriteStream(PLAT_STANDARD_OUTPUT, Text);
+	if (WriteStream(PLAT_STANDARD_OUTPUT, Text))
+		return 1;
+	GOutputFailed = true;
+	GOutputError = GetLastError();
+	return 0;
 }
 
-void PlatErrorConsoleWrite(const char16_t* Text)
+int PlatRealErrorConsoleWrite(const char16_t* Text)
 {
-	WriteStream(PLAT_STANDARD_ERROR, Text);
+	return WriteStream(PLAT_STANDARD_ERROR, Text) ? 1 : 0;
 }
 
-void PlatConsoleFlush()
+int PlatRealConsoleFlush()
 {
 	// The text above goes to the system unbuffered; what the C run-time
 	// holds for others is pushed out so the order stays.
 	fflush(stdout);
+	return GOutputFailed ? Win32Fail(GOutputError) : 1;
 }
 
 int PlatIsTerminal(EPlatStream Stream)

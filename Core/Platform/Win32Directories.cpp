@@ -19,7 +19,7 @@ int PlatRealRemoveDirectory(const char16_t* Path)
 		[](const char* Ansi) { return RemoveDirectoryA(Ansi) ? 1 : 0; });
 }
 
-int PlatSetCurrentDirectory(const char16_t* Path)
+int PlatRealSetCurrentDirectory(const char16_t* Path)
 {
 	return Win32PathCall(
 		Path, 0,
@@ -76,7 +76,7 @@ namespace
 	}
 }
 
-uint32_t PlatGetCurrentDirectory(char16_t* Buffer, uint32_t Size)
+uint32_t PlatRealGetCurrentDirectory(char16_t* Buffer, uint32_t Size)
 {
 	if (!Buffer || Size == 0)
 		return Win32Fail(ERROR_INVALID_PARAMETER);

@@ -49,6 +49,27 @@ void PlatSetLastError(uint32_t Code)
 	SetLastError(Code);
 }
 
+FPlatError PlatGetLastErrorPair()
+{
+	const DWORD Code = GetLastError();
+	return { Code, static_cast<int32_t>(Code) };
+}
+
+void PlatSetLastErrorPair(FPlatError Error)
+{
+	SetLastError(Error.Code);
+}
+
+int32_t PlatSystemErrorFor(uint32_t Code)
+{
+	return static_cast<int32_t>(Code);
+}
+
+void PlatSystemErrorText(FPlatError Error, char16_t* Buffer, uint32_t Size)
+{
+	PlatErrorText(Error.Code, Buffer, Size);
+}
+
 void PlatErrorText(uint32_t Code, char16_t* Buffer, uint32_t Size)
 {
 	if (!Buffer || Size == 0)

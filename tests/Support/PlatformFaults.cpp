@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -10,76 +11,99 @@ namespace
 
 	const FPlatFileCalls& Next() { return GActive->Saved(); }
 
-	FPlatFile OpenRead(const char16_t* Path)
+	std::string Narrow(const char16_t* Text)
 	{
-		return GActive->Hit(PCK_Open) ? nullptr : Next().OpenRead(Path);
+		std::string Result;
+		for (; Text && *Text; Text++)
+			Result += *Text < 0x80 ? static_cast<char>(*Text) : '?';
+		return Result;
 	}
 
-	FPlatFile OpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRead)
+	// What a call is made on, from its first argument: a path or a text,
+	// or a handle the switch saw opened.
+	std::string SubjectOf() { return ""; }
+	template <class TFirst, class... TRest>
+	std::string SubjectOf(TFirst First, TRest...)
 	{
-		return GActive->Hit(PCK_Create) ? nullptr : Next().OpenWrite(Path, Mode, AllowRead);
+		if constexpr (std::is_same_v<TFirst, const char16_t*>)
+			return Narrow(First);
+		else if constexpr (std::is_same_v<TFirst, void*>)
+			return GActive->HandleSubject(First);
+		else
+			return "";
 	}
 
-	int Read(FPlatFile File, void* Data, int32_t Count, int32_t* Done)
+	// A failed call leaves nothing in its count outputs (Read's and
+	// Write's *Done).
+	void ClearOutput(int32_t* Count)
 	{
-		if (!GActive->Hit(PCK_Read))
-			return Next().Read(File, Data, Count, Done);
-		if (Done)
-			*Done = 0;
-		return 0;
+		if (Count)
+			*Count = 0;
+	}
+	template <class T>
+	void ClearOutput(T) {}
+	template <class... T>
+	void ClearOutputs(T... Arguments) { (ClearOutput(Arguments), ...); }
+
+	// A handle that a call opened is known by its subject from then on, and
+	// forgotten when it is closed.
+	template <class TResult>
+	void Follow(TResult Result, const std::string& Subject)
+	{
+		if constexpr (std::is_same_v<TResult, void*>)
+			if (Result)
+				GActive->RememberHandle(Result, Subject);
+	}
+	void ForgetFirst() {}
+	template <class TFirst, class... TRest>
+	void ForgetFirst(TFirst First, TRest...)
+	{
+		if constexpr (std::is_same_v<TFirst, void*>)
+			GActive->ForgetHandle(First);
 	}
 
-	int Write(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
-	{
-		if (!GActive->Hit(PCK_Write))
-			return Next().Write(File, Data, Count, Done);
-		if (Done)
-			*Done = 0;
-		return 0;
+#define PLAT_CALL(Return, Name, Parameters, Arguments, Failed, Form)         \
+	Return Fault##Name Parameters                                            \
+	{                                                                        \
+		const std::string Subject = SubjectOf Arguments;                     \
+		if (Form == PLAT_FAILS_AFTER)                                        \
+		{                                                                    \
+			const Return Result = Next().Name Arguments;                     \
+			const bool Fails = GActive->Hit(PCK_##Name, Subject);            \
+			ForgetFirst Arguments;                                           \
+			return Fails ? static_cast<Return>(Failed) : Result;             \
+		}                                                                    \
+		if (GActive->Hit(PCK_##Name, Subject))                               \
+		{                                                                    \
+			ClearOutputs Arguments;                                          \
+			return static_cast<Return>(Failed);                              \
+		}                                                                    \
+		const Return Result = Next().Name Arguments;                         \
+		Follow(Result, Subject);                                             \
+		return Result;                                                       \
 	}
+#include "PlatformCalls.inc"
 
-	int FlushFile(FPlatFile File)
-	{
-		return GActive->Hit(PCK_Flush) ? 0 : Next().FlushFile(File);
-	}
+	const FPlatFileCalls GFaultCalls = {
+#define PLAT_CALL(Return, Name, Parameters, Arguments, Failed, Form) Fault##Name,
+#include "PlatformCalls.inc"
+	};
 
-	// A close that fails has still closed the file, as the systems do: no
-	// descriptor is left behind by a test.
-	int Close(FPlatFile File)
+	bool Fails(const std::vector<FPlatFault>& Faults, EPlatCallKind Kind, int Nth)
 	{
-		const int Closed = Next().Close(File);
-		return GActive->Hit(PCK_Close) ? 0 : Closed;
-	}
-
-	int DeleteFile(const char16_t* Path)
-	{
-		return GActive->Hit(PCK_Delete) ? 0 : Next().DeleteFile(Path);
-	}
-
-	int MoveFile(const char16_t* Src, const char16_t* Dest)
-	{
-		return GActive->Hit(PCK_Rename) ? 0 : Next().MoveFile(Src, Dest);
-	}
-
-	int ReplaceFile(const char16_t* Src, const char16_t* Dest)
-	{
-		return GActive->Hit(PCK_Rename) ? 0 : Next().ReplaceFile(Src, Dest);
-	}
-
-	int CreateDirectory(const char16_t* Path)
-	{
-		return GActive->Hit(PCK_MakeFolder) ? 0 : Next().CreateDirectory(Path);
-	}
-
-	FPlatFind FindFirst(const char16_t* Pattern, FPlatFindData* Data)
-	{
-		return GActive->Hit(PCK_List) ? nullptr : Next().FindFirst(Pattern, Data);
+		for (const FPlatFault& Fault : Faults)
+			if (Fault.Kind == Kind && Fault.Nth == Nth)
+				return true;
+		return false;
 	}
 }
 
 const char* PlatCallKindName(EPlatCallKind Kind)
 {
-	static const char* const Names[PCK_Count] = { "create", "write", "flush", "close", "rename", "delete", "list", "make folder", "read", "open" };
+	static const char* const Names[PCK_Count] = {
+#define PLAT_CALL(Return, Name, Parameters, Arguments, Failed, Form) #Name,
+#include "PlatformCalls.inc"
+	};
 	return Kind >= 0 && Kind < PCK_Count ? Names[Kind] : "?";
 }
 
@@ -100,17 +124,7 @@ FPlatFaults::FPlatFaults(std::vector<FPlatFault> InFaults)
 		std::abort();
 	}
 	GActive = this;
-	GPlatFileCalls.OpenRead = OpenRead;
-	GPlatFileCalls.OpenWrite = OpenWrite;
-	GPlatFileCalls.Read = Read;
-	GPlatFileCalls.Write = Write;
-	GPlatFileCalls.FlushFile = FlushFile;
-	GPlatFileCalls.Close = Close;
-	GPlatFileCalls.DeleteFile = DeleteFile;
-	GPlatFileCalls.MoveFile = MoveFile;
-	GPlatFileCalls.ReplaceFile = ReplaceFile;
-	GPlatFileCalls.CreateDirectory = CreateDirectory;
-	GPlatFileCalls.FindFirst = FindFirst;
+	GPlatFileCalls = GFaultCalls;
 }
 
 FPlatFaults::~FPlatFaults()
@@ -119,30 +133,52 @@ FPlatFaults::~FPlatFaults()
 	GActive = nullptr;
 }
 
-bool FPlatFaults::Hit(EPlatCallKind Kind)
+const FPlatStep* FPlatFaults::StepOf(const FPlatFault& Fault) const
+{
+	for (const FPlatStep& Step : StepList)
+		if (Step.Kind == Fault.Kind && Step.Nth == Fault.Nth)
+			return &Step;
+	return nullptr;
+}
+
+bool FPlatFaults::Hit(EPlatCallKind Kind, std::string Subject)
 {
 	const int Nth = ++Counts[Kind];
 	Calls.push_back(Kind);
+	StepList.push_back({ Kind, Nth, std::move(Subject) });
 	for (const FPlatFault& Fault : Faults)
 	{
 		if (Fault.Kind == Kind && Fault.Nth == Nth)
 		{
-			PlatSetLastError(Fault.Error);
+			PlatSetLastErrorPair({ Fault.Error, Fault.System ? Fault.System : PlatSystemErrorFor(Fault.Error) });
 			return true;
 		}
 	}
 	return false;
 }
 
-namespace
+void FPlatFaults::RememberHandle(const void* Handle, const std::string& Subject)
 {
-	bool Fails(const std::vector<FPlatFault>& Faults, EPlatCallKind Kind, int Nth)
-	{
-		for (const FPlatFault& Fault : Faults)
-			if (Fault.Kind == Kind && Fault.Nth == Nth)
-				return true;
-		return false;
-	}
+	ForgetHandle(Handle);
+	Handles.emplace_back(Handle, Subject);
+}
+
+void FPlatFaults::ForgetHandle(const void* Handle)
+{
+	for (size_t i = 0; i < Handles.size(); i++)
+		if (Handles[i].first == Handle)
+		{
+			Handles.erase(Handles.begin() + i);
+			return;
+		}
+}
+
+std::string FPlatFaults::HandleSubject(const void* Handle) const
+{
+	for (const auto& Entry : Handles)
+		if (Entry.first == Handle)
+			return Entry.second;
+	return "";
 }
 
 std::vector<FPlatFault> EachCallOf(EPlatCallKind Kind, const FPlatCallCounts& Counts, uint32_t Error, const std::vector<FPlatFault>& Setup)
@@ -174,4 +210,41 @@ std::vector<std::string> UntriedCalls(const FPlatCallCounts& Counts, const std::
 			if (!Fails(Tried, Step.Kind, Step.Nth))
 				Left.push_back(std::string(PlatCallKindName(Step.Kind)) + " " + std::to_string(Step.Nth));
 	return Left;
+}
+
+FPlatCallCounts OnlyKindsOf(const FPlatCallCounts& Counts, const std::vector<FPlatFault>& Tried)
+{
+	FPlatCallCounts Kept{};
+	for (const FPlatFault& Fault : Tried)
+		Kept[Fault.Kind] = Counts[Fault.Kind];
+	return Kept;
+}
+
+int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor)
+{
+	int Runs = 0;
+	for (int Kind = 0; Kind < PCK_Count; Kind++)
+		for (int Nth = 1;; Nth++)
+		{
+			Runs++;
+			if (!Run({ static_cast<EPlatCallKind>(Kind), Nth, ErrorFor(static_cast<EPlatCallKind>(Kind)) }))
+				break;
+		}
+	return Runs;
+}
+
+uint32_t PlainFaultError(EPlatCallKind Kind)
+{
+	switch (Kind)
+	{
+	case PCK_OpenWrite:
+	case PCK_Write:
+	case PCK_FlushFile:
+	case PCK_Close:
+	case PCK_CopyFile:
+	case PCK_CreateDirectory:
+		return PLAT_ERROR_DISK_FULL;
+	default:
+		return 1117;
+	}
 }
