@@ -95,6 +95,7 @@ TEST(PlatFaults, EveryKindFailsWithItsErrorAndIsCounted)
 		{ PCK_SeekEnd, [&] { return PlatSeekEnd(In) == -1; } },
 		{ PCK_FileSize, [&] { return PlatFileSize(In) == -1; } },
 		{ PCK_FlushFile, [&] { return !PlatFlushFile(Out); } },
+		{ PCK_WriteBack, [&] { return !PlatWriteBack(Out, 0, 1); } },
 		{ PCK_CopyFileTime, [&] { return !PlatCopyFileTime(In, Out); } },
 		{ PCK_Close, [&] { return !PlatClose(PlatOpenRead(File.c_str())); } },
 		{ PCK_GetFileInfo, [&] { return !PlatGetFileInfo(In, &Info); } },
