@@ -1,6 +1,7 @@
 // The program entry: start the framework, run the cache scan on the
 // command-line tail, shut down in a fixed order.
 #include "Core.h"
+#include "UnConsole.h"
 #include "FArchive.h"
 #include "FOutputDeviceFile.h"
 #include "RipCache.h"
@@ -154,7 +155,7 @@ int main(int ArgCount, char** Args)
 			ToolPrint(Request == EToolRequest::Help ? UsageText : GToolVersionText);
 			if (Request == EToolRequest::Version)
 				ToolPrint(TEXT("\n"));
-			return 0;
+			return appConsoleExitCode(TEXT("vellimor"), 0);
 		}
 		appStartup(ArgBuffer);
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
@@ -184,6 +185,8 @@ int main(int ArgCount, char** Args)
 	// failed has said so already.
 	if (ExitCode == 0 && !LogFileWasClosed())
 		ExitCode = 1;
+	// A console that did not take every line fails the run too.
+	ExitCode = appConsoleExitCode(TEXT("vellimor"), ExitCode);
 	PauseBeforeExit();
 	return ExitCode;
 }

@@ -191,9 +191,10 @@ int RunIntoClosedPipe(const std::string& WorkFolder, const std::string& Cache)
 }
 } // namespace
 
-TEST_F(RunTest, ClosedConsoleOutputDoesNotStopTheRun)
+// The run goes to its end, and fails for the lines it could not show.
+TEST_F(RunTest, ClosedConsoleOutputDoesNotStopTheRunButFailsIt)
 {
-	EXPECT_EQ(RunIntoClosedPipe(Work.Path(), Cache), 0);
+	EXPECT_EQ(RunIntoClosedPipe(Work.Path(), Cache), 1);
 	ExpectLogShape(LogLines(), "");
 }
 
