@@ -258,6 +258,17 @@ TEST_F(RestoreSafetyTest, AnEarlierReportIsReplacedWhenTheRunEnds)
 		Names.insert(Entry.path().filename().string());
 	EXPECT_EQ(Names, (std::set<std::string>{"cache", "game", "report.json"}));
 
+	// An earlier report with a second name is replaced by a rename: the
+	// other name keeps what it held.
+	fs::create_hard_link(Work / "report.json", Work / "kept.json");
+	const std::string Kept = ReadText(Work / "kept.json");
+	PutNamedTexture("30", "More");
+	const FToolRun Third = Restore("--json report.json cache game");
+	ASSERT_EQ(Third.ExitCode, 0) << Third.Stdout;
+	EXPECT_EQ(ReadText(Work / "kept.json"), Kept);
+	EXPECT_NE(ReadText(Work / "report.json"), Kept);
+	fs::remove(Work / "kept.json");
+
 	// A read-only earlier report is kept as the user made it.
 	fs::permissions(Work / "report.json", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
 	const FHashes Before = HashTree(Work.Path());
