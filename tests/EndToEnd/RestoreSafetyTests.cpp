@@ -608,6 +608,38 @@ TEST_F(RestoreSafetyTest, AnUnreadableCacheIniStopsTheRun)
 	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);
 }
 
+namespace
+{
+	// What came of a run of restore on Arguments in Work that got SIGTERM
+	// once Wait (a shell condition on $PID, tried every few milliseconds)
+	// held: its exit code, the milliseconds from the signal to its end,
+	// and its output.
+	struct FTerminated
+	{
+		int Code = -1;
+		int Milliseconds = -1;
+		std::string Out;
+	};
+
+	FTerminated TerminateWhen(const std::string& Work, const std::string& Arguments, const std::string& Wait)
+	{
+		const std::string Script = "cd " + ShellQuote(Work) + " || exit 99\n"
+			"env --default-signal " + ShellQuote(RestoreBinary()) + " " + Arguments + " >out 2>&1 &\n"
+			"PID=$!\n"
+			"for i in $(seq 4000); do " + Wait + " && break; sleep 0.002; done\n"
+			"START=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
+			"echo \"$CODE $(( (END - START) / 1000000 ))\" >result\n";
+		FTerminated Run;
+		if (std::system(("bash -c " + ShellQuote(Script)).c_str()) != 0)
+			return Run;
+		std::istringstream(ReadText(Work + "/result")) >> Run.Code >> Run.Milliseconds;
+		Run.Out = ReadText(Work + "/out");
+		fs::remove(Work + "/result");
+		fs::remove(Work + "/out");
+		return Run;
+	}
+}
+
 // An ending request is acted on within a second, in a copy of a large
 // file too: the copy stops between chunks and removes its temporary file,
 // nothing is left under the real name, and an earlier report stays. (The
@@ -624,19 +656,9 @@ TEST_F(RestoreSafetyTest, AnEndingRequestStopsACopyWithinASecond)
 	WriteCacheIni(Cache, {{CacheKey("20"), "Huge.utx"}});
 	PutText("report.json", "{\"program\": \"vellimor-restore\", \"files\": [], \"totals\": {}}");
 	const FHashes Before = HashTree(Work.Path());
-	const std::string Script = "cd " + ShellQuote(Work.Path()) + " || exit 99\n"
-		"env --default-signal " + ShellQuote(RestoreBinary()) + " --json report.json cache game >out 2>&1 &\n"
-		"PID=$!\n"
-		"for i in $(seq 4000); do ls -a game/Textures 2>/dev/null | grep -q '^\\.vr' && break; sleep 0.005; done\n"
-		"START=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
-		"echo \"$CODE $(( (END - START) / 1000000 ))\" >result\n";
-	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
-	std::istringstream Result(ReadText(Work / "result"));
-	int Code = -1, Milliseconds = -1;
-	Result >> Code >> Milliseconds;
-	fs::remove(Work / "result");
-	const std::string Out = ReadText(Work / "out");
-	fs::remove(Work / "out");
+	const FTerminated Run = TerminateWhen(Work.Path(), "--json report.json cache game", "ls -a game/Textures 2>/dev/null | grep -q '^\\.vr'");
+	const int Code = Run.Code, Milliseconds = Run.Milliseconds;
+	const std::string& Out = Run.Out;
 	if (Code == 0)
 		GTEST_SKIP() << "SKIPPED: the copy was done before the request came";
 	EXPECT_EQ(Code, 128 + 15) << Out;
@@ -669,19 +691,10 @@ TEST_F(RestoreSafetyTest, AnEndingRequestWhileALargeEarlierReportIsChecked)
 	}
 	WritePackage(Cache + "/" + CacheName("10"), MakeObjectPackage("Engine", "Texture", {"Wall"}));
 	const FHashes Before = HashTree(Work.Path());
-	const std::string Script = "cd " + ShellQuote(Work.Path()) + " || exit 99\n"
-		"env --default-signal " + ShellQuote(RestoreBinary()) + " --json report.json cache game >out 2>&1 &\n"
-		"PID=$!\n"
-		"for i in $(seq 4000); do ls -l /proc/$PID/fd 2>/dev/null | grep -q 'report\\.json$' && break; sleep 0.002; done\n"
-		"sleep 0.1\nSTART=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
-		"echo \"$CODE $(( (END - START) / 1000000 ))\" >result\n";
-	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
-	std::istringstream Result(ReadText(Work / "result"));
-	int Code = -1, Milliseconds = -1;
-	Result >> Code >> Milliseconds;
-	fs::remove(Work / "result");
-	const std::string Out = ReadText(Work / "out");
-	fs::remove(Work / "out");
+	// Once the program has the report open, and a little later.
+	const FTerminated Run = TerminateWhen(Work.Path(), "--json report.json cache game", "{ ls -l /proc/$PID/fd 2>/dev/null | grep -q 'report\\.json$' && sleep 0.1; }");
+	const int Code = Run.Code, Milliseconds = Run.Milliseconds;
+	const std::string& Out = Run.Out;
 	if (Out.find("Found ") != std::string::npos)
 		GTEST_SKIP() << "SKIPPED: the report was checked before the request came";
 	EXPECT_EQ(Code, 128 + 15) << Out;
