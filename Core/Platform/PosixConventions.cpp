@@ -1,9 +1,16 @@
 // What people read on POSIX: paths with '/', text files in UTF-8 with LF.
 #include "PosixInternal.h"
 
+#include <climits>
+
 char16_t PlatPathSeparator()
 {
 	return u'/';
+}
+
+uint32_t PlatMaxPathLength()
+{
+	return PATH_MAX - 1;
 }
 
 EPlatTextEncoding PlatTextFileEncoding()

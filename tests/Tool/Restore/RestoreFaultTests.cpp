@@ -156,6 +156,7 @@ namespace
 		// The checks before the run: the cache listed, cache.ini read.
 		{ PCK_FindFirst, 1, 1, LOCKED, 1, "2A 40", false, "ERROR: the cache folder", THE_FAULT },
 		{ PCK_OpenRead, 1, 1, LOCKED, 1, "2A 40", false, "cannot be read, so nothing was copied", THE_FAULT },
+		{ PCK_Read, 1, 1, DEVICE, 1, "2A 40", false, "cannot be read, so nothing was copied", THE_FAULT },
 		// Taking the cache's folders by identity, looking for the game's
 		// ini, and where the game folders lie: nothing in this fixture
 		// depends on what they find, and their failures are not said.
@@ -165,25 +166,21 @@ namespace
 		// The scan: the cache listed again, the files read.
 		{ PCK_FindFirst, 11, 12, LOCKED, 1, "2A 40", false, "ERROR: the cache folder", THE_FAULT },
 		{ PCK_OpenRead, 2, 2, LOCKED, 0, "2A", true, "unreadable: 2A", 0 },
-		{ PCK_Read, 1, 1, DEVICE, 0, "2A", true, "unreadable: 2A", THE_FAULT },
-		{ PCK_OpenRead, 5, 5, LOCKED, 0, "40", true, "unreadable: 40", 0 },
+		{ PCK_Read, 2, 2, DEVICE, 0, "2A", true, "unreadable: 2A", THE_FAULT },
+		{ PCK_OpenRead, 3, 3, LOCKED, 0, "40", true, "unreadable: 40", 0 },
 		{ PCK_Read, 3, 3, DEVICE, 0, "40", true, "unreadable: 40", THE_FAULT },
-		// The names of cache.ini, read again through the configuration,
-		// which takes a file it cannot read for an empty one.
-		{ PCK_OpenRead, 3, 4, LOCKED, 0, "2A", true, "unnamed: 2A", 0 },
-		{ PCK_Read, 2, 2, DEVICE, 0, "2A", true, "unnamed: 2A", 0 },
 		// The packages the game has: a folder it searches listed, a map's
 		// summary read. What cannot be read there is passed over.
 		{ PCK_FindFirst, 13, 13, LOCKED, 0, "", true, "Warning: the folder", THE_FAULT },
-		{ PCK_OpenRead, 6, 6, LOCKED, 0, "", true, "Passed over", 0 },
+		{ PCK_OpenRead, 4, 4, LOCKED, 0, "", true, "Passed over", 0 },
 		{ PCK_Read, 4, 4, DEVICE, 0, "", true, "Passed over", 0 },
 		// Each copy: its folder made (a failure shows as the missing path),
 		// the source opened and read, the temporary file made, written,
 		// flushed, closed and renamed into place. Its name is looked up in
 		// memory, in the folders listed once.
 		{ PCK_CreateDirectory, 1, 0, LOCKED, 1, COPY_OF_STEP, true, COPY_OF_STEP, PLAT_ERROR_PATH_NOT_FOUND },
-		{ PCK_OpenRead, 7, 7, LOCKED, 1, "2A", true, "the cache file could not be read", THE_FAULT },
-		{ PCK_OpenRead, 8, 8, LOCKED, 1, "40", true, "the cache file could not be read", THE_FAULT },
+		{ PCK_OpenRead, 5, 5, LOCKED, 1, "2A", true, "the cache file could not be read", THE_FAULT },
+		{ PCK_OpenRead, 6, 6, LOCKED, 1, "40", true, "the cache file could not be read", THE_FAULT },
 		{ PCK_Read, 5, 6, DEVICE, 1, "2A", true, "the cache file could not be read", THE_FAULT },
 		{ PCK_Read, 7, 8, DEVICE, 1, "40", true, "the cache file could not be read", THE_FAULT },
 		{ PCK_OpenWrite, 2, 2, LOCKED, 1, "2A", true, "copy failed: 2A", THE_FAULT },
@@ -192,18 +189,18 @@ namespace
 		{ PCK_Write, 2, 2, FULL, 1, "40", true, "(the disk is full)", 0 },
 		{ PCK_FlushFile, 1, 1, DEVICE, 1, "2A", true, "copy failed: 2A", THE_FAULT },
 		{ PCK_FlushFile, 2, 2, DEVICE, 1, "40", true, "copy failed: 40", THE_FAULT },
-		{ PCK_Close, 7, 7, DEVICE, 1, "2A", true, "copy failed: 2A", THE_FAULT },
-		{ PCK_Close, 9, 9, DEVICE, 1, "40", true, "copy failed: 40", THE_FAULT },
+		{ PCK_Close, 5, 5, DEVICE, 1, "2A", true, "copy failed: 2A", THE_FAULT },
+		{ PCK_Close, 7, 7, DEVICE, 1, "40", true, "copy failed: 40", THE_FAULT },
 		{ PCK_MoveFile, 1, 1, LOCKED, 1, "2A", true, "copy failed: 2A", THE_FAULT },
 		{ PCK_MoveFile, 2, 2, LOCKED, 1, "40", true, "copy failed: 40", THE_FAULT },
 		// Closing what was only read.
-		{ PCK_Close, 1, 6, DEVICE, 0, "", true, "", 0 },
+		{ PCK_Close, 1, 4, DEVICE, 0, "", true, "", 0 },
+		{ PCK_Close, 6, 6, DEVICE, 0, "", true, "", 0 },
 		{ PCK_Close, 8, 8, DEVICE, 0, "", true, "", 0 },
-		{ PCK_Close, 10, 10, DEVICE, 0, "", true, "", 0 },
 		// The report: written, closed, renamed into place (when that fails,
 		// the message says where this run's report is).
 		{ PCK_Write, 3, 3, FULL, 1, "", false, "ERROR: the report", THE_FAULT },
-		{ PCK_Close, 11, 11, DEVICE, 1, "", false, "ERROR: the report", THE_FAULT },
+		{ PCK_Close, 9, 9, DEVICE, 1, "", false, "ERROR: the report", THE_FAULT },
 		{ PCK_MoveFile, 3, 3, LOCKED, 1, "", false, "this run's report is", THE_FAULT },
 	};
 

@@ -197,22 +197,16 @@ namespace
 		// The kind folders, in the order they are made: a missing one shows
 		// as the failed move into it (FOLDER_STEP: the files of that kind).
 		{ PCK_CreateDirectory, 1, 6, LOCKED, SE_Done, FOLDER_STEP, "Error moving file", PLAT_ERROR_PATH_NOT_FOUND },
-		// cache.ini, looked at before the run; then the cache files.
+		// cache.ini, read whole before the run; then the cache files.
 		{ PCK_OpenRead, 1, 1, LOCKED, SE_Refused, "1C 2A 3E", SYSTEM_TEXT, 0 },
+		{ PCK_Read, 1, 1, DEVICE, SE_Refused, "1C 2A 3E", SYSTEM_TEXT, 0 },
 		{ PCK_OpenRead, 2, 2, LOCKED, SE_Done, "1C", "ERROR LOADING 1C", 0 },
-		{ PCK_Read, 1, 1, DEVICE, SE_Done, "1C", SYSTEM_TEXT, 0 },
-		// The names of cache.ini, read through the configuration at the
-		// first file that needs one: a file it does not find is looked for
-		// again at the next, but one it cannot read counts as empty, and
-		// the file named there comes out unknown, unsaid.
-		{ PCK_OpenRead, 3, 3, LOCKED, SE_Done, "", "", 0 },
-		{ PCK_OpenRead, 4, 4, LOCKED, SE_Done, "", "3EF3DCF3F177B30B88F68B77EFBECBF4.uxx is unknown", 0 },
-		{ PCK_Read, 2, 2, DEVICE, SE_Done, "", "3EF3DCF3F177B30B88F68B77EFBECBF4.uxx is unknown", 0 },
-		{ PCK_OpenRead, 5, 5, LOCKED, SE_Done, "2A", "ERROR LOADING 2A", 0 },
+		{ PCK_Read, 2, 2, DEVICE, SE_Done, "1C", SYSTEM_TEXT, 0 },
+		{ PCK_OpenRead, 3, 3, LOCKED, SE_Done, "2A", "ERROR LOADING 2A", 0 },
 		{ PCK_Read, 3, 3, DEVICE, SE_Done, "2A", SYSTEM_TEXT, 0 },
-		{ PCK_OpenRead, 6, 6, LOCKED, SE_Done, "3E", "ERROR LOADING sub", 0 },
+		{ PCK_OpenRead, 4, 4, LOCKED, SE_Done, "3E", "ERROR LOADING sub", 0 },
 		{ PCK_Read, 4, 4, DEVICE, SE_Done, "3E", SYSTEM_TEXT, 0 },
-		{ PCK_Close, 1, 6, DEVICE, SE_Done, "", "", 0 }, // what was read
+		{ PCK_Close, 1, 4, DEVICE, SE_Done, "", "", 0 }, // what was read
 		{ PCK_MoveFile, 1, 1, LOCKED, SE_Done, "1C", "Error moving file", LOCKED },
 		{ PCK_MoveFile, 2, 2, LOCKED, SE_Done, "2A", "Error moving file", LOCKED },
 		{ PCK_MoveFile, 3, 3, LOCKED, SE_Done, "3E", "Error moving file", LOCKED },
@@ -220,7 +214,7 @@ namespace
 		// tear-down; then its closing.
 		{ PCK_Write, 1, 1, FULL, SE_Stopped, "1C 2A 3E", "Write to file failed", FULL },
 		{ PCK_Write, 2, 2, FULL, SE_Done, "", "log not closed", FULL },
-		{ PCK_Close, 7, 7, DEVICE, SE_Done, "", "log not closed", DEVICE },
+		{ PCK_Close, 5, 5, DEVICE, SE_Done, "", "log not closed", DEVICE },
 	};
 
 	struct FCleanSort
