@@ -41,6 +41,8 @@ namespace
 		{
 			if (ToolBinary().empty() || RestoreBinary().empty())
 				GTEST_SKIP() << "VELLIMOR_BIN is not set";
+			if (UnderWine())
+				GTEST_SKIP() << "SKIPPED: under Wine the program's output goes to files of the wrapper, which passes it on itself";
 			CacheFixtures::WriteDemoCache(Work / "cache");
 			fs::create_directories(Work / "game");
 			fs::create_directories(Work / "run");
@@ -67,12 +69,11 @@ namespace
 			return Run;
 		}
 
-		// The message, with the system's reason (Wine's Windows texts are
-		// its own, so there only the start counts).
+		// The message, with the system's reason.
 		void ExpectWriteError(const FShellRun& Run, const std::string& Program, const std::string& Reason)
 		{
 			EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
-			const std::string Said = Program + ": write error: " + (UnderWine() ? "" : Reason + "\n");
+			const std::string Said = Program + ": write error: " + Reason + "\n";
 			EXPECT_NE(Run.Stderr.find(Said), std::string::npos) << Run.Stderr;
 		}
 	};

@@ -194,6 +194,8 @@ int RunIntoClosedPipe(const std::string& WorkFolder, const std::string& Cache)
 // The run goes to its end, and fails for the lines it could not show.
 TEST_F(RunTest, ClosedConsoleOutputDoesNotStopTheRunButFailsIt)
 {
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "SKIPPED: under Wine the program's output goes to files of the wrapper, which passes it on itself";
 	EXPECT_EQ(RunIntoClosedPipe(Work.Path(), Cache), 1);
 	ExpectLogShape(LogLines(), "");
 }
