@@ -126,6 +126,12 @@ int PlatRealFlushFile(FPlatFile File)
 	return FlushFileBuffers(HandleOf(File)) ? 1 : 0;
 }
 
+// Windows starts no range: the file's data so far is written at once.
+int PlatRealWriteBack(FPlatFile File, int64_t /*Offset*/, int64_t /*Length*/)
+{
+	return PlatRealFlushFile(File);
+}
+
 int PlatRealCopyFileTime(FPlatFile From, FPlatFile To)
 {
 	if (!From || !To)
@@ -143,27 +149,62 @@ int PlatRealClose(FPlatFile File)
 	return CloseHandle(HandleOf(File)) ? 1 : 0;
 }
 
+namespace
+{
+	int64_t TimeValue(const FILETIME& Time)
+	{
+		return (int64_t)(((uint64_t)Time.dwHighDateTime << 32) | Time.dwLowDateTime);
+	}
+
+	// The change time (of content or metadata) that the file's basic
+	// information holds from Windows Vista on; the query is looked up at run
+	// time, as older systems lack it. The last-write time where it is missing.
+	int64_t ChangeTimeOf(HANDLE Handle, int64_t WriteTime)
+	{
+		struct FBasicInfo
+		{
+			LARGE_INTEGER CreationTime, LastAccessTime, LastWriteTime, ChangeTime;
+			DWORD FileAttributes;
+		};
+		typedef BOOL(WINAPI * FQuery)(HANDLE, int, LPVOID, DWORD);
+		static FQuery Query = reinterpret_cast<FQuery>(
+			reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFileInformationByHandleEx")));
+		const int FileBasicInfoClass = 0;
+		FBasicInfo Basic;
+		if (!Query || !Query(Handle, FileBasicInfoClass, &Basic, sizeof(Basic)))
+			return WriteTime;
+		return (int64_t)Basic.ChangeTime.QuadPart;
+	}
+
+	int FillInfo(HANDLE Handle, FPlatFileInfo* Info)
+	{
+		BY_HANDLE_FILE_INFORMATION Data;
+		if (!GetFileInformationByHandle(Handle, &Data))
+			return 0;
+		Info->Volume = Data.dwVolumeSerialNumber;
+		Info->FileId = ((uint64_t)Data.nFileIndexHigh << 32) | Data.nFileIndexLow;
+		const bool Folder = (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+		const bool Link = (Data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+		Info->Size = Folder ? 0 : (int64_t)(((uint64_t)Data.nFileSizeHigh << 32) | Data.nFileSizeLow);
+		Info->WriteTime = TimeValue(Data.ftLastWriteTime);
+		Info->ChangeTime = ChangeTimeOf(Handle, Info->WriteTime);
+		Info->Links = Data.nNumberOfLinks ? Data.nNumberOfLinks : 1;
+		Info->Attributes = Win32Attributes(Data.dwFileAttributes);
+		Info->Regular = !Folder && !Link && GetFileType(Handle) == FILE_TYPE_DISK;
+		return 1;
+	}
+}
+
 int Win32FillInfo(HANDLE Handle, FPlatFileInfo* Info)
 {
-	BY_HANDLE_FILE_INFORMATION Data;
-	if (!GetFileInformationByHandle(Handle, &Data))
-		return 0;
-	Info->Volume = Data.dwVolumeSerialNumber;
-	Info->FileId = ((uint64_t)Data.nFileIndexHigh << 32) | Data.nFileIndexLow;
-	const bool Folder = (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-	const bool Link = (Data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-	Info->Size = Folder ? 0 : (int64_t)(((uint64_t)Data.nFileSizeHigh << 32) | Data.nFileSizeLow);
-	Info->WriteTime = (int64_t)(((uint64_t)Data.ftLastWriteTime.dwHighDateTime << 32) | Data.ftLastWriteTime.dwLowDateTime);
-	Info->Attributes = Win32Attributes(Data.dwFileAttributes);
-	Info->Regular = !Folder && !Link && GetFileType(Handle) == FILE_TYPE_DISK;
-	return 1;
+	return FillInfo(Handle, Info);
 }
 
 int PlatRealGetFileInfo(FPlatFile File, FPlatFileInfo* Info)
 {
 	if (!File)
 		return Win32Fail(ERROR_INVALID_HANDLE);
-	return Win32FillInfo(HandleOf(File), Info);
+	return FillInfo(HandleOf(File), Info);
 }
 
 // Folders open only with backup semantics; a link is opened itself unless
@@ -178,7 +219,7 @@ int PlatRealGetPathInfo(const char16_t* Path, int FollowLinks, FPlatFileInfo* In
 		[&](const char* Ansi) { return CreateFileA(Ansi, FILE_READ_ATTRIBUTES, Share, nullptr, OPEN_EXISTING, Flags, nullptr); });
 	if (Handle == INVALID_HANDLE_VALUE)
 		return 0;
-	const int Result = Win32FillInfo(Handle, Info);
+	const int Result = FillInfo(Handle, Info);
 	const DWORD Code = GetLastError();
 	CloseHandle(Handle);
 	SetLastError(Code);

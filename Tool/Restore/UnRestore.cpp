@@ -530,7 +530,7 @@ void FRestore::Place(FRestoreEntry& Entry, const FCacheScan& CacheScan, INT Inde
 	const FOpenFolder* SourceFolder = CacheScan.GetFolderOf(Index);
 	const FString SourceName = Entry.RelativePath.Mid(appPathLastSeparator(Entry.RelativePath) + 1);
 	FFileInfo Now;
-	if (!SourceFolder || !GFileManager->GetFileInfoIn(*SourceFolder, *SourceName, Now) || !Now.bRegular || !Now.IsUnchanged(Entry.SourceInfo))
+	if (!SourceFolder || !GFileManager->GetFileInfoIn(*SourceFolder, *SourceName, Now) || !Now.bRegular || !Now.IsUntouched(Entry.SourceInfo))
 	{
 		Entry.Outcome = RO_SourceChanged;
 		return;
@@ -647,9 +647,11 @@ void FRestore::Copy(FRestoreEntry& Entry, FWriteFolder& Folder, const FString& F
 		Entry.Detail = TEXT("appeared while copying");
 		return;
 	}
-	if (Result.Result == CR_SourceChanged)
+	if (Result.Result == CR_SourceChanged || Result.Result == CR_ChangedWhileCopied)
 	{
 		Entry.Outcome = RO_SourceChanged;
+		if (Result.Result == CR_ChangedWhileCopied)
+			Entry.Detail = TEXT("changed while it was copied");
 		return;
 	}
 	Entry.Outcome = RO_CopyFailed;
