@@ -98,7 +98,10 @@ BOOL FFileManagerWindows::Move(const TCHAR* Dest, const TCHAR* Src, BOOL Replace
 
 void appMoveFailed(const TCHAR* Src, const TCHAR* Dest, DWORD Code)
 {
-	GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d)"), Src, Dest, Code);
+	if (PlatNumbersWithSystemText())
+		GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d: %s)"), Src, Dest, Code, appSystemErrorText(Code));
+	else
+		GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d)"), Src, Dest, Code);
 }
 
 DWORD FFileManagerWindows::ReplaceUnchanged(const TCHAR* Dest, const TCHAR* Src, const FFileInfo& Expected)

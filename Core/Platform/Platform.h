@@ -156,6 +156,10 @@ enum EPlatTextEncoding : uint32_t
 // Windows, UTF-8 with LF on POSIX.
 EPlatTextEncoding PlatTextFileEncoding();
 const char16_t* PlatTextFileLineEnd();
+// Whether a Win32 number or the program's own words for a failure, where a
+// person reads them, are followed by the system's own text: 1 on POSIX,
+// where the numbers are not the system's; 0 on Windows, where they are.
+int PlatNumbersWithSystemText();
 
 // ---------------------------------------------------------------------------
 // Console and process.

@@ -253,7 +253,7 @@ namespace
 
 		std::string MoveWarning(uint32_t Code) const
 		{
-			return "Warning: Error moving file '" + Src + "' to '" + Dest + "' (" + std::to_string(Code) + ")\n";
+			return "Warning: Error moving file '" + Src + "' to '" + Dest + "' " + ErrorNumberText(Code) + "\n";
 		}
 
 	private:

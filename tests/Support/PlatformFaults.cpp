@@ -1,5 +1,8 @@
 #include "PlatformFaults.h"
 
+#include "FArchive.h"
+#include "TestText.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -11,7 +14,7 @@ namespace
 
 	const FPlatFileCalls& Next() { return GActive->Saved(); }
 
-	std::string Narrow(const char16_t* Text)
+	std::string Ascii(const char16_t* Text)
 	{
 		std::string Result;
 		for (; Text && *Text; Text++)
@@ -26,7 +29,7 @@ namespace
 	std::string SubjectOf(TFirst First, TRest...)
 	{
 		if constexpr (std::is_same_v<TFirst, const char16_t*>)
-			return Narrow(First);
+			return Ascii(First);
 		else if constexpr (std::is_same_v<TFirst, void*>)
 			return GActive->HandleSubject(First);
 		else
@@ -247,4 +250,10 @@ uint32_t PlainFaultError(EPlatCallKind Kind)
 	default:
 		return 1117;
 	}
+}
+
+std::string ErrorNumberText(uint32_t Code)
+{
+	const std::string Number = std::to_string(Code);
+	return PlatNumbersWithSystemText() ? "(" + Number + ": " + Narrow(appSystemErrorText(Code)) + ")" : "(" + Number + ")";
 }

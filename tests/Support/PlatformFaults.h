@@ -119,3 +119,8 @@ int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const 
 // calls that write, 112, the disk full), so that the message that names it
 // shows the failure came through.
 uint32_t PlainFaultError(EPlatCallKind Kind);
+
+// Code as a line gives a Win32 number: "(3)", followed by the system's own
+// text where the system's errors are not Win32 numbers ("(3: No such file
+// or directory)" on POSIX).
+std::string ErrorNumberText(uint32_t Code);
