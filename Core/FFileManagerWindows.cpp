@@ -416,8 +416,11 @@ DWORD FFileManagerWindows::ListFolder(TArray<FFolderEntry>& Result, const TCHAR*
 		Entry.bLink = (Data.Attributes & PLAT_ATTR_REPARSE_POINT) ? 1 : 0;
 		Result.Append(Entry);
 	} while (PlatFindNext(Find, &Data));
+	// A search that ends before its last entry is a folder that could not
+	// be listed, not a shorter folder.
+	const DWORD End = PlatGetLastError();
 	PlatFindClose(Find);
-	return 0;
+	return End == PLAT_ERROR_NO_MORE_FILES ? 0 : (End ? End : PLAT_ERROR_ACCESS_DENIED);
 }
 
 BOOL FFileManagerWindows::SetDefaultDirectory()

@@ -64,7 +64,7 @@ namespace
 		{ PLAT_ERROR_INVALID_HANDLE, "The handle is invalid." },
 		{ PLAT_ERROR_NOT_ENOUGH_MEMORY, "Not enough memory resources are available to process this command." },
 		{ PLAT_ERROR_NOT_SAME_DEVICE, "The system cannot move the file to a different disk drive." },
-		{ POSIX_ERROR_NO_MORE_FILES, "There are no more files." },
+		{ PLAT_ERROR_NO_MORE_FILES, "There are no more files." },
 		{ PLAT_ERROR_WRITE_PROTECT, "The media is write protected." },
 		{ PLAT_ERROR_SHARING_VIOLATION, "The process cannot access the file because it is being used by another process." },
 		{ PLAT_ERROR_HANDLE_EOF, "Reached the end of the file." },

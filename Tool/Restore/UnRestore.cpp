@@ -483,7 +483,19 @@ void FRestore::Place(FRestoreEntry& Entry)
 	}
 	// What would be compared or copied must be the file that was read.
 	FFileInfo Now;
-	if (!GFileManager->GetFileInfo(*Source, Now, 0) || !Now.bRegular || !Now.IsUnchanged(Entry.SourceInfo))
+	if (!GFileManager->GetFileInfo(*Source, Now, 0))
+	{
+		const DWORD Code = appLastErrorCode();
+		if (Code != PLAT_ERROR_FILE_NOT_FOUND && Code != PLAT_ERROR_PATH_NOT_FOUND)
+		{
+			Entry.Outcome = RO_CopyFailed;
+			Entry.Detail = FString::Format(TEXT("the cache file could not be read: %s"), appSystemErrorText(Code));
+			return;
+		}
+		Entry.Outcome = RO_SourceChanged;
+		return;
+	}
+	if (!Now.bRegular || !Now.IsUnchanged(Entry.SourceInfo))
 	{
 		Entry.Outcome = RO_SourceChanged;
 		return;
