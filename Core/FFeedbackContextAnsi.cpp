@@ -26,6 +26,19 @@ namespace
 			PlatConsoleWrite(Text);
 	}
 
+	// Writes a line's text with its line controls shown escaped
+	// (UnLineText.h), in pieces of the line buffer.
+	void WriteOutside(EPlatStream Stream, const TCHAR* Text)
+	{
+		TCHAR Piece[LINE_SIZE];
+		while (*Text)
+		{
+			const INT Taken = appEscapeLineText(Piece, LINE_SIZE, Text, LC_Unicode);
+			Write(Stream, Piece);
+			Text += Taken;
+		}
+	}
+
 	void WriteBlanks(EPlatStream Stream, INT Count)
 	{
 		TCHAR Blanks[LINE_SIZE];
@@ -81,7 +94,7 @@ void FFeedbackContextAnsi::Serialize(const TCHAR* Text, EHardcodedName Event)
 	}
 
 	ClearProgress();
-	Write(Stream, Out);
+	WriteOutside(Stream, Out);
 	Write(Stream, TEXT("\n"));
 	if (GLog && !GLog->HasDevice(this))
 		GLog->Serialize(Out, Event);
@@ -96,8 +109,8 @@ void FFeedbackContextAnsi::ShowProgressLine(const TCHAR* Text)
 		ShowProgress = PlatIsTerminal(NoticeStream);
 	if (!ShowProgress)
 		return;
-	appStrncpy(LastProgress, Text, PROGRESS_SIZE);
-	const INT Length = appStrlen(LastProgress);
+	INT Length = 0;
+	appEscapeLineText(LastProgress, PROGRESS_SIZE, Text, LC_Unicode, &Length);
 	Write(NoticeStream, LastProgress);
 	if (Length < ProgressLength)
 		WriteBlanks(NoticeStream, ProgressLength - Length);

@@ -5,9 +5,11 @@
 #include <cstring>
 #include "FFileManagerWindows.h"
 #include "FOutputDeviceRedirector.h"
+#include "FFeedbackContext.h"
 #include "FOutputDeviceAnsiError.h"
 #include "UnCheck.h"
 #include "UnString.h"
+#include "UnPath.h"
 #include "UnCoreGlobals.h"
 #include "Platform.h"
 
@@ -367,6 +369,29 @@ BOOL FFileManagerWindows::DeleteDirectory(const TCHAR* Path, BOOL RequireExists,
 	return !RequireExists && PlatGetLastError() == PLAT_ERROR_FILE_NOT_FOUND;
 }
 
+BOOL FFileManagerWindows::IsExactEntry(const TCHAR* Pattern, const FPlatFindData& Data)
+{
+	if (!Data.Inexact)
+		return 1;
+	INT FolderLength = 0;
+	for (INT i = 0; Pattern[i]; i++)
+		if (appIsPathSeparator(Pattern[i]))
+			FolderLength = i + 1;
+	const FString Path = FString(Pattern).Left(FolderLength) + Data.Name;
+	QWORD Hash = 1469598103934665603ull;
+	for (INT i = 0; i < Path.Length(); i++)
+		Hash = (Hash ^ (QWORD)Path(i)) * 1099511628211ull;
+	for (INT i = 0; i < WarnedInexactCount; i++)
+		if (WarnedInexact[i] == Hash)
+			return 0;
+	if (WarnedInexactCount < INEXACT_REMEMBERED)
+		WarnedInexact[WarnedInexactCount++] = Hash;
+	FOutputDevice* Out = GFeedback ? (FOutputDevice*)GFeedback : (FOutputDevice*)GLog;
+	if (Out)
+		Out->Logf(HN_Warning, TEXT("Skipping '%s': its name is not valid UTF-8 (each byte that does not fit is shown as \\xNN), so it cannot be opened by its name"), *Path);
+	return 0;
+}
+
 void FFileManagerWindows::FindFiles(TArray<FString>& Result, const TCHAR* Pattern, BOOL Files, BOOL Directories)
 {
 	FPlatFindData Data;
@@ -376,7 +401,7 @@ void FFileManagerWindows::FindFiles(TArray<FString>& Result, const TCHAR* Patter
 	do
 	{
 		Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
-		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0)
+		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0 || !IsExactEntry(Pattern, Data))
 			continue;
 		const BOOL IsFolder = (Data.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
 		if (IsFolder ? Directories : Files)
@@ -408,7 +433,7 @@ DWORD FFileManagerWindows::ListFolder(TArray<FFolderEntry>& Result, const TCHAR*
 	do
 	{
 		Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
-		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0)
+		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0 || !IsExactEntry(Pattern, Data))
 			continue;
 		FFolderEntry Entry;
 		Entry.Name = Data.Name;

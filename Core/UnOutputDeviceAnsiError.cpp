@@ -24,7 +24,8 @@ void FOutputDeviceAnsiError::Serialize(const TCHAR* Message, EHardcodedName /*Ev
 			// As text, not as a format: the message may hold '%'.
 			GLog->Serialize(Message, HN_Critical);
 		}
-		appStrncpy(GErrorHistory, Message, ERROR_HISTORY_SIZE);
+		GErrorHistory[0] = 0;
+		appAppendErrorHistory(Message);
 		appStrncat(GErrorHistory, TEXT("\r\n\r\n"), ERROR_HISTORY_SIZE);
 		if (GCatchFatalErrors)
 			appStrncat(GErrorHistory, TEXT("History: "), ERROR_HISTORY_SIZE);
@@ -96,11 +97,19 @@ void appErrorf(const TCHAR* Format, ...)
 		GError->Serialize(Message, HN_Critical);
 
 	// No error device yet (or one that returned): report and stop here.
+	TCHAR Shown[ERROR_HISTORY_SIZE];
+	appEscapeLineText(Shown, ERROR_HISTORY_SIZE, Message, LC_Unicode);
 	char Narrow[3 * ERROR_HISTORY_SIZE + 1];
-	PlatWideToAnsi(Message, Narrow, sizeof(Narrow));
+	PlatWideToAnsi(Shown, Narrow, sizeof(Narrow));
 	std::fprintf(stderr, "%s\n", Narrow);
 	std::fflush(stderr);
 	PlatExitProcess(1);
+}
+
+void appAppendErrorHistory(const TCHAR* Message)
+{
+	const INT Length = appStrlen(GErrorHistory);
+	appEscapeLineText(GErrorHistory + Length, ERROR_HISTORY_SIZE - Length, Message, LC_Unicode);
 }
 
 void appRequestExit(BOOL Force)

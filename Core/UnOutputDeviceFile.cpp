@@ -11,10 +11,18 @@ namespace
 	enum { LINE_SIZE = 65536, DEBUGGER_LINE_SIZE = 1024 };
 
 	// Appends Text to Line at *Length, leaving room for Reserve more
-	// characters and the NUL.
-	void AppendCut(TCHAR* Line, INT& Length, const TCHAR* Text, INT Reserve)
+	// characters and the NUL; the line controls of outside text are shown
+	// escaped (UnLineText.h), those of the device's own line end are not.
+	void AppendCut(TCHAR* Line, INT& Length, const TCHAR* Text, INT Reserve, BOOL bOutside)
 	{
 		const INT Limit = LINE_SIZE - 1 - Reserve;
+		if (bOutside)
+		{
+			INT Written = 0;
+			appEscapeLineText(Line + Length, Limit + 1 - Length, Text, appLogLineControls(), &Written);
+			Length += Written;
+			return;
+		}
 		for (; *Text && Length < Limit; Text++)
 			Line[Length++] = *Text;
 		Line[Length] = 0;
@@ -127,16 +135,18 @@ void FOutputDeviceFile::WriteLine(const TCHAR* Text, EHardcodedName Event)
 	const INT EndLength = appStrlen(LineEnd);
 	TCHAR Line[LINE_SIZE];
 	INT Length = 0;
-	AppendCut(Line, Length, EventName, EndLength);
-	AppendCut(Line, Length, TEXT(": "), EndLength);
-	AppendCut(Line, Length, Text, EndLength);
-	AppendCut(Line, Length, LineEnd, 0);
+	AppendCut(Line, Length, EventName, EndLength, 0);
+	AppendCut(Line, Length, TEXT(": "), EndLength, 0);
+	AppendCut(Line, Length, Text, EndLength, 1);
+	const INT TextEnd = Length;
+	AppendCut(Line, Length, LineEnd, 0, 0);
 	WriteText(*Writer, Line, Length);
 
 	if (CopyToDebugger)
 	{
+		Line[TextEnd] = 0;
 		TCHAR Copy[DEBUGGER_LINE_SIZE];
-		if (appFormatFixed(Copy, TEXT("%s: %s%s"), EventName, Text, LineEnd) < 0)
+		if (appFormatFixed(Copy, TEXT("%s%s"), Line, LineEnd) < 0)
 			appStrcpy(Copy + DEBUGGER_LINE_SIZE - 1 - EndLength, LineEnd);
 		PlatDebugOutput(Copy);
 	}

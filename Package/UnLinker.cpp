@@ -6,6 +6,20 @@
 namespace
 {
 
+// The file could not be opened: "File couldn't be read." and the system's
+// reason after it ("Permission denied"), when it gave one.
+[[noreturn]] void ThrowCannotOpen()
+{
+	const FPlatError Error = PlatGetLastErrorPair();
+	TCHAR Reason[256];
+	Reason[0] = 0;
+	if (Error.Code)
+		PlatSystemErrorText(Error, Reason, ARRAY_COUNT(Reason));
+	if (Reason[0])
+		appThrowFormatted(TEXT("File couldn't be read. %s"), Reason);
+	appThrowFormatted(TEXT("File couldn't be read."));
+}
+
 // What a non-null object reference points at. Nothing is ever read from it.
 const BYTE GObjectMarker = 0;
 
@@ -74,7 +88,7 @@ void FLinkerLoad::LoadTables(const TCHAR* InFilename)
 	delete Reader;
 	Reader = GFileManager->CreateFileReader(*Path, 0, &GNull);
 	if (!Reader)
-		appThrowFormatted(TEXT("File couldn't be read."));
+		ThrowCannotOpen();
 	IsLoading = 1;
 	IsPersistent = 1;
 	*Reader << Summary;
@@ -149,7 +163,7 @@ void appLoadPackageSummary(const TCHAR* Filename, FPackageSummary& Summary)
 {
 	FArchive* Reader = GFileManager->CreateFileReader(Filename, 0, &GNull);
 	if (!Reader)
-		appThrowFormatted(TEXT("File couldn't be read."));
+		ThrowCannotOpen();
 	try
 	{
 		*Reader << Summary;

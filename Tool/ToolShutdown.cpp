@@ -5,7 +5,7 @@
 void ToolReportFailure(const TCHAR* Message)
 {
 	if (!GCriticalError && Message)
-		appStrncat(GErrorHistory, Message, ERROR_HISTORY_SIZE);
+		appAppendErrorHistory(Message);
 	GCatchFatalErrors = 0;
 	if (GError)
 		GError->HandleError();

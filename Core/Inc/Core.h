@@ -9,6 +9,7 @@
 #include "FString.h"
 #include "UnString.h"
 #include "UnPath.h"
+#include "UnLineText.h"
 #include "UnName.h"
 #include "TMap.h"
 #include "FOutputDevice.h"

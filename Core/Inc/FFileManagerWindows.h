@@ -7,6 +7,7 @@
 #include "FArchive.h"
 
 struct FPlatFileInfo;
+struct FPlatFindData;
 
 // The file manager's view of what the platform layer reports of a file.
 FFileInfo appFileInfoOf(const FPlatFileInfo& Info);
@@ -75,6 +76,20 @@ public:
 	FCopyResult CopyNew(const TCHAR* Dest, const TCHAR* Src, const FFileInfo* Expected) override;
 	EContentMatch CompareContent(const TCHAR* A, const TCHAR* B) override;
 	DWORD ReplaceUnchanged(const TCHAR* Dest, const TCHAR* Src, const FFileInfo& Expected) override;
+
+private:
+	enum { INEXACT_REMEMBERED = 256 };
+	// The paths already warned about by PassOverInexact, as hashes: a
+	// folder is often listed more than once in a run. Fixed, so that the
+	// static manager neither allocates nor frees.
+	QWORD WarnedInexact[INEXACT_REMEMBERED] = {};
+	INT WarnedInexactCount = 0;
+
+	// Whether the entry the platform listed names a file exactly; when it
+	// does not (its name has no exact 16-bit form), it is passed over with a
+	// warning, once per path in a run: opened by the form shown, another
+	// file would be read, or none.
+	BOOL IsExactEntry(const TCHAR* Pattern, const FPlatFindData& Data);
 };
 
 extern FFileManagerWindows GFileManagerWindows;

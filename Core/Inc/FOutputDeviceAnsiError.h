@@ -28,6 +28,9 @@ extern BOOL GIsRunning;
 
 // Reports a fatal error through GError; does not return.
 [[noreturn]] void appErrorf(const TCHAR* Format, ...);
+// Appends Message to GErrorHistory, its line controls shown escaped
+// (UnLineText.h): the history's own line ends are "\r\n".
+void appAppendErrorHistory(const TCHAR* Message);
 // Force 1: logs "appRequestExit(1)" and ends the process with exit code 1.
 // Force 0: the console control handler's form; logs "appRequestExit(0)".
 void appRequestExit(BOOL Force);

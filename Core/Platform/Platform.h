@@ -77,6 +77,11 @@ struct FPlatFindData
 {
 	char16_t Name[260]; // bare name, NUL-terminated
 	uint32_t Attributes; // PLAT_ATTR_* of the entry itself, as PlatGetAttributes
+	// 1 when the system's name has no exact 16-bit form (on POSIX, bytes
+	// that are not UTF-8; on Windows, characters the ANSI code page lacks):
+	// Name then only shows it for a message, odd bytes as "\xNN", and
+	// names no file. Such an entry matches a pattern by that shown form.
+	int Inexact;
 };
 
 // ---------------------------------------------------------------------------
@@ -110,7 +115,9 @@ void PlatSystemErrorText(FPlatError Error, char16_t* Buffer, uint32_t Size);
 // ---------------------------------------------------------------------------
 // 8-bit text through the ANSI code page (UTF-8 on POSIX). Both write at
 // most Size units including the NUL and always terminate. Characters the
-// code page lacks become its default character.
+// code page lacks become its default character; on POSIX each byte that is
+// not UTF-8 becomes the lone surrogate U+DC00 + byte instead, which no
+// path call takes (error 123) where '?' would name another file.
 
 void PlatAnsiToWide(const char* Text, char16_t* Buffer, uint32_t Size);
 void PlatWideToAnsi(const char16_t* Text, char* Buffer, uint32_t Size);

@@ -2,7 +2,8 @@
 // full when the search starts; the last component is matched as a
 // Windows wildcard, ignoring ASCII case. The matches are sorted so that
 // runs do not depend on the order the file system keeps. Names that hold
-// a backslash are never returned.
+// a backslash are never returned; names that are not UTF-8 come back
+// marked Inexact.
 #include "PosixInternal.h"
 #include "SharedPlatform.h"
 
@@ -104,10 +105,11 @@ namespace
 			if (strchr(Name, '\\'))
 				continue;
 			// Names are at most 255 bytes, which always fit; a longer one
-			// could not be handed back whole and is left out.
+			// could not be handed back whole and is left out. (A name that
+			// is not UTF-8 is handed back marked Inexact, for its warning.)
 			if (PlatUtf8WideLength(Name) >= sizeof(Entry.Name) / sizeof(Entry.Name[0]))
 				continue;
-			PlatUtf8ToWide(Name, Entry.Name, sizeof(Entry.Name) / sizeof(Entry.Name[0]));
+			Entry.Inexact = PlatUtf8NameToWide(Name, Entry.Name, sizeof(Entry.Name) / sizeof(Entry.Name[0])) ? 0 : 1;
 			if (!MatchPattern(Entry.Name, Wildcard, WildcardLength))
 				continue;
 			// An entry gone since readdir is listed as a plain file.

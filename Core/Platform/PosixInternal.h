@@ -48,8 +48,8 @@ public:
 	FPosixPath(const FPosixPath&) = delete;
 	FPosixPath& operator=(const FPosixPath&) = delete;
 
-	// False for a null or empty path and when memory ran out; the last
-	// error is set then.
+	// False for a null or empty path, one with a lone surrogate (error
+	// 123) and when memory ran out; the last error is set then.
 	bool Ok() const { return Text != nullptr; }
 	const char* Get() const { return Text; }
 

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+// A byte that is not UTF-8 becomes a lone surrogate rather than the
+// default character: the text is mostly a path, which the system then
+// refuses instead of taking the one with '?' for it.
 void PlatAnsiToWide(const char* Text, char16_t* Buffer, uint32_t Size)
 {
-	PlatUtf8ToWide(Text, Buffer, Size);
+	if (Buffer)
+		PlatUtf8ToWideMarked(Text, Buffer, Size);
 }
 
 void PlatWideToAnsi(const char16_t* Text, char* Buffer, uint32_t Size)
@@ -22,7 +26,7 @@ uint32_t PlatWideToAnsiSize(const char16_t* Text)
 
 uint32_t PlatAnsiToWideSize(const char* Text)
 {
-	return static_cast<uint32_t>(PlatUtf8WideLength(Text ? Text : "") + 1);
+	return static_cast<uint32_t>(PlatUtf8ToWideMarked(Text, nullptr, static_cast<size_t>(-1)) + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -55,6 +59,18 @@ void FPosixPath::Convert(const char16_t* Path, size_t Length)
 		// Windows refuses the empty path rather than taking the current folder.
 		PosixFail(PLAT_ERROR_PATH_NOT_FOUND);
 		return;
+	}
+	// A lone surrogate has no UTF-8 form: as '?' it would name another
+	// file, so the path is refused.
+	for (size_t i = 0; i < Length; i++)
+	{
+		if (PlatIsHighSurrogate(Path[i]) && i + 1 < Length && PlatIsLowSurrogate(Path[i + 1]))
+			i++;
+		else if (PlatIsHighSurrogate(Path[i]) || PlatIsLowSurrogate(Path[i]))
+		{
+			PosixFail(PLAT_ERROR_INVALID_NAME);
+			return;
+		}
 	}
 	const size_t Size = PlatWideUtf8Length(Path, Length, PLAT_LONE_SURROGATE_QUESTION_MARK) + 1;
 	char* Buffer = Size <= sizeof(Inline) ? Inline : static_cast<char*>(malloc(Size));

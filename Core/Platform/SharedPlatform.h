@@ -14,6 +14,17 @@ inline bool PlatIsLowSurrogate(char32_t C) { return C >= 0xDC00 && C <= 0xDFFF; 
 // surrogate pair is never split) ends the text. Returns the units written
 // without the NUL.
 size_t PlatUtf8ToWide(const char* Text, char16_t* Buffer, size_t Size);
+// As PlatUtf8ToWide, but each byte of a malformed sequence becomes the
+// lone surrogate U+DC00 + byte: no path call takes it (error 123), where
+// '?' would name another file, and the console shows it as '?'. With a
+// null Buffer it only counts (Size then bounds the count as for a buffer).
+size_t PlatUtf8ToWideMarked(const char* Text, char16_t* Buffer, size_t Size);
+// The 16-bit form of a name the system gave in UTF-8, into Buffer (Size
+// units with the NUL). True when it is exact. False when Text is not
+// well-formed UTF-8, so that no 16-bit text gives its bytes back: Buffer
+// then shows it for a message, each byte of a malformed sequence as
+// "\xNN", cut where it does not fit.
+bool PlatUtf8NameToWide(const char* Text, char16_t* Buffer, size_t Size);
 // Units of the UTF-16 form of Text, without the NUL.
 size_t PlatUtf8WideLength(const char* Text);
 // Units of Text without the NUL; 0 for a null text.

@@ -51,9 +51,9 @@ namespace
 	}
 
 	// Next character of NUL-terminated UTF-8 text. A malformed sequence
-	// reads as DefaultChar and consumes its longest valid-looking prefix
-	// (at least one byte), so the next character starts fresh.
-	char32_t NextUtf8(const unsigned char*& Text)
+	// reads as Malformed and consumes its longest valid-looking prefix (at
+	// least one byte), so the next character starts fresh.
+	char32_t NextUtf8(const unsigned char*& Text, char32_t Malformed = DefaultChar)
 	{
 		const unsigned char Lead = *Text++;
 		if (Lead < 0x80)
@@ -86,13 +86,13 @@ namespace
 				High = 0x8F; // nothing above U+10FFFF
 		}
 		else
-			return DefaultChar;
+			return Malformed;
 
 		for (size_t i = 0; i < Trail; i++)
 		{
 			const unsigned char Byte = *Text;
 			if (Byte < Low || Byte > High)
-				return DefaultChar; // the NUL stops here too
+				return Malformed; // the NUL stops here too
 			C = (C << 6) | (Byte & 0x3F);
 			Text++;
 			Low = 0x80;
@@ -171,6 +171,80 @@ size_t PlatUtf8ToWide(const char* Text, char16_t* Buffer, size_t Size)
 	}
 	Buffer[Out] = 0;
 	return Out;
+}
+
+size_t PlatUtf8ToWideMarked(const char* Text, char16_t* Buffer, size_t Size)
+{
+	if (Size == 0)
+		return 0;
+	const char32_t Malformed = 0x110000;
+	size_t Out = 0;
+	const unsigned char* In = reinterpret_cast<const unsigned char*>(Text ? Text : "");
+	while (*In)
+	{
+		const unsigned char* const Start = In;
+		const char32_t C = NextUtf8(In, Malformed);
+		const size_t Units = C == Malformed ? static_cast<size_t>(In - Start) : C >= 0x10000 ? 2 : 1;
+		if (Out + Units > Size - 1)
+			break;
+		if (!Buffer)
+			Out += Units;
+		else if (C == Malformed)
+			for (const unsigned char* Byte = Start; Byte < In; Byte++)
+				Buffer[Out++] = static_cast<char16_t>(0xDC00 + *Byte);
+		else if (C >= 0x10000)
+		{
+			Buffer[Out++] = static_cast<char16_t>(0xD800 + ((C - 0x10000) >> 10));
+			Buffer[Out++] = static_cast<char16_t>(0xDC00 + ((C - 0x10000) & 0x3FF));
+		}
+		else
+			Buffer[Out++] = static_cast<char16_t>(C);
+	}
+	if (Buffer)
+		Buffer[Out] = 0;
+	return Out;
+}
+
+bool PlatUtf8NameToWide(const char* Text, char16_t* Buffer, size_t Size)
+{
+	if (!Buffer || Size == 0)
+		return false;
+	// Past every character: a malformed sequence reads as this.
+	const char32_t Malformed = 0x110000;
+	bool Exact = true;
+	size_t Out = 0;
+	const unsigned char* In = reinterpret_cast<const unsigned char*>(Text ? Text : "");
+	while (*In)
+	{
+		const unsigned char* const Start = In;
+		const char32_t C = NextUtf8(In, Malformed);
+		char16_t Units[16];
+		size_t Count = 0;
+		if (C == Malformed)
+		{
+			Exact = false;
+			static const char Digits[] = "0123456789ABCDEF";
+			for (const unsigned char* Byte = Start; Byte < In && Count + 4 <= 16; Byte++)
+			{
+				Units[Count++] = '\\';
+				Units[Count++] = 'x';
+				Units[Count++] = static_cast<char16_t>(Digits[*Byte >> 4]);
+				Units[Count++] = static_cast<char16_t>(Digits[*Byte & 0xF]);
+			}
+		}
+		else if (C >= 0x10000)
+		{
+			Units[Count++] = static_cast<char16_t>(0xD800 + ((C - 0x10000) >> 10));
+			Units[Count++] = static_cast<char16_t>(0xDC00 + ((C - 0x10000) & 0x3FF));
+		}
+		else
+			Units[Count++] = static_cast<char16_t>(C);
+		// What does not fit is cut: the shown form is for a message only.
+		for (size_t i = 0; i < Count && Out + 1 < Size; i++)
+			Buffer[Out++] = Units[i];
+	}
+	Buffer[Out] = 0;
+	return Exact;
 }
 
 FPlatUtf8Text::FPlatUtf8Text(const char16_t* Source)

@@ -119,6 +119,7 @@ namespace
 		{
 			Win32CopyWide(Entry.Name, 260, Data.cFileName);
 			Entry.Attributes = Win32Attributes(Data.dwFileAttributes);
+			Entry.Inexact = 0;
 			Ok = Keep(Find, Wildcard, Entry);
 		} while (Ok && FindNextFileW(Search, &Data));
 		FindClose(Search);
@@ -140,6 +141,9 @@ namespace
 		{
 			PlatAnsiToWide(Data.cFileName, Entry.Name, 260);
 			Entry.Attributes = Win32Attributes(Data.dwFileAttributes);
+			// The system puts '?', which no name may hold, for each
+			// character the code page lacks.
+			Entry.Inexact = strchr(Data.cFileName, '?') ? 1 : 0;
 			Ok = Keep(Find, Wildcard, Entry);
 		} while (Ok && FindNextFileA(Search, &Data));
 		FindClose(Search);

@@ -61,7 +61,8 @@ inline void Win32CopyWide(char16_t* Dest, uint32_t Size, const wchar_t* Src)
 }
 
 // A 16-bit text (mostly a path) in the 8-bit form of the ANSI code page,
-// for the 8-bit calls. Characters the code page lacks become its default character.
+// for the 8-bit calls. A text with a character the code page lacks is
+// refused (error 123): its default character would name another file.
 class FWin32AnsiText
 {
 public:

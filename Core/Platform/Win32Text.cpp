@@ -123,8 +123,13 @@ FWin32AnsiText::FWin32AnsiText(const char16_t* Path)
 		SetLastError(ERROR_NOT_ENOUGH_MEMORY);
 		return;
 	}
-	if (WideCharToMultiByte(CP_ACP, 0, Win32Wide(Path), -1, Buffer, Size, nullptr, nullptr) <= 0)
+	// A character the code page lacks would turn the path into another
+	// one (its default character), so such a path is refused instead.
+	BOOL UsedDefault = FALSE;
+	if (WideCharToMultiByte(CP_ACP, 0, Win32Wide(Path), -1, Buffer, Size, nullptr, &UsedDefault) <= 0 || UsedDefault)
 	{
+		if (UsedDefault)
+			SetLastError(ERROR_INVALID_NAME);
 		if (Buffer != Inline)
 			free(Buffer);
 		return;

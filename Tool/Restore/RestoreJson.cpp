@@ -91,6 +91,32 @@ namespace
 		Json["total"] = Total;
 		return Json;
 	}
+
+	// The dump escapes C0 (\u000a) but writes DEL and C1 as they are, which
+	// a terminal showing the report takes as controls (U+009B opens an
+	// escape sequence). Outside the strings JSON text is ASCII, so each
+	// such character is a string's and its escape reads back the same.
+	std::string EscapeDelAndC1(const std::string& Dump)
+	{
+		std::string Result;
+		Result.reserve(Dump.size());
+		static const char Digits[] = "0123456789abcdef";
+		for (size_t i = 0; i < Dump.size(); i++)
+		{
+			const unsigned char Byte = (unsigned char)Dump[i];
+			const BOOL C1 = Byte == 0xC2 && i + 1 < Dump.size() && (unsigned char)Dump[i + 1] >= 0x80 && (unsigned char)Dump[i + 1] <= 0x9F;
+			if (Byte != 0x7F && !C1)
+			{
+				Result += Dump[i];
+				continue;
+			}
+			const unsigned char Code = C1 ? (unsigned char)Dump[++i] : Byte;
+			Result += "\\u00";
+			Result += Digits[Code >> 4];
+			Result += Digits[Code & 0xF];
+		}
+		return Result;
+	}
 }
 
 std::string RestoreReportText(const FRestore& Restore, const FRestoreOptions& Options, BOOL bAscii)
@@ -121,5 +147,5 @@ std::string RestoreReportText(const FRestore& Restore, const FRestoreOptions& Op
 	Report["temporaryFiles"] = Temporary;
 	// The texts are valid UTF-8 (lone surrogates became U+FFFD), so the
 	// dump cannot throw.
-	return Report.dump(2, ' ', bAscii != 0) + "\n";
+	return EscapeDelAndC1(Report.dump(2, ' ', bAscii != 0)) + "\n";
 }

@@ -8,12 +8,45 @@ namespace
 		return C < 0x20 || (C >= 0x7F && C <= 0x9F);
 	}
 
-	// The embeddings, overrides and isolates that make a name show in
-	// another order than it is spelt ("gpj.exe" shown as "exe.jpg").
-	BOOL IsBidiControl(TCHAR C)
+	const TCHAR* const BidiReason = TEXT("the name holds a bidirectional control character");
+	const TCHAR* const FormatReason = TEXT("the name holds an invisible formatting character");
+	const TCHAR* const SeparatorReason = TEXT("the name holds a line or paragraph separator");
+
+	// Every format character and every line and paragraph separator
+	// (Unicode's categories Cf, Zl and Zp): shown as nothing, they make a
+	// name look like another; the marks, embeddings, overrides and
+	// isolates show it in another order than it is spelt ("gpj.exe" as
+	// "exe.jpg"); a separator breaks the line it is shown on.
+	const struct
 	{
-		return (C >= 0x202A && C <= 0x202E) || (C >= 0x2066 && C <= 0x2069);
-	}
+		DWORD First, Last;
+		const TCHAR* Reason;
+	} HiddenCharacters[] = {
+		{ 0x00AD, 0x00AD, FormatReason },
+		{ 0x0600, 0x0605, FormatReason },
+		{ 0x061C, 0x061C, BidiReason },
+		{ 0x06DD, 0x06DD, FormatReason },
+		{ 0x070F, 0x070F, FormatReason },
+		{ 0x0890, 0x0891, FormatReason },
+		{ 0x08E2, 0x08E2, FormatReason },
+		{ 0x180E, 0x180E, FormatReason },
+		{ 0x200B, 0x200D, FormatReason },
+		{ 0x200E, 0x200F, BidiReason },
+		{ 0x2028, 0x2029, SeparatorReason },
+		{ 0x202A, 0x202E, BidiReason },
+		{ 0x2060, 0x2064, FormatReason },
+		{ 0x2066, 0x2069, BidiReason },
+		{ 0x206A, 0x206F, FormatReason },
+		{ 0xFEFF, 0xFEFF, FormatReason },
+		{ 0xFFF9, 0xFFFB, FormatReason },
+		{ 0x110BD, 0x110BD, FormatReason },
+		{ 0x110CD, 0x110CD, FormatReason },
+		{ 0x13430, 0x1343F, FormatReason },
+		{ 0x1BCA0, 0x1BCA3, FormatReason },
+		{ 0x1D173, 0x1D17A, FormatReason },
+		{ 0xE0001, 0xE0001, FormatReason },
+		{ 0xE0020, 0xE007F, FormatReason },
+	};
 
 	BOOL IsHighSurrogate(TCHAR C)
 	{
@@ -37,6 +70,24 @@ namespace
 				return 1;
 		}
 		return 0;
+	}
+
+	// The reason for the first hidden character of Name, or null.
+	const TCHAR* HiddenCharacterReason(const TCHAR* Name, INT Length)
+	{
+		for (INT i = 0; i < Length; i++)
+		{
+			DWORD Code = Name[i];
+			if (IsHighSurrogate(Name[i]) && i + 1 < Length && IsLowSurrogate(Name[i + 1]))
+			{
+				Code = 0x10000 + (((DWORD)Name[i] - 0xD800) << 10) + ((DWORD)Name[i + 1] - 0xDC00);
+				i++;
+			}
+			for (const auto& Range : HiddenCharacters)
+				if (Code >= Range.First && Code <= Range.Last)
+					return Range.Reason;
+		}
+		return nullptr;
 	}
 
 	BOOL IsForbiddenOnWindows(TCHAR C)
@@ -84,9 +135,8 @@ namespace
 		for (INT i = 0; i < Length; i++)
 			if (IsControl(Name[i]))
 				return TEXT("the name holds a control character");
-		for (INT i = 0; i < Length; i++)
-			if (IsBidiControl(Name[i]))
-				return TEXT("the name holds a bidirectional control character");
+		if (const TCHAR* Reason = HiddenCharacterReason(Name, Length))
+			return Reason;
 		if (HasLoneSurrogate(Name, Length))
 			return TEXT("the name holds a lone surrogate, which is no character");
 		for (INT i = 0; i < Length; i++)
@@ -96,6 +146,10 @@ namespace
 			return TEXT("the name ends with a dot or a blank");
 		if (IsReservedDeviceName(Name, Length))
 			return TEXT("the name is a reserved device name");
+		// The next run would take the package for a copy of its own that
+		// was left behind.
+		if (IsTempFileName(Name))
+			return TEXT("the name has the form of this program's temporary files");
 		return nullptr;
 	}
 }

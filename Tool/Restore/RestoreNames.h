@@ -7,9 +7,11 @@
 
 // Why FileName (a bare name such as "Foo.utx") cannot be written as it
 // stands; null when it can. The reasons, in the order checked: empty, a
-// path separator, "..", a control character (C0, DEL or C1), a
-// bidirectional control, a lone surrogate, a character that Windows
-// forbids, a trailing dot or blank, a reserved device name.
+// path separator, "..", a control character (C0, DEL or C1), a format
+// character or a line or paragraph separator (bidirectional controls
+// among them), a lone surrogate, a character that Windows forbids, a
+// trailing dot or blank, a reserved device name, the form of the
+// temporary files of a copy (".vr12345678.tmp").
 const TCHAR* RefusedFileNameReason(const FString& FileName);
 
 // Why a package Name (without extension) and its Extension cannot make a

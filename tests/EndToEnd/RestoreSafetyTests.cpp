@@ -152,8 +152,42 @@ namespace
 		}
 		FToolRun Restore(const std::string& Arguments)
 		{
+			if (!Setpriv.empty())
+				return RunProgram("setpriv", Work.Path(), Setpriv + ShellQuote(RestoreBinary()) + " " + Arguments);
 			return RunProgram(RestoreBinary(), Work.Path(), Arguments);
 		}
+		// When the tests run as root: hands the whole tree to an
+		// unprivileged user, as whom Restore runs from then on. False, with
+		// the reason, when that is not possible. Call once the tree is made.
+		bool AsUnprivilegedUser(std::string& Reason)
+		{
+			if (UnderWine())
+			{
+				Reason = "SKIPPED: a user without the rights needs the Linux program";
+				return false;
+			}
+			if (!Shell("test \"$(id -u)\" -eq 0"))
+				return true;
+			const std::string Options = "--reuid=65534 --regid=65534 --clear-groups ";
+			if (!Shell("command -v setpriv >/dev/null 2>&1"))
+				Reason = "SKIPPED: runs as root and setpriv is missing to run the program as an unprivileged user";
+			else if (!Shell("setpriv " + Options + "test -x " + ShellQuote(RestoreBinary())))
+				Reason = "SKIPPED: the user 65534 cannot run " + RestoreBinary();
+			else if (!Shell("chown -R 65534 " + ShellQuote(Work.Path()) + " && chmod 755 " + ShellQuote(Work.Path())))
+				Reason = "SKIPPED: the tree cannot be handed to the user 65534";
+			else
+				Setpriv = Options;
+			return !Setpriv.empty();
+		}
+		// Whether the user Restore runs as can read Path.
+		bool UserCanRead(const std::string& Path) const
+		{
+			return Shell((Setpriv.empty() ? "" : "setpriv " + Setpriv) + "cat " + ShellQuote(Path) + " >/dev/null 2>&1");
+		}
+
+	private:
+		// The options of setpriv for an unprivileged run; empty for none.
+		std::string Setpriv;
 	};
 
 	nlohmann::json ParseJson(const std::string& Text)
@@ -399,6 +433,17 @@ TEST_F(RestoreSafetyTest, RefusedNamesAreCopiedNowhere)
 		{u"NoExtension.", "the extension is empty"},
 		{u"Tab\tbed.utx", "the name holds a control character"},
 		{u"..\\Up.utx", "the name holds a path separator"},
+		{u"Del\x7f.utx", "the name holds a control character"},
+		{u"Mark\u200eLeft.utx", "the name holds a bidirectional control character"},
+		{u"Mark\u200fRight.utx", "the name holds a bidirectional control character"},
+		{u"Arabic\u061cMark.utx", "the name holds a bidirectional control character"},
+		{u"Line\u2028Break.utx", "the name holds a line or paragraph separator"},
+		{u"Para\u2029Break.utx", "the name holds a line or paragraph separator"},
+		{u"\ufeffBom.utx", "the name holds an invisible formatting character"},
+		{u"Soft\u00adHyphen.utx", "the name holds an invisible formatting character"},
+		{u"Zero\u200bWidth.utx", "the name holds an invisible formatting character"},
+		{u"Tag\U000E0041.utx", "the name holds an invisible formatting character"},
+		{u".vr12345678.tmp", "the name has the form of this program's temporary files"},
 	};
 	std::vector<std::pair<std::string, std::u16string>> Ini;
 	int Index = 0;
@@ -430,6 +475,86 @@ TEST_F(RestoreSafetyTest, RefusedNamesAreCopiedNowhere)
 	}
 	EXPECT_NE(Run.Stdout.find("(\"NoExtension.\": the extension is empty)\n"), std::string::npos) << Run.Stdout;
 	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "added: game/Textures\nadded: game/Textures/Caf\u00e9.utx\nadded: report.json\n");
+	// The names are shown, each on its own line: their controls as \xNN on
+	// the console, as \u escapes in the report (DEL and C1 too, which a
+	// terminal showing the report would act on), which reads back the same.
+	EXPECT_NE(Run.Stdout.find("\"Tab\\x09bed.utx\": the name holds a control character)\n"), std::string::npos) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("\"Next\\x85Line.utx\""), std::string::npos) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("\"Csi\\x9B.utx\""), std::string::npos) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("\"Del\\x7F.utx\""), std::string::npos) << Run.Stdout;
+	const std::string Raw = ReadText(Work / "report.json");
+	for (const char* Shown : {"Tab\\tbed", "Next\\u0085Line", "Csi\\u009b", "Del\\u007f"})
+		EXPECT_NE(Raw.find(Shown), std::string::npos) << Shown;
+	for (size_t i = 0; i < Raw.size(); i++)
+	{
+		const unsigned char Byte = (unsigned char)Raw[i];
+		EXPECT_FALSE((Byte < 0x20 && Byte != '\n') || Byte == 0x7F || (Byte == 0xC2 && i + 1 < Raw.size() && (unsigned char)Raw[i + 1] < 0xA0))
+			<< "a raw control character at byte " << i;
+	}
+	EXPECT_NE(Report["files"][1]["detail"].get<std::string>().find("Next\xC2\x85Line.utx"), std::string::npos);
+}
+
+// A cache file's name makes no line of its own, and one that is not UTF-8
+// is passed over with a warning: its '?' form names another file, which is
+// read and described once, as itself.
+TEST_F(RestoreSafetyTest, ANameMakesNoLineAndNamesNoOtherFile)
+{
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Windows names hold no line end and are never other than UTF-16";
+	const std::string Forged = "nl\nEXACT MATCH fake=Evil.u <cache.ini> .uxx";
+	Put("cache/" + Forged, MakeObjectPackage("Engine", "Texture", {"Evil"}));
+	Put("cache/\xFF.uxx", MakeObjectPackage("Engine", "Texture", {"Odd"}));
+	Put("cache/?.uxx", MakeObjectPackage("Engine", "Texture", {"Other"}));
+	PutNamedTexture("20", "Tex");
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	const FHashes Before = HashTree(Work.Path());
+	const FToolRun Run = Restore("--json report.json cache game");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	const std::string Warning = "Skipping 'cache/\\xFF.uxx': its name is not valid UTF-8";
+	const size_t At = Run.Stderr.find(Warning);
+	EXPECT_NE(At, std::string::npos) << Run.Stderr;
+	EXPECT_EQ(Run.Stderr.find(Warning, At + 1), std::string::npos) << "warned once: " << Run.Stderr;
+	// Every line is one of the program's: none starts with the forged text.
+	std::istringstream Lines(Run.Stdout);
+	int ForgedShown = 0;
+	for (std::string Line; std::getline(Lines, Line);)
+	{
+		EXPECT_NE(Line.rfind("EXACT MATCH", 0), 0u) << Line;
+		ForgedShown += Line.find("nl\\x0AEXACT MATCH fake=Evil.u") != std::string::npos;
+	}
+	EXPECT_EQ(ForgedShown, 1) << Run.Stdout;
+	const nlohmann::json Report = ParseJson(ReadText(Work / "report.json"));
+	std::multiset<std::string> Paths;
+	for (const auto& File : Report["files"])
+		Paths.insert(File["path"].get<std::string>());
+	EXPECT_EQ(Paths, (std::multiset<std::string>{CacheName("20"), Forged, "?.uxx"}));
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "added: game/Textures\nadded: game/Textures/Tex.utx\nadded: report.json\n");
+}
+
+// A cache file the user may not read is unreadable with the system's reason.
+TEST_F(RestoreSafetyTest, AnUnreadableCacheFileSaysWhy)
+{
+	PutNamedTexture("20", "Tex");
+	PutNamedTexture("30", "Shut");
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}, {CacheKey("30"), "Shut.utx"}});
+	std::string Reason;
+	if (!AsUnprivilegedUser(Reason))
+		GTEST_SKIP() << Reason;
+	const std::string Shut = Cache + "/" + CacheName("30");
+	fs::permissions(Shut, fs::perms::none);
+	if (UserCanRead(Shut))
+		GTEST_SKIP() << "SKIPPED: the file stays readable for the user running the program";
+	const FHashes Before = HashTree(Work.Path());
+	const FToolRun Run = Restore("cache game");
+	// Like a damaged package, it is reported and the run goes on.
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	const std::string Line = "unreadable: " + CacheName("30") + " (File couldn't be read. ";
+	const size_t At = Run.Stdout.find(Line);
+	ASSERT_NE(At, std::string::npos) << Run.Stdout;
+	const std::string Said = Run.Stdout.substr(At + Line.size(), Run.Stdout.find('\n', At) - At - Line.size());
+	EXPECT_EQ(Said, "Permission denied)");
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "added: game/Textures\nadded: game/Textures/Tex.utx\n");
+	fs::permissions(Shut, fs::perms::owner_all);
 }
 
 // The temporary name is short, so a name as long as the file system takes
@@ -454,30 +579,16 @@ TEST_F(RestoreSafetyTest, NamesUpToTheFileSystemsLimitAreRestored)
 // unnamed: the run stops before it changes anything.
 TEST_F(RestoreSafetyTest, AnUnreadableCacheIniStopsTheRun)
 {
-	if (UnderWine())
-		GTEST_SKIP() << "SKIPPED: a file the user may not read needs the Linux program";
-	std::string Launcher;
-	if (Shell("test \"$(id -u)\" -eq 0"))
-	{
-		if (!Shell("command -v setpriv >/dev/null 2>&1"))
-			GTEST_SKIP() << "SKIPPED: runs as root and setpriv is missing to run the program as an unprivileged user";
-		Launcher = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-		if (!Shell(Launcher + "test -x " + ShellQuote(RestoreBinary())))
-			GTEST_SKIP() << "SKIPPED: the user nobody cannot run " << RestoreBinary();
-	}
 	PutNamedTexture("20", "Tex");
 	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
-	if (!Launcher.empty())
-	{
-		ASSERT_TRUE(Shell("chown -R nobody " + ShellQuote(Work.Path()) + " && chmod 755 " + ShellQuote(Work.Path())));
-	}
+	std::string Reason;
+	if (!AsUnprivilegedUser(Reason))
+		GTEST_SKIP() << Reason;
 	fs::permissions(Cache + "/cache.ini", fs::perms::none);
-	if (Shell(Launcher + "cat " + ShellQuote(Cache + "/cache.ini") + " >/dev/null 2>&1"))
+	if (UserCanRead(Cache + "/cache.ini"))
 		GTEST_SKIP() << "SKIPPED: the file stays readable for the user running the program";
 	const FHashes Before = HashTree(Work.Path());
-	const FToolRun Run = Launcher.empty()
-		? Restore("--json report.json cache game")
-		: RunProgram("setpriv", Work.Path(), "--reuid=nobody --regid=nogroup --clear-groups " + ShellQuote(RestoreBinary()) + " --json report.json cache game");
+	const FToolRun Run = Restore("--json report.json cache game");
 	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
 	EXPECT_NE(Run.Stderr.find("ERROR: " + ToolPath("cache/cache.ini") + " cannot be read, so nothing was copied: " + ToolReason("Access is denied.", "Permission denied") + "\n"), std::string::npos) << Run.Stderr;

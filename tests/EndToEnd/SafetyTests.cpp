@@ -345,6 +345,57 @@ TEST_F(SafetyTest, NamesWithBackslashesAreNeverFollowed)
 	EXPECT_TRUE(Logged("Log: Found 1 cache files to process..."));
 }
 
+// A cache file's name cannot make a line of its own in the log: a grep for
+// the result lines finds only the real ones.
+TEST_F(SafetyTest, ANameCannotForgeALogLine)
+{
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Windows names cannot hold a line end";
+	const std::string Forged = "nl\nEXACT MATCH fake=Evil.u <cache.ini> .uxx";
+	Put("cache/" + Forged, Texture("Evil"));
+	Put("cache/" + CacheName("10"), Texture("Walls"));
+	WriteCacheIni(Work / "cache", {{CacheKey("10"), "Walls.utx"}});
+	const FToolRun Run = Sort("cache", "../cache");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	std::vector<std::string> Exact;
+	int Shown = 0;
+	for (const std::string& Line : LogLines())
+	{
+		if (Line.rfind("Log: EXACT MATCH", 0) == 0)
+			Exact.push_back(Line);
+		EXPECT_NE(Line.rfind("EXACT MATCH", 0), 0u) << Line;
+		Shown += Line.find("nl\\x0AEXACT MATCH fake=Evil.u <cache.ini> .uxx") != std::string::npos;
+	}
+	EXPECT_EQ(Exact, (std::vector<std::string>{"Log: EXACT MATCH " + InCache(CacheName("10")) + "=Walls.utx <cache.ini> ( Walls)"}));
+	EXPECT_GE(Shown, 1);
+	std::istringstream Out(Run.Stdout);
+	for (std::string Line; std::getline(Out, Line);)
+		EXPECT_NE(Line.rfind("EXACT MATCH", 0), 0u) << Line;
+	EXPECT_TRUE(IsFile("cache/utx/" + Forged));
+}
+
+// A name that is not UTF-8 has no exact 16-bit form; its '?' form is the
+// name of another file. It is passed over with a warning, and the other
+// file is read, described and moved once, as itself.
+TEST_F(SafetyTest, ANameThatIsNotUtf8IsPassedOverNotTakenForAnother)
+{
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Windows names are UTF-16";
+	Put("cache/\xFF.uxx", Texture("Odd"));
+	Put("cache/?.uxx", Texture("Other"));
+	Put("cache/sub/\xFE\xFF", Texture("Folderless"));
+	const FToolRun Run = Sort("cache", "../cache");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	const std::vector<std::string> Lines = LogLines();
+	const std::string Warning = "Warning: Skipping '" + InCache("\\xFF.uxx") + "': its name is not valid UTF-8 (each byte that does not fit is shown as \\xNN), so it cannot be opened by its name";
+	EXPECT_EQ(std::count(Lines.begin(), Lines.end(), Warning), 1) << Run.Stdout;
+	EXPECT_TRUE(Logged("Log: Found 1 cache files to process..."));
+	EXPECT_EQ(std::count_if(Lines.begin(), Lines.end(), [](const std::string& Line) { return Line.rfind("Log: " + InCache("?.uxx") + " is unknown", 0) == 0; }), 1);
+	EXPECT_TRUE(IsFile("cache/\xFF.uxx"));
+	EXPECT_TRUE(IsFile("cache/utx/?.uxx"));
+	EXPECT_NE(Run.Stdout.find("Skipping '" + InCache("\\xFF.uxx") + "'"), std::string::npos) << Run.Stdout;
+}
+
 // A path that the argument buffer cannot hold is refused: cut, it would
 // name the cache's parent here.
 TEST_F(SafetyTest, AnOverLongFolderPathIsRefused)

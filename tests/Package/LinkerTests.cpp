@@ -445,7 +445,7 @@ TEST_F(LinkerTest, MissingFileIsRefused)
 	FTempFolder Folder;
 	const std::u16string Path = Widen(Folder / "Absent.u");
 	FLinkerLoad Linker;
-	EXPECT_EQ(ThrownMessage([&] { Linker.LoadTables(Path.c_str()); }), "File couldn't be read.");
+	EXPECT_TRUE(SaysWhyItCannotBeRead(ThrownMessage([&] { Linker.LoadTables(Path.c_str()); })));
 	EXPECT_EQ(std::u16string(*Linker.Filename), Path);
 	EXPECT_EQ(Linker.Reader, nullptr);
 }
@@ -495,7 +495,7 @@ TEST_F(LinkerTest, SummaryAloneGivesTheGuidOfEitherForm)
 	EXPECT_EQ(ThrownMessage([&] { appLoadPackageSummary(Widen(Files.Save(Build(BadTables))).c_str(), Summary); }), "");
 	EXPECT_EQ(ThrownMessage([&] { appLoadPackageSummary(Widen(Files.Save(Truncate(Build(Current), 20))).c_str(), Summary); }).rfind("ReadFile", 0), 0u);
 	FTempFolder Folder;
-	EXPECT_EQ(ThrownMessage([&] { appLoadPackageSummary(Widen(Folder / "Absent.u").c_str(), Summary); }), "File couldn't be read.");
+	EXPECT_TRUE(SaysWhyItCannotBeRead(ThrownMessage([&] { appLoadPackageSummary(Widen(Folder / "Absent.u").c_str(), Summary); })));
 }
 
 TEST_F(LinkerTest, ExportWithoutDataHasNoOffset)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <gtest/gtest.h>
 #include "Core.h"
 #include "TestText.h"
 
@@ -53,6 +54,19 @@ std::string ThrownMessage(F&& Body)
 		return "<int " + std::to_string(Code) + ">";
 	}
 	return "";
+}
+
+// Whether Message is the linker's "File couldn't be read." followed by the
+// system's reason for a file that is not there.
+inline testing::AssertionResult SaysWhyItCannotBeRead(const std::string& Message)
+{
+	TCHAR Reason[256];
+	PlatSystemErrorText(FPlatError{ PLAT_ERROR_FILE_NOT_FOUND, PlatSystemErrorFor(PLAT_ERROR_FILE_NOT_FOUND) }, Reason, 256);
+	TCHAR PathReason[256];
+	PlatSystemErrorText(FPlatError{ PLAT_ERROR_PATH_NOT_FOUND, PlatSystemErrorFor(PLAT_ERROR_PATH_NOT_FOUND) }, PathReason, 256);
+	if (Message == "File couldn't be read. " + Narrow(Reason) || Message == "File couldn't be read. " + Narrow(PathReason))
+		return testing::AssertionSuccess();
+	return testing::AssertionFailure() << Message;
 }
 
 // Collects the lines logged to it: "Event: Text".

@@ -163,5 +163,32 @@ namespace
 		EXPECT_EQ(Names(FindAll(WPath("*.uxx"))), (std::vector<std::string>{ "A.UXX", "a.uxx", "b.uxx", "c.UxX", "Dir.uxx" }));
 		EXPECT_EQ(Names(FindAll(WPath("*"))), (std::vector<std::string>{ "A.UXX", "a.uxx", "b.uxx", "c.UxX", "Dir.uxx", "noext", "readme.txt", "sub", "x", "x.uxxy" }));
 	}
+
+	// A name that is not UTF-8 has no 16-bit form that gives its bytes
+	// back: it comes back marked, shown with those bytes as \xNN, and no
+	// 16-bit path reaches it under another name (its '?' form is "?.uxx").
+	TEST_F(PlatformFind, NamesThatAreNotUtf8ComeBackMarkedAndOpenNothing)
+	{
+		std::filesystem::remove_all(Root / "sub");
+		std::filesystem::create_directory(Root / "odd");
+		std::ofstream(Root / "odd" / "\xFF.uxx") << "odd";
+		std::ofstream(Root / "odd" / "a\xC3\xA9\xC3.uxx") << "cut";
+		std::ofstream(Root / "odd" / "?.uxx") << "other";
+		FPlatFindData Data;
+		FPlatFind Find = PlatFindFirst(WPath("odd\\*.uxx").c_str(), &Data);
+		ASSERT_NE(Find, nullptr);
+		std::vector<std::pair<std::u16string, int>> Found;
+		do
+			Found.push_back({ Data.Name, Data.Inexact });
+		while (PlatFindNext(Find, &Data));
+		PlatFindClose(Find);
+		EXPECT_EQ(Found, (std::vector<std::pair<std::u16string, int>>{ { u"?.uxx", 0 }, { u"\\xFF.uxx", 1 }, { u"a\u00E9\\xC3.uxx", 1 } }));
+
+		// The command line's form of the name (PlatAnsiToWide) is refused.
+		const std::u16string Marked = WPath("odd\\\xFF.uxx");
+		EXPECT_EQ(PlatOpenRead(Marked.c_str()), nullptr);
+		EXPECT_EQ(PlatGetLastError(), 123u);
+		EXPECT_EQ(PlatGetAttributes(Marked.c_str()), PLAT_ATTR_INVALID);
+	}
 }
 #endif

@@ -28,7 +28,7 @@ namespace
 	{
 	};
 
-	TEST_P(PlatformAnsiToWide, DecodesOrReplacesWithDefaultChar)
+	TEST_P(PlatformAnsiToWide, DecodesOrMarksTheBytesThatAreNot)
 	{
 		char16_t Buffer[32];
 		PlatAnsiToWide(GetParam().Utf8, Buffer, 32);
@@ -42,12 +42,13 @@ namespace
 			FUtf8Case{ "\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9" },
 			FUtf8Case{ "\xE2\x82\xAC", u"\u20AC" },
 			FUtf8Case{ "a\xF0\x9F\x98\x80z", u"a\U0001F600z" },   // surrogate pair
-			FUtf8Case{ "a\xFFz", u"a?z" },                         // byte that never starts a character
-			FUtf8Case{ "a\xC3z", u"a?z" },                         // truncated sequence
-			FUtf8Case{ "\xC0\xAF", u"??" },                        // overlong '/'
-			FUtf8Case{ "\xED\xA0\x80", u"???" },                   // encoded surrogate
-			FUtf8Case{ "\xF4\x90\x80\x80", u"????" },              // above U+10FFFF
-			FUtf8Case{ "\xE2\x82", u"?" }));                       // cut at the end
+			// Each byte that is not UTF-8 as U+DC00 + byte.
+			FUtf8Case{ "a\xFFz", u"a\xDCFFz" },                    // byte that never starts a character
+			FUtf8Case{ "a\xC3z", u"a\xDCC3z" },                    // truncated sequence
+			FUtf8Case{ "\xC0\xAF", u"\xDCC0\xDCAF" },              // overlong '/'
+			FUtf8Case{ "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80" },    // encoded surrogate
+			FUtf8Case{ "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80" }, // above U+10FFFF
+			FUtf8Case{ "\xE2\x82", u"\xDCE2\xDC82" }));           // cut at the end
 
 	TEST(PlatformText, WideToAnsiEncodesAndReplacesLoneSurrogates)
 	{

@@ -306,9 +306,9 @@ TEST_F(AnalyzeTest, DamagedFilesThrow)
 	FPackageDesc Desc = NewPackage();
 	Desc.Override.Tag = 0;
 	EXPECT_EQ(ThrownMessage([&] { Analyze(Desc); }), "Package tag mismatch 0/-1641380927");
-	EXPECT_EQ(ThrownMessage([&] {
+	EXPECT_TRUE(SaysWhyItCannotBeRead(ThrownMessage([&] {
 		AnalyzeFile("/nonexistent/file.uxx", nullptr);
-	}), "File couldn't be read.");
+	})));
 }
 
 TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
