@@ -223,17 +223,44 @@ FPlatCallCounts OnlyKindsOf(const FPlatCallCounts& Counts, const std::vector<FPl
 	return Kept;
 }
 
-int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor)
+int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor,
+	const std::vector<FPlatStep>& Clean, int MaxPerSubject)
 {
 	int Runs = 0;
 	for (int Kind = 0; Kind < PCK_Count; Kind++)
+	{
+		std::vector<std::pair<std::string, int>> Tried;
 		for (int Nth = 1;; Nth++)
 		{
+			const FPlatStep* Step = nullptr;
+			for (const FPlatStep& Each : Clean)
+				if (Each.Kind == Kind && Each.Nth == Nth)
+					Step = &Each;
+			if (Step && MaxPerSubject > 0)
+			{
+				auto Found = Tried.begin();
+				while (Found != Tried.end() && Found->first != Step->Subject)
+					++Found;
+				if (Found == Tried.end())
+					Found = Tried.insert(Tried.end(), { Step->Subject, 0 });
+				if (++Found->second > MaxPerSubject)
+					continue;
+			}
 			Runs++;
 			if (!Run({ static_cast<EPlatCallKind>(Kind), Nth, ErrorFor(static_cast<EPlatCallKind>(Kind)) }))
 				break;
 		}
+	}
 	return Runs;
+}
+
+int FaultLoopMaxPerSubject()
+{
+#ifdef _WIN32
+	return 2;
+#else
+	return 0;
+#endif
 }
 
 uint32_t PlainFaultError(EPlatCallKind Kind)

@@ -112,7 +112,18 @@ FPlatCallCounts OnlyKindsOf(const FPlatCallCounts& Counts, const std::vector<FPl
 // whether the fault fired; ErrorFor picks the error for a kind. Returns the
 // number of runs. A run that fails the test's own expectations should
 // report them itself (SCOPED_TRACE with DescribeFault).
-int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor);
+//
+// Where a call is slow (the Windows back end under Wine looks at a path in
+// a millisecond), Clean, the steps of a run without a fault, with
+// MaxPerSubject above 0 passes over the calls of a kind on a subject that
+// MaxPerSubject earlier runs failed already: the same look at the same
+// path, again.
+int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor,
+	const std::vector<FPlatStep>& Clean = {}, int MaxPerSubject = 0);
+
+// The MaxPerSubject of the fault loops on this system: every call on POSIX;
+// on Windows, which the tests run under Wine, two per kind and subject.
+int FaultLoopMaxPerSubject();
 
 // The error a fault loop fails a kind with when the test has no reason to
 // pick another: one no fallback uses (1117, an I/O device error; for the

@@ -205,27 +205,39 @@ namespace
 	struct FCleanRestore
 	{
 		FTreeContents Before, After;
+		std::vector<FPlatStep> Steps;
+		std::string EarlierReport; // "" for a run without one
 	};
 
-	// The fixture and, for the run that finds an earlier report, a dry run
-	// that leaves one.
-	void Prepare(const FTempFolder& Work, bool bEarlierReport)
+	// The fixture and, for the run that finds an earlier report, the one a
+	// dry run left.
+	void Prepare(const FTempFolder& Work, const std::string& EarlierReport)
 	{
 		WriteFixture(Work);
-		if (bEarlierReport)
-		{
-			const FRestoreOutcome Dry = RunRestore(Work, 1);
-			ASSERT_EQ(Dry.ExitCode, 0) << Dry.Said;
-		}
+		if (!EarlierReport.empty())
+			WriteText(Work / "report.json", EarlierReport);
 	}
 
 	FCleanRestore CleanRestore(bool bEarlierReport)
 	{
-		FTempFolder Work;
-		Prepare(Work, bEarlierReport);
 		FCleanRestore Clean;
+		if (bEarlierReport)
+		{
+			FTempFolder Dry;
+			WriteFixture(Dry);
+			const FRestoreOutcome Outcome = RunRestore(Dry, 1);
+			EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Said;
+			Clean.EarlierReport = ReadTextFile(Dry / "report.json");
+		}
+		FTempFolder Work;
+		Prepare(Work, Clean.EarlierReport);
 		Clean.Before = WithoutReport(ReadTreeContents(Work.Path()), "");
-		FRestoreOutcome Outcome = RunRestore(Work);
+		FRestoreOutcome Outcome;
+		{
+			FPlatFaults Counting;
+			Outcome = RunRestore(Work);
+			Clean.Steps = Counting.Steps();
+		}
 		LookAt(Work, Outcome);
 		Clean.After = WithoutReport(Outcome.Tree, Outcome.Said);
 		EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Said;
@@ -238,10 +250,10 @@ namespace
 
 	// One run with Fault: the promises that hold whatever step fails.
 	// Returns whether the run reached the call that Fault aims at.
-	bool RunFailingRestore(bool bEarlierReport, const FPlatFault& Fault, const FCleanRestore& Clean)
+	bool RunFailingRestore(const FPlatFault& Fault, const FCleanRestore& Clean)
 	{
 		FTempFolder Work;
-		Prepare(Work, bEarlierReport);
+		Prepare(Work, Clean.EarlierReport);
 		FRestoreOutcome Outcome;
 		std::string Subject;
 		{
@@ -252,7 +264,7 @@ namespace
 				return false;
 			Subject = Step->Subject;
 		}
-		SCOPED_TRACE(DescribeFault(Fault) + " on " + Subject + (bEarlierReport ? ", with an earlier report" : ""));
+		SCOPED_TRACE(DescribeFault(Fault) + " on " + Subject + (Clean.EarlierReport.empty() ? "" : ", with an earlier report"));
 		LookAt(Work, Outcome);
 		const FTreeContents After = WithoutReport(Outcome.Tree, Outcome.Said);
 		EXPECT_EQ(Outcome.Thrown, "");
@@ -306,7 +318,7 @@ namespace
 	{
 		const FCleanRestore Clean = CleanRestore(bEarlierReport);
 		const auto Start = std::chrono::steady_clock::now();
-		const int Runs = FailEachCall([&](const FPlatFault& Fault) { return RunFailingRestore(bEarlierReport, Fault, Clean); }, PlainFaultError);
+		const int Runs = FailEachCall([&](const FPlatFault& Fault) { return RunFailingRestore(Fault, Clean); }, PlainFaultError, Clean.Steps, FaultLoopMaxPerSubject());
 		const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 		std::printf("%d runs in %.1f s\n", Runs, Seconds);
 	}

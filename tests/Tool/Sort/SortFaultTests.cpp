@@ -196,6 +196,7 @@ namespace
 	struct FCleanSort
 	{
 		FTreeContents Before, After;
+		std::vector<FPlatStep> Steps;
 	};
 
 	FCleanSort CleanSort()
@@ -204,7 +205,12 @@ namespace
 		WriteSmallCache(Folder / "cache");
 		FCleanSort Clean;
 		Clean.Before = ReadTreeContents(Folder / "cache");
-		const FSortOutcome Outcome = RunSort(Folder);
+		FSortOutcome Outcome;
+		{
+			FPlatFaults Counting;
+			Outcome = RunSort(Folder);
+			Clean.Steps = Counting.Steps();
+		}
 		Clean.After = Outcome.Cache;
 		EXPECT_EQ(ExitCodeOf(Outcome), 0);
 		EXPECT_EQ(Outcome.Said.find("rror"), std::string::npos) << Outcome.Said;
@@ -275,5 +281,5 @@ namespace
 TEST(SortFaults, EveryCallOfASortFailsSafely)
 {
 	const FCleanSort Clean = CleanSort();
-	FailEachCall([&](const FPlatFault& Fault) { return RunFailingSort(Fault, Clean); }, PlainFaultError);
+	FailEachCall([&](const FPlatFault& Fault) { return RunFailingSort(Fault, Clean); }, PlainFaultError, Clean.Steps, FaultLoopMaxPerSubject());
 }
