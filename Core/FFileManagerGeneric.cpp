@@ -10,7 +10,7 @@
 
 namespace
 {
-	enum { COPY_CHUNK = 32768, TREE_PATH_SIZE = 256 };
+	enum { COPY_CHUNK = 32768 };
 
 	// Where the tree form splits a path: at the backslash, which every back
 	// end takes for a separator, and at the one the platform joins paths
@@ -122,32 +122,23 @@ BOOL FFileManagerGeneric::IsDrive(const TCHAR* Path)
 BOOL FFileManagerGeneric::MakeDirectory(const TCHAR* Path, BOOL Tree)
 {
 	checkAt(Tree, CHECK_MakeDirectoryTree);
-	// The prefixes are built in a buffer of fixed size; a longer path is
-	// refused rather than cut.
-	if (appStrlen(Path) >= TREE_PATH_SIZE)
-		return 0;
-	TCHAR Full[TREE_PATH_SIZE];
-	INT Length = 0;
+	const FString Full(Path);
 	INT Made = 0;
 	BOOL Root = 1;
-	for (const TCHAR* P = Path; ; P++)
+	for (INT Length = 0; Length <= Full.Length(); Length++)
 	{
-		if (IsTreeSeparator(*P) || *P == 0)
+		if (Length < Full.Length() && !IsTreeSeparator(Full(Length)))
+			continue;
+		// The first component is the root and is never made.
+		const FString Prefix = Full.Left(Length);
+		if (Root)
+			Root = 0;
+		else if (Length && !IsDrive(*Prefix))
 		{
-			Full[Length] = 0;
-			// The first component is the root and is never made.
-			if (Root)
-				Root = 0;
-			else if (Length && !IsDrive(Full))
-			{
-				if (!MakeDirectory(Full, 0))
-					return 0;
-				Made++;
-			}
+			if (!MakeDirectory(*Prefix, 0))
+				return 0;
+			Made++;
 		}
-		if (*P == 0)
-			break;
-		Full[Length++] = *P;
 	}
 	return Made != 0;
 }

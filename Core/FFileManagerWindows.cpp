@@ -455,10 +455,16 @@ BOOL FFileManagerWindows::SetDefaultDirectory()
 
 FString FFileManagerWindows::GetDefaultDirectory()
 {
-	TCHAR Buffer[1024];
-	Buffer[0] = 0;
-	if (!PlatGetCurrentDirectory(Buffer, ARRAY_COUNT(Buffer)))
-		Buffer[0] = 0;
-	Buffer[ARRAY_COUNT(Buffer) - 1] = 0;
-	return FString(Buffer);
+	// The buffer grows until the path fits: the folder may be as deep as
+	// the system allows.
+	for (uint32_t Size = 1024; Size <= 65536; Size *= 4)
+	{
+		TArray<TCHAR> Buffer;
+		Buffer.AddDefaulted(Size);
+		if (PlatGetCurrentDirectory(&Buffer(0), Size))
+			return FString(&Buffer(0));
+		if (PlatGetLastError() != PLAT_ERROR_FILENAME_EXCED_RANGE)
+			break;
+	}
+	return FString();
 }

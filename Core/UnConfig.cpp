@@ -9,8 +9,6 @@ FConfigCache* GConfig = nullptr;
 
 namespace
 {
-	enum { CONFIG_NAME_SIZE = 256 };
-
 	BOOL IsLineBreak(TCHAR C)
 	{
 		return C == '\r' || C == '\n';
@@ -27,43 +25,51 @@ namespace
 			Value = Length > 2 ? Value.Mid(1, Length - 2) : FString();
 		Section.Insert(Key, Value);
 	}
+
+	// The characters of Text from Start to End, less its NULs.
+	FString WithoutNuls(const FString& Text, INT Start, INT End)
+	{
+		TArray<TCHAR> Kept;
+		for (INT i = Start; i < End; i++)
+			if (Text(i))
+				Kept.Append(Text(i));
+		Kept.Append(0);
+		return FString(&Kept(0));
+	}
 }
 
 // ---------------------------------------------------------------------------
 // One file.
 
-void FConfigFile::Read(const TCHAR* Filename)
+BOOL FConfigFile::Read(const TCHAR* Filename, FString& Error)
 {
 	TMap<FString, FIniSection>::operator=(TMap<FString, FIniSection>());
 	FString Text;
-	try
-	{
-		if (!appLoadTextFile(Text, Filename))
-			return;
-	}
-	catch (const TCHAR*)
-	{
-		// A file that cannot be read stays empty.
-		TMap<FString, FIniSection>::operator=(TMap<FString, FIniSection>());
-		return;
-	}
+	if (!appReadTextFile(Text, Filename, Error))
+		return 0;
+	Parse(Text);
+	return 1;
+}
 
+void FConfigFile::Parse(const FString& Text)
+{
 	FIniSection* Current = nullptr;
-	const TCHAR* Start = *Text;
-	const TCHAR* Ptr = Start;
-	for (;;)
+	const INT End = Text.Length();
+	for (INT At = 0; At < End; )
 	{
 		// Any run of line ends is one break, so empty lines vanish.
-		while (IsLineBreak(*Ptr))
-			Ptr++;
-		if (!*Ptr)
-			break;
-		const TCHAR* LineStart = Ptr;
-		while (*Ptr && !IsLineBreak(*Ptr))
-			Ptr++;
-		const INT Length = (INT)(Ptr - LineStart);
-		const FString Line = Text.Mid((INT)(LineStart - Start), Length);
-
+		while (At < End && IsLineBreak(Text(At)))
+			At++;
+		const INT Start = At;
+		BOOL HasNul = 0;
+		while (At < End && !IsLineBreak(Text(At)))
+			HasNul |= Text(At++) == 0;
+		// A NUL is passed over: as the end of the text it would hide the
+		// rest of its line and every line after it.
+		const FString Line = HasNul ? WithoutNuls(Text, Start, At) : Text.Mid(Start, At - Start);
+		const INT Length = Line.Length();
+		if (Length == 0)
+			continue;
 		if (Line[0] == '[' && Line[Length - 1] == ']')
 		{
 			const FString Name = Line.Mid(1, Length - 2);
@@ -125,36 +131,49 @@ FConfigCacheIni::~FConfigCacheIni()
 	Flush(1, nullptr);
 }
 
+FString FConfigCacheIni::NormalName(const TCHAR* Filename) const
+{
+	FString Normal(Filename ? Filename : *SystemFile);
+	const INT Length = Normal.Length();
+	if (Length < 5 || (Normal[Length - 4] != '.' && Normal[Length - 5] != '.'))
+		Normal += TEXT(".ini");
+	if (appStricmp(*Normal, TEXT("User.ini")) == 0)
+		return UserFile;
+	if (appStricmp(*Normal, TEXT("System.ini")) == 0)
+		return SystemFile;
+	return Normal;
+}
+
 FConfigFile* FConfigCacheIni::FindFile(const TCHAR* Filename, BOOL CreateIfNotFound)
 {
-	const TCHAR* Name = Filename ? Filename : *SystemFile;
-	// The name and an added ".ini" must fit the name buffer; a longer name
-	// stands for no file at all rather than a cut one.
-	const INT Length = appStrlen(Name);
-	if (Length >= CONFIG_NAME_SIZE)
+	const FString Normal = NormalName(Filename);
+	if (FConfigFile* File = Find(Normal))
+		return File;
+	const BOOL Exists = GFileManager->FileSize(*Normal) >= 0;
+	if (!Exists && !CreateIfNotFound)
 		return nullptr;
-	TCHAR Buffer[CONFIG_NAME_SIZE];
-	appStrncpy(Buffer, Name, CONFIG_NAME_SIZE);
-	if (Length < 5 || (Buffer[Length - 4] != '.' && Buffer[Length - 5] != '.'))
+	// A file that is there but cannot be read whole is not taken for an
+	// empty one: it stays unloaded, and so without values.
+	FConfigFile* File = Insert(Normal, FConfigFile());
+	FString Error;
+	if (!File->Read(*Normal, Error) && Exists)
 	{
-		if (Length + 4 >= CONFIG_NAME_SIZE)
-			return nullptr;
-		appStrncat(Buffer, TEXT(".ini"), CONFIG_NAME_SIZE);
-	}
-
-	FString Normal(Buffer);
-	if (appStricmp(Buffer, TEXT("User.ini")) == 0)
-		Normal = UserFile;
-	else if (appStricmp(Buffer, TEXT("System.ini")) == 0)
-		Normal = SystemFile;
-
-	FConfigFile* File = Find(Normal);
-	if (!File && (CreateIfNotFound || GFileManager->FileSize(*Normal) >= 0))
-	{
-		File = Insert(Normal, FConfigFile());
-		File->Read(*Normal);
+		RemoveKey(Normal);
+		return nullptr;
 	}
 	return File;
+}
+
+BOOL FConfigCacheIni::Load(const TCHAR* Filename, FString& Error)
+{
+	Error = FString();
+	const FString Normal = NormalName(Filename);
+	if (Find(Normal))
+		return 1;
+	if (Insert(Normal, FConfigFile())->Read(*Normal, Error))
+		return 1;
+	RemoveKey(Normal);
+	return 0;
 }
 
 BOOL FConfigCacheIni::GetString(const TCHAR* Section, const TCHAR* Key, FString& Value, const TCHAR* Filename)

@@ -50,33 +50,58 @@ void Load8Bit(FString& Result, const BYTE* Bytes, INT Size)
 	Result(Size) = 0;
 }
 
+// Why Filename could not be opened: its size when it is too large to be
+// read whole (the reader refuses files of 2 GiB and more), else the
+// system's reason.
+FString OpenFailure(const TCHAR* Filename)
+{
+	const DWORD Code = appLastErrorCode();
+	FFileInfo Info;
+	if (GFileManager->GetFileInfo(Filename, Info, 1) && Info.bRegular && Info.Size > MAX_TEXT_FILE_SIZE)
+		return appTextFileTooLarge(Info.Size);
+	return FString(appSystemErrorText(Code));
+}
+
 } // namespace
 
-BOOL appLoadTextFile(FString& Result, const TCHAR* Filename)
+FString appTextFileTooLarge(SQWORD Size)
 {
+	return FString::Format(TEXT("it is too large to be read whole (%lld bytes, at most %i)"), (long long)Size, (INT)MAX_TEXT_FILE_SIZE);
+}
+
+BOOL appReadTextFile(FString& Result, const TCHAR* Filename, FString& Error)
+{
+	Error = FString();
 	FArchive* Reader = GFileManager->CreateFileReader(Filename, 0, &GNull);
 	if (!Reader)
+	{
+		Error = OpenFailure(Filename);
 		return 0;
+	}
 	const INT Size = Reader->TotalSize();
 	if (Size < 0 || Size > MAX_TEXT_FILE_SIZE)
 	{
 		delete Reader;
+		Error = appTextFileTooLarge(Size);
 		return 0;
 	}
 	BYTE* Bytes = (BYTE*)appMalloc(Size + 2);
-	BOOL Success = 0;
 	try
 	{
+		// Once every byte is in, a failed close loses nothing.
 		Reader->Serialize(Bytes, Size);
-		Success = Reader->Close();
+		Reader->Close();
 	}
-	catch (...)
+	catch (const TCHAR* Message)
 	{
-		appFree(Bytes);
-		delete Reader;
-		throw;
+		Error = Message;
 	}
 	delete Reader;
+	if (Error.Length())
+	{
+		appFree(Bytes);
+		return 0;
+	}
 	Bytes[Size] = Bytes[Size + 1] = 0;
 
 	Result.Clear();
@@ -92,7 +117,7 @@ BOOL appLoadTextFile(FString& Result, const TCHAR* Filename)
 	else
 		Load8Bit(Result, Bytes, Size);
 	appFree(Bytes);
-	return Success;
+	return 1;
 }
 
 BOOL appSaveTextFile(const FString& Text, const TCHAR* Filename)

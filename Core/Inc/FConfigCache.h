@@ -31,6 +31,10 @@ public:
 	virtual void Detach(const TCHAR* Filename) = 0;
 	virtual void Exit() = 0;
 	virtual void Dump(FOutputDevice& Ar) = 0;
+	// Loads Filename now, unless it is held already, so that a file which
+	// cannot be read is told apart from one without the value: 0 then, with
+	// the reason in Error (a lookup finds nothing in such a file).
+	virtual BOOL Load(const TCHAR* Filename, FString& Error) = 0;
 	virtual ~FConfigCache() {}
 };
 

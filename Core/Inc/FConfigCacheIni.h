@@ -10,8 +10,12 @@ public:
 	BOOL Modified = 0;
 	BOOL NeverSave = 0;
 
-	void Read(const TCHAR* Filename);
+	// Reads Filename in place of what was held. When it cannot be read
+	// whole, 0 comes back with the reason in Error and nothing is held.
+	BOOL Read(const TCHAR* Filename, FString& Error);
 	void Write(const TCHAR* Filename);
+	// Takes the sections and pairs of an INI text.
+	void Parse(const FString& Text);
 };
 
 class FConfigCacheIni : public FConfigCache, public TMap<FString, FConfigFile>
@@ -39,7 +43,12 @@ public:
 	void Detach(const TCHAR* Filename) override;
 	void Exit() override;
 	void Dump(FOutputDevice& Ar) override;
+	BOOL Load(const TCHAR* Filename, FString& Error) override;
 
 protected:
 	FConfigFile* FindFile(const TCHAR* Filename, BOOL CreateIfNotFound);
+	// The name a file is held under: ".ini" added when the name has no
+	// extension of up to three letters; User.ini and System.ini stand for
+	// UserFile and SystemFile.
+	FString NormalName(const TCHAR* Filename) const;
 };

@@ -35,5 +35,10 @@ const TCHAR* appWidenAnsi(const ANSICHAR* Text);
 void appCopyMemory(void* Dest, const void* Src, INT Count);
 void appMemzero(void* Dest, INT Count);
 
-BOOL appLoadTextFile(FString& Result, const TCHAR* Filename);
+// Reads a whole text file (up to 512 MiB) into Result. On failure returns 0,
+// leaves Result alone and puts why in Error: the system's reason, or the
+// file's size and the limit when it is too large.
+BOOL appReadTextFile(FString& Result, const TCHAR* Filename, FString& Error);
+// The reason given for a text file of Size bytes, too large to be read.
+FString appTextFileTooLarge(SQWORD Size);
 BOOL appSaveTextFile(const FString& Text, const TCHAR* Filename);

@@ -154,6 +154,10 @@ size_t PlatWideUtf8Length(const char16_t* Text, size_t Length, EPlatLoneSurrogat
 
 // The separator of the paths the programs build: '\\' on Windows, '/' on POSIX.
 char16_t PlatPathSeparator();
+// The longest path, in characters without the NUL, that a folder given on
+// the command line may have: the system's own limit on POSIX (PATH_MAX
+// bytes with the NUL), 1023 on Windows.
+uint32_t PlatMaxPathLength();
 
 enum EPlatTextEncoding : uint32_t
 {

@@ -2,9 +2,16 @@
 // the system's own text beside a Win32 number.
 #include "PosixInternal.h"
 
+#include <climits>
+
 char16_t PlatPathSeparator()
 {
 	return u'/';
+}
+
+uint32_t PlatMaxPathLength()
+{
+	return PATH_MAX - 1;
 }
 
 EPlatTextEncoding PlatTextFileEncoding()

@@ -7,6 +7,11 @@ char16_t PlatPathSeparator()
 	return u'\\';
 }
 
+uint32_t PlatMaxPathLength()
+{
+	return 1023;
+}
+
 EPlatTextEncoding PlatTextFileEncoding()
 {
 	return PLAT_TEXT_8BIT;

@@ -28,7 +28,8 @@ namespace
 		return appStricmp(*Trimmed(Key), Name) == 0;
 	}
 
-	// Why the file cannot be read, with the system's text; null when it can.
+	// Why the file cannot be read, with the system's text; null when it
+	// may be (reading it tells the rest).
 	const TCHAR* ReadProblem(const FString& File)
 	{
 		FFileInfo Info;
@@ -36,24 +37,26 @@ namespace
 			return appSystemErrorText();
 		if (!Info.bRegular)
 			return TEXT("it is no plain file");
-		FArchive* Reader = GFileManager->CreateFileReader(*File, 0, &GNull);
-		if (!Reader)
-			return appSystemErrorText();
-		delete Reader;
 		return nullptr;
+	}
+
+	FString CannotRead(const FString& File, const TCHAR* Problem)
+	{
+		return FString::Format(TEXT("the ini %s cannot be read: %s"), *File, Problem);
 	}
 }
 
 // The framework's reader takes the file as 8-bit text or UTF-16 with a
 // byte-order mark, a section by its name in any letter case.
-BOOL FRestoreGameIni::Read(const FString& File)
+BOOL FRestoreGameIni::Read(const FString& File, FString& Error)
 {
 	Paths.Clear();
 	CachePath = CacheExt = FString();
 	bHasPurge = 0;
 	PurgeDays = 0;
 	FConfigFile Config;
-	Config.Read(*File);
+	if (!Config.Read(*File, Error))
+		return 0;
 	const FIniSection* Section = Config.Find(FString(GGameIniSection));
 	if (!Section)
 		return 0;
@@ -84,21 +87,28 @@ BOOL FRestoreGameIni::Read(const FString& File)
 BOOL FRestoreGameIni::Load(const FString& Game, const FString& IniPath, FString& Error)
 {
 	if (IniPath.Length() == 0)
-		return FindInSystemFolder(Game);
+		return FindInSystemFolder(Game, Error);
 	if (const TCHAR* Problem = ReadProblem(IniPath))
 	{
-		Error = FString::Format(TEXT("the ini %s cannot be read: %s"), *IniPath, Problem);
+		Error = CannotRead(IniPath, Problem);
 		return 0;
 	}
 	Path = IniPath;
-	if (!Read(IniPath))
+	FString Problem;
+	const BOOL HasSection = Read(IniPath, Problem);
+	if (Problem.Length())
+	{
+		Error = CannotRead(IniPath, *Problem);
+		return 0;
+	}
+	if (!HasSection)
 		Note = FString::Format(TEXT("%s has no [%s] section"), *IniPath, GGameIniSection);
 	else if (Paths.Num() == 0)
 		Note = FString::Format(TEXT("%s has no Paths= in [%s]"), *IniPath, GGameIniSection);
 	return 1;
 }
 
-BOOL FRestoreGameIni::FindInSystemFolder(const FString& Game)
+BOOL FRestoreGameIni::FindInSystemFolder(const FString& Game, FString& Error)
 {
 	const FString System = Game * ExistingFolderCase(Game, FString(TEXT("System")));
 	TArray<FFolderEntry> Listing;
@@ -111,7 +121,15 @@ BOOL FRestoreGameIni::FindInSystemFolder(const FString& Game)
 		FFileInfo Info;
 		if (Listing(i).bFolder || appStricmp(*Listing(i).Name, HN_DefaultIni) == 0 || !GFileManager->GetFileInfo(*File, Info, 1) || !Info.bRegular)
 			continue;
-		if (!Read(File) || Paths.Num() == 0)
+		FString Problem;
+		const BOOL HasSection = Read(File, Problem);
+		// One that cannot be read whole might be the one the game uses.
+		if (Problem.Length())
+		{
+			Error = CannotRead(File, *Problem);
+			return 0;
+		}
+		if (!HasSection || Paths.Num() == 0)
 			continue;
 		Candidates++;
 		if (Best.Length() == 0 || Info.WriteTime > BestTime)
@@ -129,6 +147,12 @@ BOOL FRestoreGameIni::FindInSystemFolder(const FString& Game)
 		return 1;
 	}
 	Path = Best;
-	Read(Best);
+	FString Problem;
+	Read(Best, Problem);
+	if (Problem.Length())
+	{
+		Error = CannotRead(Best, *Problem);
+		return 0;
+	}
 	return 1;
 }

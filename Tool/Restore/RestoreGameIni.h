@@ -15,7 +15,8 @@ public:
 	// section has Paths= lines, the template Default.ini aside (of several,
 	// the one written last, as the game rewrites its own when it ends).
 	// Finding none is no failure: the game's usual folders are used then.
-	// False, with Error, only when the named IniPath cannot be read.
+	// False, with Error, only when the named IniPath, or an ini of the
+	// System folder, cannot be read whole.
 	BOOL Load(const FString& Game, const FString& IniPath, FString& Error);
 
 	// The ini read; empty when none was found.
@@ -44,8 +45,9 @@ private:
 	BYTE bHasPurge = 0;
 	INT PurgeDays = 0;
 
-	BOOL Read(const FString& File);
-	BOOL FindInSystemFolder(const FString& Game);
+	// Whether File has the section; Error is set when it cannot be read.
+	BOOL Read(const FString& File, FString& Error);
+	BOOL FindInSystemFolder(const FString& Game, FString& Error);
 };
 
 // The section of the game's ini that restore reads.

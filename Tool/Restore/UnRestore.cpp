@@ -9,15 +9,30 @@
 
 namespace
 {
-	BOOL IsFolder(const FString& Path)
+	void SayMissing(const TCHAR* What, const FString& Path)
 	{
-		FFileInfo Info;
-		return GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
+		GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s does not exist"), What, *Path);
 	}
 
-	void SayCacheMissing(const FString& Cache)
+	// Whether Path is a folder; when it is not, says that the folder What
+	// does not exist, or why it cannot be looked at (a path too long for
+	// the system is no missing folder).
+	BOOL IsFolderOrSay(const TCHAR* What, const FString& Path)
 	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: the cache folder %s does not exist"), *Cache);
+		FFileInfo Info;
+		if (GFileManager->GetFileInfo(*Path, Info, 1))
+		{
+			if (Info.bFolder)
+				return 1;
+		}
+		else if (const DWORD Code = appLastErrorCode())
+			if (Code != PLAT_ERROR_FILE_NOT_FOUND && Code != PLAT_ERROR_PATH_NOT_FOUND)
+			{
+				GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s cannot be looked at: %s"), What, *Path, appSystemErrorText(Code));
+				return 0;
+			}
+		SayMissing(What, Path);
+		return 0;
 	}
 
 	void SayCacheUnreadable(const FString& Cache, DWORD Code)
@@ -122,10 +137,7 @@ INT FRestore::CountOf(ERestoreOutcome Outcome) const
 
 BOOL FRestore::CheckGame() const
 {
-	if (IsFolder(Options.Game))
-		return 1;
-	GFeedback->Logf(HN_Error, TEXT("ERROR: the game folder %s does not exist"), *Options.Game);
-	return 0;
+	return IsFolderOrSay(TEXT("game"), Options.Game);
 }
 
 // GAME alone: the cache is the folder the game's ini names, relative to
@@ -166,11 +178,8 @@ INT FRestore::FindCache()
 
 BOOL FRestore::CheckFolders()
 {
-	if (!IsFolder(Options.Cache))
-	{
-		SayCacheMissing(Options.Cache);
+	if (!IsFolderOrSay(TEXT("cache"), Options.Cache))
 		return 0;
-	}
 	// A folder that may not be listed would look empty, and the run would
 	// end as if there were nothing to restore.
 	TArray<FFolderEntry> Listing;
@@ -182,11 +191,8 @@ BOOL FRestore::CheckFolders()
 	if (!CheckGame())
 		return 0;
 	for (INT i = 0; i < Options.KnownFolders.Num(); i++)
-		if (!IsFolder(Options.KnownFolders(i)))
-		{
-			GFeedback->Logf(HN_Error, TEXT("ERROR: the known folder %s does not exist"), *Options.KnownFolders(i));
+		if (!IsFolderOrSay(TEXT("known"), Options.KnownFolders(i)))
 			return 0;
-		}
 	FString Error;
 	if (!CacheFolders.Gather(Options.Cache, Error))
 	{
@@ -324,7 +330,7 @@ BOOL FRestore::Scan(FCacheScan& CacheScan)
 	}
 	if (CacheScan.GetFolderProblem() != FP_None)
 	{
-		SayCacheMissing(Options.Cache);
+		SayMissing(TEXT("cache"), Options.Cache);
 		return 0;
 	}
 	GFeedback->Logf(TEXT("Found %i cache files"), Found);

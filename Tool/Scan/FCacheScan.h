@@ -56,9 +56,10 @@ public:
 	FCacheScan(const FCacheScan&) = delete;
 	FCacheScan& operator=(const FCacheScan&) = delete;
 
-	// Null, or why the folder's cache.ini is there but cannot be read (the
-	// system's text): the names it holds would be lost, so a front end
-	// stops before it changes anything.
+	// Null, or why the folder's cache.ini is there but cannot be read whole
+	// (the system's text, or its size and the limit): the names it holds
+	// would be lost, so a front end stops before it changes anything. The
+	// file is loaded into GConfig here, for the lookups of the scan.
 	const TCHAR* CacheIniProblem();
 	// Finds the cache files (*.uxx, or of the extension given) of the folder and of its immediate
 	// sub-folders, in the order the file manager lists them, the folder's
@@ -112,6 +113,7 @@ private:
 	// "*." and the cache files' extension.
 	FString Wildcard;
 	BYTE bHasCacheIni;
+	FString CacheIniError;
 	TArray<FString> Files;
 	FString Pattern;
 	EFolderProblem FolderProblem;

@@ -3,6 +3,7 @@
 #include "FCacheAnalysis.h"
 #include "FCrossRefIndex.h"
 #include "FArchive.h"
+#include "FConfigCache.h"
 #include "FFileManager.h"
 #include "FOutputDevice.h"
 
@@ -28,10 +29,8 @@ const TCHAR* FCacheScan::CacheIniProblem()
 		// A cache without cache.ini is no problem; one that cannot be looked at is.
 		return Code == PLAT_ERROR_FILE_NOT_FOUND || Code == PLAT_ERROR_PATH_NOT_FOUND ? nullptr : appSystemErrorText(Code);
 	}
-	FArchive* Reader = GFileManager->CreateFileReader(*CacheIniPath, 0, &GNull);
-	if (!Reader)
-		return appSystemErrorText();
-	delete Reader;
+	if (GConfig && !GConfig->Load(*CacheIniPath, CacheIniError))
+		return *CacheIniError;
 	return nullptr;
 }
 

@@ -9,7 +9,8 @@
 
 namespace
 {
-enum { ARG_BUFFER_SIZE = 1024 };
+// The longest folder path of any system, a pair of quotes and the NUL.
+enum { ARG_BUFFER_SIZE = 4096 + 2 };
 
 const TCHAR* const UsageText = TEXT(
 	"Usage: vellimor [CACHE]\n"
@@ -79,12 +80,12 @@ uint32_t BuildArgumentTail(TCHAR* Buffer, uint32_t Size)
 }
 
 // A cut path could name another folder (a parent of the one meant), so a
-// path that does not fit is refused.
+// path longer than the system takes is refused.
 BOOL FolderPathFits(uint32_t Length)
 {
-	if (Length < ARG_BUFFER_SIZE)
+	if (Length <= PlatMaxPathLength())
 		return 1;
-	GFeedback->Logf(TEXT("ERROR: The folder path is too long (%i characters, at most %i): nothing was sorted"), (INT)Length, ARG_BUFFER_SIZE - 1);
+	GFeedback->Logf(TEXT("ERROR: The folder path is too long (%i characters, at most %i): nothing was sorted"), (INT)Length, (INT)PlatMaxPathLength());
 	return 0;
 }
 
@@ -144,9 +145,11 @@ int main(int ArgCount, char** Args)
 		GCatchFatalErrors = 1;
 		const uint32_t TailLength = BuildArgumentTail(ArgBuffer, ARG_BUFFER_SIZE);
 		// A cut tail is no quoted folder and no request.
-		if (TailLength < ARG_BUFFER_SIZE)
+		const BOOL Whole = TailLength < ARG_BUFFER_SIZE;
+		if (Whole)
 			StripSurroundingQuotes(ArgBuffer);
-		const EToolRequest Request = TailLength < ARG_BUFFER_SIZE ? ToolRequestOf(ArgBuffer) : EToolRequest::Run;
+		const uint32_t PathLength = Whole ? (uint32_t)appStrlen(ArgBuffer) : TailLength;
+		const EToolRequest Request = Whole ? ToolRequestOf(ArgBuffer) : EToolRequest::Run;
 		if (Request != EToolRequest::Run)
 		{
 			// Nothing is started: no log file, no pause.
@@ -160,7 +163,7 @@ int main(int ArgCount, char** Args)
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
 		GFeedback->Logf(HN_Init, TEXT("%s"), GToolBannerText);
 		FlushLogFile();
-		if (!LogFileIsOpen() || !FolderPathFits(TailLength) || !RipCache(ArgBuffer))
+		if (!LogFileIsOpen() || !FolderPathFits(PathLength) || !RipCache(ArgBuffer))
 			ExitCode = 1;
 		GLog->Logf(HN_Exit, TEXT("Preparing to exit."));
 		appPrepareExit();

@@ -1,11 +1,13 @@
 // The configuration cache: the INI format as read and written, lookups,
 // changes, and when files are written back.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 #include <gtest/gtest.h>
 #include "TestEnvironment.h"
 #include "FuzzSeeds.h"
+#include "FArchive.h"
 #include "FConfigCacheIni.h"
 
 namespace
@@ -175,18 +177,81 @@ TEST_F(ConfigTest, FileNamesAreNormalised)
 		EXPECT_EQ(Fresh.Loaded(), std::vector<std::string>({ Case.Normal }));
 	}
 
-	// The name and its ".ini" must fit 255 characters.
+	// A name of any length is held as it is, with its ".ini".
 	FTestConfig Fresh;
-	EXPECT_EQ(Fresh.FindFile(Widen(std::string(300, 'a')).c_str(), 1), nullptr);
-	EXPECT_EQ(Fresh.FindFile(Widen(std::string(252, 'a')).c_str(), 1), nullptr);
-	EXPECT_NE(Fresh.FindFile(Widen(std::string(251, 'a')).c_str(), 1), nullptr);
-	EXPECT_EQ(Narrow(Fresh.GetStr(TEXT("S"), TEXT("k"), Widen(std::string(300, 'a')).c_str())), "");
-	Fresh.SetString(TEXT("S"), TEXT("k"), TEXT("v"), Widen(std::string(300, 'a')).c_str());
-	EXPECT_EQ(Fresh.Loaded().size(), 1u);
+	EXPECT_NE(Fresh.FindFile(Widen(std::string(300, 'a')).c_str(), 1), nullptr);
+	EXPECT_EQ(Fresh.Loaded(), std::vector<std::string>({ std::string(300, 'a') + ".ini" }));
 
 	// On disk: a full path without an extension reads its ".ini" file.
 	MakeFile(Folder / "a.b.ini", "[S]\nk=v\n");
 	EXPECT_EQ(Narrow(Config.GetStr(TEXT("S"), TEXT("k"), Widen(Folder / "a.b").c_str())), "v");
+}
+
+// A file at a path of any length is read: a long one was once taken for
+// no file at all.
+TEST_F(ConfigTest, LongPathsAreRead)
+{
+#ifdef _WIN32
+	GTEST_SKIP() << "SKIPPED: on Windows a path keeps the system's limit of 260 characters";
+#endif
+	std::string Deep = Folder.Path();
+	for (int Length : { 300, 1000, 3000 })
+	{
+		while (Deep.size() < (size_t)Length)
+			Deep += "/" + std::string(200, 'd');
+		std::filesystem::create_directories(Deep);
+		MakeFile(Deep + "/cache.ini", "[Cache]\nk=v\n");
+		EXPECT_EQ(Narrow(Config.GetStr(TEXT("Cache"), TEXT("k"), Widen(Deep + "/cache.ini").c_str())), "v") << Deep.size();
+	}
+}
+
+// A NUL in the text is passed over, wherever it stands: it once ended the
+// file there.
+TEST_F(ConfigTest, NulCharactersArePassedOver)
+{
+	const std::string Nul(1, '\0');
+	const struct
+	{
+		std::string Text;
+		const char* Key;
+		const char* Value;
+	} Cases[] = {
+		{ "[S]\na=1\n" + Nul + "\nb=2\n", "b", "2" },
+		{ "[S]\na=1" + Nul + "x\nb=2\n", "a", "1x" },
+		{ "[S" + Nul + "]\nb=2\n", "b", "2" },
+		{ Nul + "[S]\nb=2\n", "b", "2" },
+		{ "[S]\nb=2\n" + Nul, "b", "2" },
+		{ std::string("\xFF\xFE[\0S\0]\0\n\0\0\0b\0=\0\x32\0", 18), "b", "2" },
+		{ "[S]\n\xC3\xA9=1" + Nul + "\nb=\xC3\xA9\n", "b", "\xE9" }, // still UTF-8
+	};
+	for (const auto& Case : Cases)
+	{
+		MakeFile(Ini, Case.Text);
+		Config.Flush(1, nullptr);
+		EXPECT_EQ(Get("S", Case.Key), Case.Value) << ::testing::PrintToString(Case.Text);
+	}
+}
+
+// A file that is there but cannot be read whole holds no values and is
+// not kept as an empty file; Load says why.
+TEST_F(ConfigTest, UnreadableFilesAreNoEmptyFiles)
+{
+	MakeFile(Ini, "[S]\nk=v\n");
+	std::filesystem::resize_file(Ini, 0x20000001);
+	FString Error;
+	EXPECT_FALSE(Config.Load(File(), Error));
+	EXPECT_EQ(Narrow(Error), "it is too large to be read whole (536870913 bytes, at most 536870912)");
+	EXPECT_EQ(Get("S", "k"), "<none>");
+	EXPECT_TRUE(Config.Loaded().empty());
+
+	MakeFile(Ini, "[S]\nk=v\n");
+	EXPECT_TRUE(Config.Load(File(), Error));
+	EXPECT_EQ(Error.Num(), 0);
+	EXPECT_EQ(Get("S", "k"), "v");
+
+	FString Missing;
+	EXPECT_FALSE(Config.Load(Widen(Folder / "missing.ini").c_str(), Missing));
+	EXPECT_EQ(Narrow(Missing), Narrow(appSystemErrorText(PLAT_ERROR_FILE_NOT_FOUND)));
 }
 
 TEST_F(ConfigTest, WritesTheFormatExactly)

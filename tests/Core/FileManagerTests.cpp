@@ -159,9 +159,14 @@ TEST_F(FileManagerTest, MakeDirectoryTree)
 	EXPECT_FALSE(Files.MakeDirectory(Widen(Missing + "\\b").c_str(), 1));
 	EXPECT_FALSE(fs::exists(Missing));
 
-	// Longer than the prefix buffer: refused, nothing made.
-	const std::string Long = Folder / std::string(300, 'x');
-	EXPECT_FALSE(Files.MakeDirectory(Backslashed(Long).c_str(), 1));
+#ifndef _WIN32
+	// Near the system's limit of a path, through folders of 250 characters.
+	std::string Deep = Folder.Path();
+	while (Deep.size() < 3800)
+		Deep += "/" + std::string(250, 'x');
+	EXPECT_TRUE(Files.MakeDirectory(Widen(Deep).c_str(), 1));
+	EXPECT_TRUE(fs::is_directory(Deep));
+#endif
 	EXPECT_EQ(ThrownMessage([&] { GFileManagerWindows.FFileManagerGeneric::MakeDirectory(Path("c").c_str(), 0); }),
 		"Assertion failed: Tree [Core/Inc/FFileManagerGeneric line=110]");
 }
@@ -532,3 +537,21 @@ TEST(FileManagerWindows, DefaultDirectoryIsTheCurrentFolder)
 {
 	EXPECT_EQ(Narrow(GFileManagerWindows.GetDefaultDirectory()), fs::current_path().string());
 }
+
+#ifndef _WIN32
+// Also a current folder deeper than any fixed buffer, up to the system's
+// limit: it was once cut to nothing past 1023 characters.
+TEST(FileManagerWindows, DefaultDirectoryOfAnyDepth)
+{
+	FTempFolder Folder;
+	std::string Deep = Folder.Path();
+	while (Deep.size() < 4000)
+		Deep += "/" + std::string(std::min<size_t>(250, 4000 - Deep.size() - 1), 'd');
+	fs::create_directories(Deep);
+	const fs::path Saved = fs::current_path();
+	fs::current_path(Deep);
+	const std::string Found = Narrow(GFileManagerWindows.GetDefaultDirectory());
+	fs::current_path(Saved);
+	EXPECT_EQ(Found, Deep);
+}
+#endif

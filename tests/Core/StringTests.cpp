@@ -1,4 +1,5 @@
 // FString, the text utilities, thrown messages and whole text files.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <gtest/gtest.h>
@@ -402,8 +403,9 @@ TEST(String, LoadTextFile)
 	for (const auto& Case : Cases)
 	{
 		WriteBytes(Folder / Case.Name, Case.Bytes);
-		FString Result(TEXT("old"));
-		EXPECT_EQ(appLoadTextFile(Result, Widen(Folder / Case.Name).c_str()), 1) << Case.Name;
+		FString Result(TEXT("old")), Error;
+		EXPECT_EQ(appReadTextFile(Result, Widen(Folder / Case.Name).c_str(), Error), 1) << Case.Name;
+		EXPECT_EQ(Error.Num(), 0) << Case.Name;
 		EXPECT_EQ(std::u16string(*Result), Case.Expected) << Case.Name;
 		// The NUL is part of the count, even for an empty file.
 		EXPECT_EQ(Result.Num(), (INT)Case.Expected.size() + 1) << Case.Name;
@@ -411,12 +413,35 @@ TEST(String, LoadTextFile)
 	}
 }
 
-TEST(String, LoadMissingFileLeavesResultAlone)
+// A file that cannot be read whole is a failure with its reason, never an
+// empty text: one that is not there, one too large (a sparse file, so the
+// test costs no disk), and one whose read fails.
+TEST(String, LoadFailureLeavesResultAloneAndSaysWhy)
 {
 	FTempFolder Folder;
-	FString Result(TEXT("kept"));
-	EXPECT_EQ(appLoadTextFile(Result, Widen(Folder / "missing.txt").c_str()), 0);
-	EXPECT_EQ(Narrow(Result), "kept");
+	const std::string Large = Folder / "large.ini";
+	const std::string Huge = Folder / "huge.ini";
+	WriteBytes(Large, "[Cache]\n");
+	WriteBytes(Huge, "[Cache]\n");
+	std::filesystem::resize_file(Large, 0x20000001);
+	std::filesystem::resize_file(Huge, 0xC0000000ull);
+	const struct
+	{
+		std::string Path;
+		std::string Error;
+	} Cases[] = {
+		{ Folder / "missing.txt", Narrow(appSystemErrorText(PLAT_ERROR_FILE_NOT_FOUND)) },
+		{ Large, "it is too large to be read whole (536870913 bytes, at most 536870912)" },
+		{ Huge, "it is too large to be read whole (3221225472 bytes, at most 536870912)" },
+		{ Folder.Path(), Narrow(appSystemErrorText(PLAT_ERROR_ACCESS_DENIED)) },
+	};
+	for (const auto& Case : Cases)
+	{
+		FString Result(TEXT("kept")), Error;
+		EXPECT_EQ(appReadTextFile(Result, Widen(Case.Path).c_str(), Error), 0) << Case.Path;
+		EXPECT_EQ(Narrow(Result), "kept") << Case.Path;
+		EXPECT_EQ(Narrow(Error), Case.Error) << Case.Path;
+	}
 }
 
 TEST(String, SaveTextFile)
@@ -431,8 +456,8 @@ TEST(String, SaveTextFile)
 	{
 		EXPECT_EQ(appSaveTextFile(FString(Case.Text.c_str()), Widen(Folder / Case.Name).c_str()), 1) << Case.Name;
 		EXPECT_EQ(ReadBytes(Folder / Case.Name), Case.Bytes) << Case.Name;
-		FString Loaded;
-		EXPECT_EQ(appLoadTextFile(Loaded, Widen(Folder / Case.Name).c_str()), 1);
+		FString Loaded, Error;
+		EXPECT_EQ(appReadTextFile(Loaded, Widen(Folder / Case.Name).c_str(), Error), 1);
 		EXPECT_EQ(std::u16string(*Loaded), Case.Text) << Case.Name;
 	}
 }

@@ -126,17 +126,17 @@ TEST_F(RunTest, SilentSwitchWritesNothing)
 
 TEST_F(RunTest, LongCommandLineIsRefusedAsAFolderPath)
 {
-	// The argument buffer holds 1023 characters. The start-up still sees
+	// The argument buffer holds 4097 characters. The start-up still sees
 	// what fits (the path, a blank, the start of the second word), but the
 	// run sorts nothing and fails.
-	const std::string Word(2000, 'x');
+	const std::string Word(5000, 'x');
 	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache) + " " + Word);
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
 	const std::string Error = "ERROR: The folder path is too long (" + std::to_string(Cache.size() + 1 + Word.size()) +
-		" characters, at most 1023): nothing was sorted";
+		" characters, at most " + std::to_string(ToolMaxPath()) + "): nothing was sorted";
 	EXPECT_EQ(Run.Stdout, "Vellimor tool v1.0\n" + Error + "\n");
 	const std::vector<std::string> Lines = LogLines();
-	ExpectLogShape(Lines, Word.substr(0, 1023 - Cache.size() - 1));
+	ExpectLogShape(Lines, Word.substr(0, 4097 - Cache.size() - 1));
 	EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "Log: " + Error), 1);
 }
 

@@ -396,16 +396,36 @@ TEST_F(SafetyTest, ANameThatIsNotUtf8IsPassedOverNotTakenForAnother)
 	EXPECT_NE(Run.Stdout.find("Skipping '" + InCache("\\xFF.uxx") + "'"), std::string::npos) << Run.Stdout;
 }
 
-// A path that the argument buffer cannot hold is refused: cut, it would
-// name the cache's parent here.
+// A cache file the user may not read is reported with the system's reason
+// and stays where it is.
+TEST_F(SafetyTest, AnUnreadableCacheFileSaysWhy)
+{
+	Put("cache/" + CacheName("10"), Texture("Walls"));
+	Put("cache/" + CacheName("20"), Texture("Shut"));
+	std::string Launcher, Reason;
+	if (!AsUnprivilegedUser(Launcher, Reason))
+		GTEST_SKIP() << Reason;
+	fs::permissions(Work / ("cache/" + CacheName("20")), fs::perms::none);
+	if (UserCan(Launcher, "cat " + ShellQuote(Work / ("cache/" + CacheName("20")))))
+		GTEST_SKIP() << "SKIPPED: the file stays readable for the user running the tool";
+	const FToolRun Run = Sort("cache", "../cache", Launcher);
+	fs::permissions(Work / ("cache/" + CacheName("20")), fs::perms::owner_all, fs::perm_options::add);
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+	EXPECT_TRUE(Logged("Log: ERROR LOADING " + CacheName("20") + ": File couldn't be read. Permission denied")) << Run.Stdout;
+	EXPECT_TRUE(IsFile("cache/" + CacheName("20")));
+	EXPECT_TRUE(IsFile("cache/utx/" + CacheName("10")));
+}
+
+// A path longer than the system takes is refused: cut, it would name the
+// cache's parent here.
 TEST_F(SafetyTest, AnOverLongFolderPathIsRefused)
 {
 	Put("cache/Top.uxx", Texture("Top"));
 	Put("cache/sub/Inner.uxx", Texture("Inner"));
-	const std::string Path = "../cache/sub/.." + std::string(1100, '/') + "sub";
+	const std::string Path = "../cache/sub/.." + std::string(ToolMaxPath() - 17, '/') + "sub";
 	const FToolRun Run = Sort("cache", ShellQuote(Path));
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
-	const std::string Error = "ERROR: The folder path is too long (" + std::to_string(Path.size()) + " characters, at most 1023): nothing was sorted";
+	const std::string Error = "ERROR: The folder path is too long (" + std::to_string(Path.size()) + " characters, at most " + std::to_string(ToolMaxPath()) + "): nothing was sorted";
 	EXPECT_NE(Run.Stdout.find(Error + "\n"), std::string::npos) << Run.Stdout;
 	EXPECT_TRUE(Logged("Log: " + Error));
 	EXPECT_TRUE(Has("cache/Top.uxx") && Has("cache/sub/Inner.uxx"));

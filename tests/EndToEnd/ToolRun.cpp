@@ -57,6 +57,11 @@ std::string ToolSeparator()
 	return std::getenv("VELLIMOR_WINE") ? "\\" : "/";
 }
 
+size_t ToolMaxPath()
+{
+	return std::getenv("VELLIMOR_WINE") ? 1023 : 4095;
+}
+
 std::string ToolPath(const std::string& Path)
 {
 	std::string Result = Path;

@@ -21,6 +21,9 @@ std::string ShellQuote(const std::string& Text);
 // The separator of the paths the tool prints: '\' for the Windows tool
 // under Wine (VELLIMOR_WINE), '/' on POSIX.
 std::string ToolSeparator();
+// The longest folder path the sort takes: 4095 characters (PATH_MAX less
+// its NUL) on POSIX, 1023 for the Windows tool.
+size_t ToolMaxPath();
 // Path ('/' separated) as the tool prints it, with its separator.
 std::string ToolPath(const std::string& Path);
 // The line end of the tool's log: CR LF on Windows, LF on POSIX.

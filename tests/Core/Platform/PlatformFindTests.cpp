@@ -137,6 +137,26 @@ namespace
 		EXPECT_EQ(Found, std::vector<std::string>{ "inner.uxx" });
 	}
 
+	// A name as long as the system allows comes back whole: 255 characters,
+	// and on POSIX 255 bytes of UTF-8 that are fewer characters.
+	TEST_F(PlatformFind, TheLongestNamesComeBackWhole)
+	{
+		std::vector<std::string> Long = { std::string(251, 'n') + ".uxx" };
+#ifndef _WIN32
+		std::string Accented;
+		for (int i = 0; i < 125; i++)
+			Accented += "\xC3\xA9";
+		Long.push_back(Accented + "x.uxx");
+#endif
+		std::filesystem::create_directory(Root / "long");
+		for (const std::string& Name : Long)
+			std::ofstream(Root / "long" / Name) << "x";
+		std::vector<std::string> Found = Names(FindAll(WPath("long\\*.uxx")));
+		std::sort(Found.begin(), Found.end());
+		std::sort(Long.begin(), Long.end());
+		EXPECT_EQ(Found, Long);
+	}
+
 	TEST_F(PlatformFind, NextAfterTheEndAndNullHandles)
 	{
 		FPlatFindData Data;

@@ -135,6 +135,18 @@ namespace
 		{
 			EXPECT_FALSE(WriteFile(Under(Name), "narrow"));
 			EXPECT_EQ(PlatGetLastError(), PLAT_ERROR_INVALID_NAME);
+			// Such a file, made through the 16-bit calls, is listed as
+			// inexact and cannot be opened under its '?' form.
+			GUseWideApi = 1;
+			ASSERT_TRUE(WriteFile(Under(Name), "wide"));
+			GUseWideApi = 0;
+			EXPECT_EQ(ReadFile(Under(Name)), "<missing>");
+			EXPECT_EQ(PlatGetLastError(), PLAT_ERROR_INVALID_NAME);
+			FPlatFindData Data;
+			FPlatFind Search = PlatFindFirst(Under(u"*.uxx").c_str(), &Data);
+			ASSERT_NE(Search, nullptr);
+			EXPECT_EQ(Data.Inexact, 1);
+			PlatFindClose(Search);
 		}
 	}
 
