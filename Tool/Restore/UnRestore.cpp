@@ -9,6 +9,12 @@
 
 namespace
 {
+	BOOL IsFolder(const FString& Path)
+	{
+		FFileInfo Info;
+		return GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
+	}
+
 	void SayMissing(const TCHAR* What, const FString& Path)
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s does not exist"), What, *Path);
