@@ -143,20 +143,6 @@ namespace
 		return Result;
 	}
 
-	// The lines of Said that hold Text.
-	std::vector<std::string> LinesWith(const std::string& Said, const std::string& Text)
-	{
-		std::vector<std::string> Lines;
-		size_t Start = 0;
-		for (size_t End; (End = Said.find('\n', Start)) != std::string::npos; Start = End + 1)
-		{
-			const std::string Line = Said.substr(Start, End - Start);
-			if (Line.find(Text) != std::string::npos)
-				Lines.push_back(Line);
-		}
-		return Lines;
-	}
-
 	// Whether Line gives the failure Error as its reason: the system's own
 	// text, or the program's words for a full disk (which POSIX follows with
 	// the system's text).

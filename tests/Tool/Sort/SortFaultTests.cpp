@@ -144,20 +144,6 @@ namespace
 		return Expected;
 	}
 
-	// The lines of Said that hold Text.
-	std::vector<std::string> LinesWith(const std::string& Said, const std::string& Text)
-	{
-		std::vector<std::string> Lines;
-		size_t Start = 0;
-		for (size_t End; (End = Said.find('\n', Start)) != std::string::npos; Start = End + 1)
-		{
-			const std::string Line = Said.substr(Start, End - Start);
-			if (Line.find(Text) != std::string::npos)
-				Lines.push_back(Line);
-		}
-		return Lines;
-	}
-
 	// Whether a line of Lines gives Error as its reason: its system text, or
 	// its number in the form the log gives Win32 numbers ("(112)").
 	bool NamesCause(const std::vector<std::string>& Lines, uint32_t Error)
