@@ -255,18 +255,24 @@ FArchive* FFileManagerWindows::CreateFileReader(const TCHAR* Filename, DWORD Rea
 	FPlatFile Handle = PlatOpenRead(Filename);
 	if (Handle)
 	{
+		// The failure is kept as the call gave it: on Windows a later call
+		// that succeeds may clear the last error.
 		FPlatFileInfo Info;
+		SQWORD Size = -1;
+		FPlatError Failure = { PLAT_ERROR_SUCCESS, 0 };
 		if (!PlatGetFileInfo(Handle, &Info))
-			Info.Regular = 0;
+			Failure = PlatGetLastErrorPair();
 		else if (!Info.Regular)
-			PlatSetLastError(PLAT_ERROR_ACCESS_DENIED);
+			Failure = { PLAT_ERROR_ACCESS_DENIED, PlatSystemErrorFor(PLAT_ERROR_ACCESS_DENIED) };
+		else if ((Size = PlatFileSize(Handle)) < 0)
+			Failure = PlatGetLastErrorPair();
 		// Positions are 32-bit: a file of 2 GiB or more cannot be read.
-		const SQWORD Size = PlatFileSize(Handle);
-		if (Info.Regular && Size >= 0 && Size <= MAXINT)
+		else if (Size > MAXINT)
+			Failure = { PLAT_ERROR_FILE_TOO_LARGE, PlatSystemErrorFor(PLAT_ERROR_FILE_TOO_LARGE) };
+		else
 			return new FArchiveFileReader(Handle, Error, (INT)Size, appFileInfoOf(Info));
-		const DWORD Code = PlatGetLastError();
 		PlatClose(Handle);
-		PlatSetLastError(Code);
+		PlatSetLastErrorPair(Failure);
 	}
 	if (ReadFlags & FR_NoFail)
 		appErrorf(TEXT("Failed to read file: %s"), Filename);

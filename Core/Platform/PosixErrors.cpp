@@ -38,6 +38,7 @@ namespace
 		{ PLAT_ERROR_DIR_NOT_EMPTY, ENOTEMPTY },
 		{ PLAT_ERROR_ALREADY_EXISTS, EEXIST },
 		{ PLAT_ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG },
+		{ PLAT_ERROR_FILE_TOO_LARGE, EFBIG },
 		{ POSIX_ERROR_DIRECTORY, ENOTDIR },
 		{ PLAT_ERROR_OPERATION_ABORTED, ECANCELED },
 		{ POSIX_ERROR_IO_DEVICE, EIO },
@@ -76,6 +77,7 @@ namespace
 		{ PLAT_ERROR_DIR_NOT_EMPTY, "The directory is not empty." },
 		{ PLAT_ERROR_ALREADY_EXISTS, "Cannot create a file when that file already exists." },
 		{ PLAT_ERROR_FILENAME_EXCED_RANGE, "The filename or extension is too long." },
+		{ PLAT_ERROR_FILE_TOO_LARGE, "The file size exceeds the limit allowed and cannot be saved." },
 		{ POSIX_ERROR_DIRECTORY, "The directory name is invalid." },
 		{ POSIX_ERROR_IO_DEVICE, "The request could not be performed because of an I/O device error." },
 	};

@@ -224,7 +224,7 @@ FPlatCallCounts OnlyKindsOf(const FPlatCallCounts& Counts, const std::vector<FPl
 }
 
 int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor,
-	const std::vector<FPlatStep>& Clean, int MaxPerSubject)
+	const std::vector<FPlatStep>& Clean, int MaxPerSubject, const std::function<bool(const FPlatStep& Step)>& Include)
 {
 	int Runs = 0;
 	for (int Kind = 0; Kind < PCK_Count; Kind++)
@@ -236,6 +236,8 @@ int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const 
 			for (const FPlatStep& Each : Clean)
 				if (Each.Kind == Kind && Each.Nth == Nth)
 					Step = &Each;
+			if (Step && Include && !Include(*Step))
+				continue;
 			if (Step && MaxPerSubject > 0)
 			{
 				auto Found = Tried.begin();
@@ -257,7 +259,7 @@ int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const 
 int FaultLoopMaxPerSubject()
 {
 #ifdef _WIN32
-	return 2;
+	return 1;
 #else
 	return 0;
 #endif

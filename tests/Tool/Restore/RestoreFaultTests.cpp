@@ -193,6 +193,7 @@ namespace
 		FTreeContents Before, After;
 		std::vector<FPlatStep> Steps;
 		std::string EarlierReport; // "" for a run without one
+		std::string Work;          // where the clean run ran
 	};
 
 	// The fixture and, for the run that finds an earlier report, the one a
@@ -216,6 +217,7 @@ namespace
 			Clean.EarlierReport = ReadTextFile(Dry / "report.json");
 		}
 		FTempFolder Work;
+		Clean.Work = Work.Path();
 		Prepare(Work, Clean.EarlierReport);
 		Clean.Before = WithoutReport(ReadTreeContents(Work.Path()), "");
 		FRestoreOutcome Outcome;
@@ -300,11 +302,25 @@ namespace
 		return true;
 	}
 
+	// The report's own steps: on the report and on its temporary file,
+	// which lies beside it in the work folder.
+	bool IsReportStep(const FPlatStep& Step, const std::string& Work)
+	{
+		const fs::path Subject(Step.Subject);
+		const std::string Name = Subject.filename().string();
+		return Name == "report.json" || (IsTempFileName(Widen(Name).c_str()) && Subject.parent_path() == fs::path(Work));
+	}
+
+	// Every call, or with an earlier report only the report's steps: the
+	// others are those of the run without one.
 	void FailEveryCallOfARestore(bool bEarlierReport)
 	{
 		const FCleanRestore Clean = CleanRestore(bEarlierReport);
 		const auto Start = std::chrono::steady_clock::now();
-		const int Runs = FailEachCall([&](const FPlatFault& Fault) { return RunFailingRestore(Fault, Clean); }, PlainFaultError, Clean.Steps, FaultLoopMaxPerSubject());
+		std::function<bool(const FPlatStep&)> Include;
+		if (bEarlierReport)
+			Include = [&](const FPlatStep& Step) { return IsReportStep(Step, Clean.Work); };
+		const int Runs = FailEachCall([&](const FPlatFault& Fault) { return RunFailingRestore(Fault, Clean); }, PlainFaultError, Clean.Steps, FaultLoopMaxPerSubject(), Include);
 		const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 		std::printf("%d runs in %.1f s\n", Runs, Seconds);
 	}
@@ -318,7 +334,7 @@ TEST(RestoreFaults, EveryCallOfARestoreFailsSafely)
 	FailEveryCallOfARestore(false);
 }
 
-// The same where an earlier report of the program is replaced.
+// The report's steps where an earlier report of the program is replaced.
 TEST(RestoreFaults, EveryCallOfARestoreOverAnEarlierReportFailsSafely)
 {
 	FailEveryCallOfARestore(true);
