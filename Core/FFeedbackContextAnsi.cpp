@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include "Core.h"
 #include "FFeedbackContextAnsi.h"
+#include "UnConsole.h"
 
 FFeedbackContextAnsi GFeedbackAnsi;
 FFeedbackContext* GFeedback = nullptr;
@@ -20,10 +21,7 @@ namespace
 
 	void Write(EPlatStream Stream, const TCHAR* Text)
 	{
-		if (Stream == PLAT_STANDARD_ERROR)
-			PlatErrorConsoleWrite(Text);
-		else
-			PlatConsoleWrite(Text);
+		appConsoleWrite(Stream, Text);
 	}
 
 	// Writes a line's text with its line controls shown escaped
@@ -98,7 +96,7 @@ void FFeedbackContextAnsi::Serialize(const TCHAR* Text, EHardcodedName Event)
 	Write(Stream, TEXT("\n"));
 	if (GLog && !GLog->HasDevice(this))
 		GLog->Serialize(Out, Event);
-	PlatConsoleFlush();
+	appConsoleFlush();
 }
 
 // Transient: the next progress line overwrites it from the line's start,
@@ -115,7 +113,7 @@ void FFeedbackContextAnsi::ShowProgressLine(const TCHAR* Text)
 	if (Length < ProgressLength)
 		WriteBlanks(NoticeStream, ProgressLength - Length);
 	Write(NoticeStream, TEXT("\r"));
-	PlatConsoleFlush();
+	appConsoleFlush();
 	ProgressLength = Length;
 }
 
@@ -136,7 +134,7 @@ void FFeedbackContextAnsi::EndProgress()
 	if (ProgressLength || LastProgress[0])
 	{
 		Write(NoticeStream, TEXT("\n"));
-		PlatConsoleFlush();
+		appConsoleFlush();
 	}
 	ProgressLength = 0;
 	LastProgress[0] = 0;
@@ -155,7 +153,7 @@ void FFeedbackContextAnsi::WriteNotice(const TCHAR* Text)
 {
 	ClearProgress();
 	Write(NoticeStream, Text);
-	PlatConsoleFlush();
+	appConsoleFlush();
 }
 
 BOOL FFeedbackContextAnsi::AskYesNo(const TCHAR* Format, ...)

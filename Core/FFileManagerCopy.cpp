@@ -9,6 +9,8 @@
 namespace
 {
 	enum { CHUNK_SIZE = 32768, TEMP_NAME_TRIES = 64, TEMP_HEX_DIGITS = 8 };
+	// A long copy is written back to the disk in steps of this many bytes.
+	const SQWORD WRITE_BACK_BYTES = 8 * 1024 * 1024;
 	// The buffers below are static: all copies run on the one working thread.
 
 	// Closes a platform file when it goes out of scope.
@@ -74,13 +76,26 @@ namespace
 		return (DWORD)PlatReadCycles() ^ (PlatTimeMilliseconds() << 12) ^ (++Counter * 2654435761u);
 	}
 
-	// Copies the open source In (whose size is Expected bytes) into the new
-	// file Out, flushed to the disk. Cancels between chunks when an ending
-	// request waits.
-	FCopyResult CopyContent(FPlatFile In, FPlatFile Out, SQWORD Expected)
+	// Whether the open source is still as Info saw it when it was opened:
+	// the same file, size and times. A write meanwhile (even one whose
+	// last-write time was set back) changes its change time.
+	FCopyResult CheckUntouched(FPlatFile In, const FPlatFileInfo& Info)
+	{
+		FPlatFileInfo Now;
+		if (!PlatGetFileInfo(In, &Now))
+			return Outcome(CR_SourceFailed, LastErrorOr(PLAT_ERROR_ACCESS_DENIED));
+		return appFileInfoOf(Now).IsUntouched(appFileInfoOf(Info)) ? Outcome(CR_Ok) : Outcome(CR_ChangedWhileCopied);
+	}
+
+	// Copies the open source In (as Info describes it) into the new file
+	// Out, flushed to the disk, with the source's last-write time. The data
+	// is written back as it goes, so that the last flush is short. Cancels
+	// between chunks when an ending request waits. The copy is good only when
+	// the source was not touched while it was copied.
+	FCopyResult CopyContent(FPlatFile In, FPlatFile Out, const FPlatFileInfo& Info)
 	{
 		static BYTE Buffer[CHUNK_SIZE];
-		SQWORD Total = 0;
+		SQWORD Total = 0, WrittenBack = 0;
 		for (;;)
 		{
 			if (PlatIsEndingCtrlEventPending())
@@ -90,16 +105,28 @@ namespace
 				return Outcome(CR_SourceFailed, LastErrorOr(PLAT_ERROR_ACCESS_DENIED));
 			Total += Done;
 			// A file that grows while it is copied is not the file that was read.
-			if (Total > Expected)
-				return Outcome(CR_SourceChanged);
+			if (Total > Info.Size)
+				return Outcome(CR_ChangedWhileCopied);
 			if (Done > 0 && (!PlatWrite(Out, Buffer, Done, &Written) || Written != Done))
 				return Outcome(CR_DestFailed, LastErrorOr(PLAT_ERROR_DISK_FULL));
+			if (Total - WrittenBack >= WRITE_BACK_BYTES)
+			{
+				if (!PlatWriteBack(Out, WrittenBack, Total - WrittenBack))
+					return Outcome(CR_DestFailed, LastErrorOr(PLAT_ERROR_WRITE_PROTECT));
+				WrittenBack = Total;
+			}
 			if (Done < CHUNK_SIZE)
 				break;
 		}
-		if (Total != Expected)
-			return Outcome(CR_SourceChanged);
-		if (!PlatCopyFileTime(In, Out) || !PlatFlushFile(Out))
+		if (Total != Info.Size)
+			return Outcome(CR_ChangedWhileCopied);
+		if (!PlatCopyFileTime(In, Out))
+			return Outcome(CR_DestFailed, LastErrorOr(PLAT_ERROR_WRITE_PROTECT));
+		// After the time was taken over, so that it is the time of what was read.
+		const FCopyResult Source = CheckUntouched(In, Info);
+		if (!Source.Ok())
+			return Source;
+		if (!PlatFlushFile(Out))
 			return Outcome(CR_DestFailed, LastErrorOr(PLAT_ERROR_WRITE_PROTECT));
 		return Outcome(CR_Ok);
 	}
@@ -137,7 +164,7 @@ namespace
 		}
 		if (!PlatGetFileInfo(In, &Info))
 			Result = Outcome(CR_SourceFailed, LastErrorOr(PLAT_ERROR_ACCESS_DENIED));
-		else if (!Info.Regular || (Expected && !appFileInfoOf(Info).IsUnchanged(*Expected)))
+		else if (!Info.Regular || (Expected && !appFileInfoOf(Info).IsUntouched(*Expected)))
 			Result = Outcome(Expected ? CR_SourceChanged : CR_SourceFailed, Info.Regular ? 0 : (DWORD)PLAT_ERROR_ACCESS_DENIED);
 		else
 			return In;
@@ -175,7 +202,7 @@ FCopyResult FFileManagerWindows::CopyNew(const TCHAR* Dest, const TCHAR* Src, co
 	FPlatFile Out = CreateTemp(FolderOf(Dest), Temp, Result);
 	if (!Out)
 		return Result;
-	Result = CopyContent(In.File, Out, Info.Size);
+	Result = CopyContent(In.File, Out, Info);
 	if (!PlatClose(Out) && Result.Ok())
 		Result = Outcome(CR_DestFailed, LastErrorOr(PLAT_ERROR_WRITE_PROTECT));
 	if (Result.Ok() && !PlatMoveFile(*Temp, Dest))

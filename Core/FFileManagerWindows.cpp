@@ -30,6 +30,8 @@ FFileInfo appFileInfoOf(const FPlatFileInfo& Info)
 	Result.FileId = Info.FileId;
 	Result.Size = Info.Size;
 	Result.WriteTime = Info.WriteTime;
+	Result.ChangeTime = Info.ChangeTime;
+	Result.Links = Info.Links;
 	Result.bFolder = (Info.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
 	Result.bLink = (Info.Attributes & PLAT_ATTR_REPARSE_POINT) ? 1 : 0;
 	Result.bRegular = Info.Regular ? 1 : 0;

@@ -3,6 +3,8 @@
 // 8-bit characters and CR LF on Windows, UTF-8 and LF on POSIX.
 #include "Core.h"
 
+#include <cstring>
+
 FOutputDeviceFile GLogFile;
 BOOL LogFileReentry = 0;
 
@@ -66,7 +68,7 @@ FOutputDeviceFile::FOutputDeviceFile()
 	, WasOpened(0)
 	, OpenFailed(0)
 	, OpenError(0)
-	, OpenRefusedLink(0)
+	, OpenRefusal(nullptr)
 	, CloseError(0)
 	, CopyToDebugger(PlatIsWindowsXPOrLater() && PlatIsDebuggerPresent() ? 1 : 0)
 {
@@ -105,16 +107,112 @@ void FOutputDeviceFile::Serialize(const TCHAR* Text, EHardcodedName Event)
 	WriteLine(Text, Event);
 }
 
-void FOutputDeviceFile::Open()
+namespace
+{
+	enum { LOG_HEAD_BYTES = 64, LOG_EVENT_MAX = 16 };
+
+	// Whether Head (the first bytes of a file) begins as every log of this
+	// program does: an event's name, ": " and the opening line's text. An
+	// empty file is a log whose first lines never reached the disk (a run
+	// that ended before its first flush).
+	BOOL IsLogHead(const char* Head, INT Count)
+	{
+		if (Count == 0)
+			return 1;
+		const char Opening[] = ": Log file open, ";
+		const INT OpeningLength = (INT)sizeof(Opening) - 1;
+		INT Name = 0;
+		while (Name < Count && Name < LOG_EVENT_MAX && ((Head[Name] >= 'A' && Head[Name] <= 'Z') || (Head[Name] >= 'a' && Head[Name] <= 'z')))
+			Name++;
+		return Name > 0 && Count - Name >= OpeningLength && std::memcmp(Head + Name, Opening, OpeningLength) == 0;
+	}
+
+	// Reads the first bytes of the log file Existing describes; the file
+	// read must be that one, still with one name. False, with Error set,
+	// when it cannot be read.
+	BOOL ReadLogHead(const FFileInfo& Existing, char* Head, INT& Count, BOOL& Same, DWORD& Error)
+	{
+		FArchive* Reader = GFileManager->CreateFileReader(LOG_FILE_NAME, 0, &GNull);
+		if (!Reader)
+		{
+			Error = appLastErrorCode();
+			return 0;
+		}
+		BOOL Read = 0;
+		FFileInfo Opened;
+		Same = Reader->GetFileInfo(Opened) && Opened.IsSameFile(Existing) && Opened.Links == 1;
+		try
+		{
+			Count = Reader->TotalSize() < LOG_HEAD_BYTES ? Reader->TotalSize() : LOG_HEAD_BYTES;
+			Reader->Serialize(Head, Count);
+			Read = 1;
+		}
+		catch (...)
+		{
+			Error = appLastErrorCode();
+		}
+		delete Reader;
+		return Read;
+	}
+}
+
+// An existing log file is replaced only when it is a plain file with one
+// name that reads as an earlier log: anything else (a link, a second name
+// of another file, a device, another file) would be emptied with it.
+// Returns the reason for refusing it, or null (with Error set when it could
+// not be looked at).
+const TCHAR* FOutputDeviceFile::CheckExisting(BOOL& Exists, DWORD& Error)
 {
 	FFileInfo Existing;
-	if (!WasOpened && GFileManager->GetFileInfo(LOG_FILE_NAME, Existing) && Existing.bLink)
+	Exists = 0;
+	Error = 0;
+	if (!GFileManager->GetFileInfo(LOG_FILE_NAME, Existing))
 	{
-		OpenFailed = OpenRefusedLink = 1;
-		OpenError = PLAT_ERROR_ACCESS_DENIED;
-		return;
+		const DWORD Code = appLastErrorCode();
+		if (Code != PLAT_ERROR_FILE_NOT_FOUND)
+			Error = Code;
+		return nullptr;
 	}
-	Writer = GFileManager->CreateFileWriter(LOG_FILE_NAME, FW_AllowRead | (WasOpened ? FW_Append : 0), &GNull);
+	Exists = 1;
+	if (Existing.bLink)
+		return TEXT("is a link, which is not followed");
+	if (Existing.bFolder)
+		return TEXT("is a folder");
+	if (!Existing.bRegular)
+		return TEXT("is not a plain file, which is left as it is");
+	if (Existing.Links != 1)
+		return TEXT("has other names (hard links) that share its content, which is left as it is");
+	char Head[LOG_HEAD_BYTES];
+	INT Count = 0;
+	BOOL Same = 0;
+	if (!ReadLogHead(Existing, Head, Count, Same, Error))
+		return nullptr;
+	if (!Same)
+		return TEXT("changed while it was looked at, and is left as it is");
+	if (!IsLogHead(Head, Count))
+		return TEXT("is not a log of this program, which is left as it is");
+	return nullptr;
+}
+
+void FOutputDeviceFile::Open()
+{
+	DWORD Flags = FW_AllowRead | (WasOpened ? FW_Append : 0);
+	if (!WasOpened)
+	{
+		BOOL Exists = 0;
+		DWORD Error = 0;
+		OpenRefusal = CheckExisting(Exists, Error);
+		if (OpenRefusal || Error)
+		{
+			OpenFailed = 1;
+			OpenError = Error ? Error : PLAT_ERROR_ACCESS_DENIED;
+			return;
+		}
+		// A log file that appears meanwhile is not replaced unseen.
+		if (!Exists)
+			Flags |= FW_CreateNew;
+	}
+	Writer = GFileManager->CreateFileWriter(LOG_FILE_NAME, Flags, &GNull);
 	if (!Writer)
 	{
 		OpenFailed = 1;

@@ -86,18 +86,27 @@ BOOL appReadTextFile(FString& Result, const TCHAR* Filename, FString& Error)
 		return 0;
 	}
 	BYTE* Bytes = (BYTE*)appMalloc(Size + 2);
+	BOOL Read = 0;
 	try
 	{
 		// Once every byte is in, a failed close loses nothing.
 		Reader->Serialize(Bytes, Size);
+		Read = 1;
 		Reader->Close();
 	}
 	catch (const TCHAR* Message)
 	{
-		Error = Message;
+		if (!Read)
+			Error = Message;
+	}
+	catch (...)
+	{
+		appFree(Bytes);
+		delete Reader;
+		throw;
 	}
 	delete Reader;
-	if (Error.Length())
+	if (!Read)
 	{
 		appFree(Bytes);
 		return 0;

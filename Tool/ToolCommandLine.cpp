@@ -2,6 +2,7 @@
 #include "Platform.h"
 #include "ToolVersion.h"
 #include "UnString.h"
+#include "UnConsole.h"
 
 const TCHAR* const GToolVersionText = VELLIMOR_VERSION_TEXT;
 const TCHAR* const GToolBannerText = TEXT("Vellimor tool v1.0");
@@ -30,9 +31,6 @@ void StripSurroundingQuotes(TCHAR* Text)
 
 void ToolPrint(const TCHAR* Text, EPlatStream Stream)
 {
-	if (Stream == PLAT_STANDARD_ERROR)
-		PlatErrorConsoleWrite(Text);
-	else
-		PlatConsoleWrite(Text);
-	PlatConsoleFlush();
+	appConsoleWrite(Stream, Text);
+	appConsoleFlush();
 }

@@ -29,5 +29,5 @@ posix_log() {
 posix_destinations() {
 	sed -E -e 's#(-> [^ \\]+)\\#\1/#' -e 's#("destination": "[^"\\]*)\\\\#\1/#' \
 		-e '/^Search paths: |^Searched only|^The game deletes |\(as |\(another version at /s#\\#/#g' \
-		-e '/^ *"(ini|iniNote|installedAs|otherVersionAt)": |^ *"detail": "(as |another version at )/s#\\\\#/#g'
+		-e '/^ *"(ini|iniNote|installedAs|otherVersionAt|folder)": |^ *"detail": "(as |another version at )/s#\\\\#/#g'
 }

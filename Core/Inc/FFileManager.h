@@ -29,6 +29,7 @@ enum ECopyResult
 	CR_DestExists = 4,     // something has the destination's name; nothing was written
 	CR_SourceChanged = 5,  // the source is not (or no longer) the file expected
 	CR_Cancelled = 6,
+	CR_ChangedWhileCopied = 7, // the source was written (or touched) while it was copied
 };
 
 // What a copy came to: the result and, for a failure, the system's error
@@ -47,6 +48,8 @@ struct FFileInfo
 	QWORD FileId = 0;
 	SQWORD Size = 0;
 	SQWORD WriteTime = 0; // in the system's units; compare, do not print
+	SQWORD ChangeTime = 0; // any change of content or metadata (a rename too, on POSIX)
+	DWORD Links = 1;       // the names the file has (hard links)
 	BYTE bFolder = 0;
 	BYTE bLink = 0;     // a symbolic link (a reparse point on Windows) itself
 	BYTE bRegular = 0;  // a plain file: no folder, link, device, pipe or socket
@@ -56,6 +59,9 @@ struct FFileInfo
 	BOOL IsSameFile(const FFileInfo& Other) const { return Volume == Other.Volume && FileId == Other.FileId; }
 	// The same file, not written since: same size and last-write time.
 	BOOL IsUnchanged(const FFileInfo& Other) const { return IsSameFile(Other) && Size == Other.Size && WriteTime == Other.WriteTime; }
+	// Not touched at all: also no write whose last-write time was set back,
+	// no change of its names or attributes.
+	BOOL IsUntouched(const FFileInfo& Other) const { return IsUnchanged(Other) && ChangeTime == Other.ChangeTime; }
 };
 
 // One entry of a folder listing (FFileManager::ListFolder).
@@ -110,8 +116,11 @@ public:
 	// renamed into place without replacing; on any failure it is removed and
 	// nothing else is touched. Only a regular file is copied. With Expected,
 	// Src must still be that file, unchanged, and exactly its size is copied
-	// (CR_SourceChanged otherwise). A pending ending request cancels the copy
-	// between chunks (CR_Cancelled).
+	// (CR_SourceChanged otherwise). Src must not be touched while it is
+	// copied: same identity, size, last-write and change times after it
+	// (CR_ChangedWhileCopied otherwise). The copy keeps Src's last-write
+	// time. A pending ending request cancels the copy between chunks
+	// (CR_Cancelled).
 	virtual FCopyResult CopyNew(const TCHAR* Dest, const TCHAR* Src, const FFileInfo* Expected = nullptr) = 0;
 	// Compares the bytes of two files; files are told apart by identity, not
 	// by their paths.

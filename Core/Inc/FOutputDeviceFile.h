@@ -13,9 +13,11 @@ public:
 	BOOL OpenFailed;
 	// The system's error number when the file could not be made, else 0.
 	DWORD OpenError;
-	// Set when the name is a link (or anything but a plain file): the log
-	// replaces its file, and through a link that would empty another file.
-	BOOL OpenRefusedLink;
+	// Why an existing file of the log's name was left alone (null when it
+	// was not): the log replaces its file, and through a link, a second
+	// name or another program's file that would empty what someone keeps.
+	// Said after "The log file Vellimor.log in the current folder ".
+	const TCHAR* OpenRefusal;
 	// The system's error number when the last lines could not be written or
 	// the file not closed at the tear-down, else 0: nothing logs any more
 	// then, so the program has to say it.
@@ -32,6 +34,7 @@ public:
 
 private:
 	void Open();
+	const TCHAR* CheckExisting(BOOL& Exists, DWORD& Error);
 	void WriteLine(const TCHAR* Text, EHardcodedName Event);
 };
 

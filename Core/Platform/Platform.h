@@ -53,13 +53,15 @@ enum EPlatCreate : uint32_t
 
 // What the system knows of a file or folder: its identity (two paths or
 // handles name the same file exactly when Volume and FileId agree), its
-// size and last-write time, and its kind.
+// size, last-write and change times, its names, and its kind.
 struct FPlatFileInfo
 {
 	uint64_t Volume;     // device (POSIX) or volume serial number (Windows)
 	uint64_t FileId;     // inode (POSIX) or file index (Windows)
 	int64_t Size;        // bytes; 0 for a folder
 	int64_t WriteTime;   // last-write time in the system's units
+	int64_t ChangeTime;  // last change of content or metadata (POSIX ctime); WriteTime where the system has none
+	uint32_t Links;      // names the file has (hard links); 1 where the system cannot say
 	uint32_t Attributes; // PLAT_ATTR_*; PLAT_ATTR_REPARSE_POINT for a link itself
 	int Regular;         // 1 for a plain file: no folder, link, device, pipe or socket
 };

@@ -166,12 +166,26 @@ namespace
 		return Attributes ? Attributes : PLAT_ATTR_NORMAL;
 	}
 
+	int64_t Nanoseconds(const struct timespec& Time)
+	{
+		return (int64_t)Time.tv_sec * 1000000000 + Time.tv_nsec;
+	}
+
 	int64_t WriteTimeOf(const struct stat& Info)
 	{
 #if defined(__APPLE__)
-		return (int64_t)Info.st_mtimespec.tv_sec * 1000000000 + Info.st_mtimespec.tv_nsec;
+		return Nanoseconds(Info.st_mtimespec);
 #else
-		return (int64_t)Info.st_mtim.tv_sec * 1000000000 + Info.st_mtim.tv_nsec;
+		return Nanoseconds(Info.st_mtim);
+#endif
+	}
+
+	int64_t ChangeTimeOf(const struct stat& Info)
+	{
+#if defined(__APPLE__)
+		return Nanoseconds(Info.st_ctimespec);
+#else
+		return Nanoseconds(Info.st_ctim);
 #endif
 	}
 
@@ -181,6 +195,8 @@ namespace
 		Out->FileId = (uint64_t)Info.st_ino;
 		Out->Size = S_ISREG(Info.st_mode) ? (int64_t)Info.st_size : 0;
 		Out->WriteTime = WriteTimeOf(Info);
+		Out->ChangeTime = ChangeTimeOf(Info);
+		Out->Links = (uint32_t)Info.st_nlink;
 		Out->Attributes = S_ISLNK(Info.st_mode) ? PLAT_ATTR_REPARSE_POINT : AttributesOfMode(Info.st_mode);
 		Out->Regular = S_ISREG(Info.st_mode) ? 1 : 0;
 	}

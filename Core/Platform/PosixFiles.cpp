@@ -243,6 +243,26 @@ int PlatRealFlushFile(FPlatFile File)
 	return Result == 0 ? 1 : PosixFailErrno(errno, nullptr);
 }
 
+int PlatRealWriteBack(FPlatFile File, int64_t Offset, int64_t Length)
+{
+	const int Fd = PosixFileDescriptor(File);
+	if (Fd < 0 || Offset < 0 || Length < 0)
+		return PosixFail(Fd < 0 ? PLAT_ERROR_INVALID_HANDLE : PLAT_ERROR_INVALID_PARAMETER);
+#if defined(__linux__)
+	// The new range is started; what lies before it is waited for, which
+	// was started by the calls before.
+	int Result = sync_file_range(Fd, Offset, Length, SYNC_FILE_RANGE_WRITE);
+	if (Result == 0 && Offset > 0)
+		Result = sync_file_range(Fd, 0, Offset, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+	if (Result == 0)
+		return 1;
+	// A file system that starts no range has its data written at once.
+	if (errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != ESPIPE)
+		return PosixFailErrno(errno, nullptr);
+#endif
+	return PlatRealFlushFile(File);
+}
+
 int PlatRealCopyFileTime(FPlatFile From, FPlatFile To)
 {
 	const int In = PosixFileDescriptor(From);

@@ -126,6 +126,12 @@ int PlatRealFlushFile(FPlatFile File)
 	return FlushFileBuffers(HandleOf(File)) ? 1 : 0;
 }
 
+// Windows starts no range: the file's data so far is written at once.
+int PlatRealWriteBack(FPlatFile File, int64_t /*Offset*/, int64_t /*Length*/)
+{
+	return PlatRealFlushFile(File);
+}
+
 int PlatRealCopyFileTime(FPlatFile From, FPlatFile To)
 {
 	if (!From || !To)
@@ -145,6 +151,31 @@ int PlatRealClose(FPlatFile File)
 
 namespace
 {
+	int64_t TimeValue(const FILETIME& Time)
+	{
+		return (int64_t)(((uint64_t)Time.dwHighDateTime << 32) | Time.dwLowDateTime);
+	}
+
+	// The change time (of content or metadata) that the file's basic
+	// information holds from Windows Vista on; the query is looked up at run
+	// time, as older systems lack it. The last-write time where it is missing.
+	int64_t ChangeTimeOf(HANDLE Handle, int64_t WriteTime)
+	{
+		struct FBasicInfo
+		{
+			LARGE_INTEGER CreationTime, LastAccessTime, LastWriteTime, ChangeTime;
+			DWORD FileAttributes;
+		};
+		typedef BOOL(WINAPI * FQuery)(HANDLE, int, LPVOID, DWORD);
+		static FQuery Query = reinterpret_cast<FQuery>(
+			reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFileInformationByHandleEx")));
+		const int FileBasicInfoClass = 0;
+		FBasicInfo Basic;
+		if (!Query || !Query(Handle, FileBasicInfoClass, &Basic, sizeof(Basic)))
+			return WriteTime;
+		return (int64_t)Basic.ChangeTime.QuadPart;
+	}
+
 	int FillInfo(HANDLE Handle, FPlatFileInfo* Info)
 	{
 		BY_HANDLE_FILE_INFORMATION Data;
@@ -155,7 +186,9 @@ namespace
 		const bool Folder = (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 		const bool Link = (Data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 		Info->Size = Folder ? 0 : (int64_t)(((uint64_t)Data.nFileSizeHigh << 32) | Data.nFileSizeLow);
-		Info->WriteTime = (int64_t)(((uint64_t)Data.ftLastWriteTime.dwHighDateTime << 32) | Data.ftLastWriteTime.dwLowDateTime);
+		Info->WriteTime = TimeValue(Data.ftLastWriteTime);
+		Info->ChangeTime = ChangeTimeOf(Handle, Info->WriteTime);
+		Info->Links = Data.nNumberOfLinks ? Data.nNumberOfLinks : 1;
 		Info->Attributes = Win32Attributes(Data.dwFileAttributes);
 		Info->Regular = !Folder && !Link && GetFileType(Handle) == FILE_TYPE_DISK;
 		return 1;

@@ -2,6 +2,7 @@
 // the shut-down. It keeps no log file: the folder it is run from may well be
 // the game's, and a dry run writes nothing anywhere.
 #include "Core.h"
+#include "UnConsole.h"
 #include "FOutputDeviceFile.h"
 #include "FFeedbackContextAnsi.h"
 #include "FRestore.h"
@@ -28,6 +29,7 @@ namespace
 	}
 
 	const TCHAR* const RestoreVersionText = TEXT("vellimor-restore, ");
+	const TCHAR* const RestoreProgram = TEXT("vellimor-restore");
 
 	void PrintVersion()
 	{
@@ -52,19 +54,19 @@ int main(int ArgCount, char** Args)
 	if (PlatArgument(Count + 1))
 	{
 		ToolPrint(TEXT("vellimor-restore: too many arguments\n"), PLAT_STANDARD_ERROR);
-		return EXIT_USAGE;
+		return appConsoleExitCode(RestoreProgram, EXIT_USAGE);
 	}
 	// Help and version need nothing started.
 	const ERestoreCommand Request = RestoreRequestOf(Arguments, Count);
 	if (Request == ERestoreCommand::Help)
 	{
 		ToolPrint(GRestoreUsageText);
-		return EXIT_DONE;
+		return appConsoleExitCode(RestoreProgram, EXIT_DONE);
 	}
 	if (Request == ERestoreCommand::Version)
 	{
 		PrintVersion();
-		return EXIT_DONE;
+		return appConsoleExitCode(RestoreProgram, EXIT_DONE);
 	}
 
 	INT ExitCode = EXIT_DONE;
@@ -111,5 +113,6 @@ int main(int ArgCount, char** Args)
 		ToolReportFailure(nullptr);
 	}
 	ToolShutDown();
-	return ExitCode;
+	// A console that did not take every line (or the report) fails the run.
+	return appConsoleExitCode(RestoreProgram, ExitCode);
 }

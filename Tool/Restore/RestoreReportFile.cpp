@@ -3,6 +3,8 @@
 #include "ToolCommandLine.h"
 
 #include <chrono>
+#include <cstddef>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -38,6 +40,132 @@ namespace
 
 FRestoreReportFile* FRestoreReportFile::Active = nullptr;
 
+namespace
+{
+	enum { REPORT_CHUNK_BYTES = 65536 };
+
+	// The bytes of an open file, a chunk at a time: nothing of a large
+	// file is held, and an ending request is acted on between chunks.
+	class FChunkedFile
+	{
+	public:
+		FChunkedFile(FArchive& InReader) : Reader(InReader), Left(InReader.TotalSize()) {}
+		BOOL AtEnd()
+		{
+			if (Pos < Count)
+				return 0;
+			if (Left <= 0)
+				return 1;
+			appDispatchCtrlEvents();
+			Count = Left < REPORT_CHUNK_BYTES ? Left : (INT)REPORT_CHUNK_BYTES;
+			// A failed read throws, which ends the parse.
+			Reader.Serialize(Buffer, Count);
+			Left -= Count;
+			Pos = 0;
+			return 0;
+		}
+		char Peek() const { return Buffer[Pos]; }
+		void Next() { Pos++; }
+
+	private:
+		FArchive& Reader;
+		INT Left;
+		INT Pos = 0, Count = 0;
+		char Buffer[REPORT_CHUNK_BYTES];
+	};
+
+	// An input iterator over an FChunkedFile for the JSON parser; a null
+	// file is the end.
+	struct FChunkIterator
+	{
+		using iterator_category = std::input_iterator_tag;
+		using value_type = char;
+		using difference_type = std::ptrdiff_t;
+		using pointer = const char*;
+		using reference = const char&;
+
+		FChunkedFile* File = nullptr;
+		BOOL AtEnd() const { return !File || File->AtEnd(); }
+		bool operator==(const FChunkIterator& Other) const { return AtEnd() == Other.AtEnd(); }
+		bool operator!=(const FChunkIterator& Other) const { return !(*this == Other); }
+		char operator*() const { return File->Peek(); }
+		FChunkIterator& operator++()
+		{
+			File->Next();
+			return *this;
+		}
+	};
+
+	// Follows the parse of a whole document, keeping only what tells a
+	// report: an object whose last "program" is "vellimor-restore", whose
+	// last "files" is an array and whose last "totals" is an object (a
+	// later key of the same name counts, as it does for a reader that
+	// keeps the document).
+	class FReportShape : public nlohmann::json_sax<nlohmann::json>
+	{
+	public:
+		BOOL IsReport() const { return bObject && bProgram && bFiles && bTotals; }
+
+		bool null() override { return Scalar(); }
+		bool boolean(bool) override { return Scalar(); }
+		bool number_integer(number_integer_t) override { return Scalar(); }
+		bool number_unsigned(number_unsigned_t) override { return Scalar(); }
+		bool number_float(number_float_t, const string_t&) override { return Scalar(); }
+		bool binary(binary_t&) override { return Scalar(); }
+		bool string(string_t& Value) override
+		{
+			if (Depth == 1 && Key == "program")
+				bProgram = Value == "vellimor-restore";
+			return Scalar();
+		}
+		bool start_object(std::size_t) override
+		{
+			if (Depth == 0)
+				bObject = 1;
+			else if (Depth == 1 && Key == "totals")
+				bTotals = 1;
+			Depth++;
+			return 1;
+		}
+		bool start_array(std::size_t) override
+		{
+			if (Depth == 1 && Key == "files")
+				bFiles = 1;
+			Depth++;
+			return Depth > 1;
+		}
+		bool end_object() override { return Close(); }
+		bool end_array() override { return Close(); }
+		bool key(string_t& Name) override
+		{
+			if (Depth != 1)
+				return 1;
+			Key = Name;
+			if (Key == "program")
+				bProgram = 0;
+			else if (Key == "files")
+				bFiles = 0;
+			else if (Key == "totals")
+				bTotals = 0;
+			return 1;
+		}
+		bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return 0; }
+
+	private:
+		INT Depth = 0;
+		std::string Key;
+		BOOL bObject = 0, bProgram = 0, bFiles = 0, bTotals = 0;
+
+		// A document that is no object is no report.
+		bool Scalar() const { return Depth > 0; }
+		bool Close()
+		{
+			Depth--;
+			return 1;
+		}
+	};
+}
+
 BOOL IsRestoreReport(const FString& Path, DWORD* ReadError)
 {
 	DWORD Unused = 0;
@@ -49,8 +177,7 @@ BOOL IsRestoreReport(const FString& Path, DWORD* ReadError)
 		Error = appLastErrorCode();
 		return 0;
 	}
-	std::string Text;
-	BOOL Read = 0;
+	BOOL Report = 0;
 	try
 	{
 		const INT Size = Reader->TotalSize();
@@ -58,27 +185,19 @@ BOOL IsRestoreReport(const FString& Path, DWORD* ReadError)
 			Error = appLastErrorCode();
 		else if (Size <= MAX_REPORT_BYTES)
 		{
-			Text.resize(Size);
-			if (Size > 0)
-				Reader->Serialize(&Text[0], Size);
-			Read = 1;
+			FChunkedFile File(*Reader);
+			FReportShape Shape;
+			Report = nlohmann::json::sax_parse(FChunkIterator{ &File }, FChunkIterator{}, &Shape) && Shape.IsReport();
 		}
 	}
 	catch (...)
 	{
-		Read = 0;
-		Error = appLastErrorCode();
+		Report = 0;
+		const DWORD Code = appLastErrorCode();
+		Error = Code ? Code : (DWORD)PLAT_ERROR_ACCESS_DENIED;
 	}
 	delete Reader;
-	if (!Read)
-		return 0;
-	const nlohmann::json Report = nlohmann::json::parse(Text, nullptr, false);
-	if (!Report.is_object())
-		return 0;
-	const auto Program = Report.find("program");
-	const auto Files = Report.find("files");
-	const auto Totals = Report.find("totals");
-	return Program != Report.end() && *Program == "vellimor-restore" && Files != Report.end() && Files->is_array() && Totals != Report.end() && Totals->is_object();
+	return Report;
 }
 
 FRestoreReportFile::FRestoreReportFile(const FString& InPath)

@@ -66,6 +66,17 @@ namespace
 		return Result;
 	}
 
+	// The entry's folder as the lines and the report show it: from GAME,
+	// with ".." taken out as far as the path goes down ("../Shared" for a
+	// folder beside GAME), or absolute where GAME or the entry is.
+	FString ShownFromGame(const FString& Game, const FString& Folder)
+	{
+		const BOOL Absolute = FSplitPath(Game).Root.Length() || FSplitPath(Folder).Root.Length();
+		FSplitPath Shown(Absolute ? GameSystemPath(Game, Folder) : ExistingFolderCase(Game, FString(TEXT("System"))) * Folder);
+		Shown.Normalize();
+		return Shown.Join(Shown.Parts.Num());
+	}
+
 	BOOL IsListed(const TArray<FString>& List, const FString& Text)
 	{
 		for (INT i = 0; i < List.Num(); i++)
@@ -135,7 +146,7 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 	Path.Path = GameSystemPath(Game, Folder);
 	FSplitPath Spelt(Path.Path);
 	Spelt.Normalize();
-	Path.Shown = Spelt.Join(Spelt.Parts.Num());
+	Path.Shown = ShownFromGame(Game, Folder);
 	// Without a System folder a ".." after it leads nowhere where the system
 	// resolves it, and past the text where it is taken as text: the game
 	// could not run there, and the entry is taken as its text says.

@@ -507,7 +507,7 @@ void FRestore::Place(FRestoreEntry& Entry)
 		Entry.Outcome = RO_SourceChanged;
 		return;
 	}
-	if (!Now.bRegular || !Now.IsUnchanged(Entry.SourceInfo))
+	if (!Now.bRegular || !Now.IsUntouched(Entry.SourceInfo))
 	{
 		Entry.Outcome = RO_SourceChanged;
 		return;
@@ -597,9 +597,11 @@ void FRestore::Copy(FRestoreEntry& Entry, const FString& Folder, const FString& 
 		Entry.Detail = TEXT("appeared while copying");
 		return;
 	}
-	if (Result.Result == CR_SourceChanged)
+	if (Result.Result == CR_SourceChanged || Result.Result == CR_ChangedWhileCopied)
 	{
 		Entry.Outcome = RO_SourceChanged;
+		if (Result.Result == CR_ChangedWhileCopied)
+			Entry.Detail = TEXT("changed while it was copied");
 		return;
 	}
 	Entry.Outcome = RO_CopyFailed;

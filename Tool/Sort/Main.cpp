@@ -1,6 +1,7 @@
 // The program entry: start the framework, run the cache scan on the
 // command-line tail, shut down in a fixed order.
 #include "Core.h"
+#include "UnConsole.h"
 #include "FArchive.h"
 #include "FOutputDeviceFile.h"
 #include "RipCache.h"
@@ -94,8 +95,8 @@ BOOL LogFileIsOpen()
 {
 	if (!GLogFile.OpenError)
 		return 1;
-	if (GLogFile.OpenRefusedLink)
-		GFeedback->Logf(TEXT("ERROR: The log file %s in the current folder is a link, which is not followed: nothing was sorted"), LOG_FILE_NAME);
+	if (GLogFile.OpenRefusal)
+		GFeedback->Logf(TEXT("ERROR: The log file %s in the current folder %s: nothing was sorted"), LOG_FILE_NAME, GLogFile.OpenRefusal);
 	else
 		GFeedback->Logf(TEXT("ERROR: The log file %s cannot be written in the current folder: %s (%d): nothing was sorted"), LOG_FILE_NAME,
 			appSystemErrorText(GLogFile.OpenError), (INT)GLogFile.OpenError);
@@ -157,7 +158,7 @@ int main(int ArgCount, char** Args)
 			ToolPrint(Request == EToolRequest::Help ? UsageText : GToolVersionText);
 			if (Request == EToolRequest::Version)
 				ToolPrint(TEXT("\n"));
-			return 0;
+			return appConsoleExitCode(TEXT("vellimor"), 0);
 		}
 		appStartup(ArgBuffer);
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
@@ -187,6 +188,8 @@ int main(int ArgCount, char** Args)
 	// failed has said so already.
 	if (ExitCode == 0 && !LogFileWasClosed())
 		ExitCode = 1;
+	// A console that did not take every line fails the run too.
+	ExitCode = appConsoleExitCode(TEXT("vellimor"), ExitCode);
 	PauseBeforeExit();
 	return ExitCode;
 }

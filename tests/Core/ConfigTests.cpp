@@ -249,6 +249,13 @@ TEST_F(ConfigTest, UnreadableFilesAreNoEmptyFiles)
 	EXPECT_EQ(Error.Num(), 0);
 	EXPECT_EQ(Get("S", "k"), "v");
 
+	// Nor is it replaced by the values set: they would be all it held.
+	Config.Flush(1, nullptr);
+	std::filesystem::resize_file(Ini, 0x20000001);
+	Config.SetString(TEXT("S"), TEXT("new"), TEXT("1"), File());
+	Config.Flush(1, nullptr);
+	EXPECT_EQ(std::filesystem::file_size(Ini), 0x20000001u);
+
 	FString Missing;
 	EXPECT_FALSE(Config.Load(Widen(Folder / "missing.ini").c_str(), Missing));
 	EXPECT_EQ(Narrow(Missing), Narrow(appSystemErrorText(PLAT_ERROR_FILE_NOT_FOUND)));

@@ -95,6 +95,7 @@ TEST(PlatFaults, EveryKindFailsWithItsErrorAndIsCounted)
 		{ PCK_SeekEnd, [&] { return PlatSeekEnd(In) == -1; } },
 		{ PCK_FileSize, [&] { return PlatFileSize(In) == -1; } },
 		{ PCK_FlushFile, [&] { return !PlatFlushFile(Out); } },
+		{ PCK_WriteBack, [&] { return !PlatWriteBack(Out, 0, 1); } },
 		{ PCK_CopyFileTime, [&] { return !PlatCopyFileTime(In, Out); } },
 		{ PCK_Close, [&] { return !PlatClose(PlatOpenRead(File.c_str())); } },
 		{ PCK_GetFileInfo, [&] { return !PlatGetFileInfo(In, &Info); } },
@@ -394,7 +395,7 @@ namespace
 		GLogFile.WasOpened = 0;
 		GLogFile.OpenFailed = 0;
 		GLogFile.OpenError = 0;
-		GLogFile.OpenRefusedLink = 0;
+		GLogFile.OpenRefusal = nullptr;
 		GLogFile.CloseError = 0;
 		GLogFile.CopyToDebugger = 0;
 	}

@@ -1,5 +1,6 @@
 // The file manager's copy without replacing, its comparison of content,
 // and what it does with links.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -235,4 +236,66 @@ TEST_F(FileManagerCopyTest, ReplaceUnchangedReplacesOnlyTheFileExpected)
 	EXPECT_EQ(FileText(Folder / "report"), "this run");
 	EXPECT_EQ(Files.ReplaceUnchanged(Path("missing").c_str(), Path("new").c_str(), Earlier), (DWORD)PLAT_ERROR_ALREADY_EXISTS);
 	EXPECT_EQ(FileText(Folder / "new"), "again");
+}
+
+namespace
+{
+	// What the copy asked of the disk: the bytes written, the ranges handed
+	// to the write-back, and what was still waiting at the last flush.
+	struct FWriteBackLog
+	{
+		int64_t Written = 0;
+		int64_t BackEnd = 0;
+		int Ranges = 0;
+		bool Contiguous = true;
+		int64_t WaitingAtFlush = -1;
+	};
+	FWriteBackLog GWriteBack;
+
+	int CountedWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
+	{
+		const int Result = PlatRealFileCalls().Write(File, Data, Count, Done);
+		GWriteBack.Written += *Done;
+		return Result;
+	}
+
+	int CountedWriteBack(FPlatFile File, int64_t Offset, int64_t Length)
+	{
+		GWriteBack.Contiguous = GWriteBack.Contiguous && Offset == GWriteBack.BackEnd;
+		GWriteBack.BackEnd = Offset + Length;
+		GWriteBack.Ranges++;
+		return PlatRealFileCalls().WriteBack(File, Offset, Length);
+	}
+
+	int CountedFlush(FPlatFile File)
+	{
+		GWriteBack.WaitingAtFlush = GWriteBack.Written - GWriteBack.BackEnd;
+		return PlatRealFileCalls().FlushFile(File);
+	}
+}
+
+// A large copy is written back to the disk as it goes, range after range,
+// so that its last flush (which no ending request can cut short) has at
+// most a few megabytes left to write. The copy keeps the source's time.
+TEST_F(FileManagerCopyTest, ALargeCopyIsWrittenBackAsItGoes)
+{
+	const int64_t Size = 40ll << 20;
+	MakeFile(Folder / "src", "head");
+	fs::resize_file(Folder / "src", Size);
+	fs::last_write_time(Folder / "src", fs::last_write_time(Folder / "src") - std::chrono::hours(30));
+	GWriteBack = FWriteBackLog();
+	const FPlatFileCalls Saved = GPlatFileCalls;
+	GPlatFileCalls.Write = CountedWrite;
+	GPlatFileCalls.WriteBack = CountedWriteBack;
+	GPlatFileCalls.FlushFile = CountedFlush;
+	const FCopyResult Result = Files.CopyNew(Path("dest").c_str(), Path("src").c_str(), nullptr);
+	GPlatFileCalls = Saved;
+	ASSERT_EQ(Result.Result, CR_Ok);
+	EXPECT_EQ(GWriteBack.Written, Size);
+	EXPECT_GE(GWriteBack.Ranges, 4);
+	EXPECT_TRUE(GWriteBack.Contiguous);
+	EXPECT_GE(GWriteBack.WaitingAtFlush, 0) << "the copy was flushed";
+	EXPECT_LE(GWriteBack.WaitingAtFlush, 8ll << 20);
+	EXPECT_EQ(fs::file_size(Folder / "dest"), (uintmax_t)Size);
+	EXPECT_EQ(fs::last_write_time(Folder / "dest"), fs::last_write_time(Folder / "src"));
 }

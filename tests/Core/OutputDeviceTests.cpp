@@ -271,7 +271,7 @@ TEST_F(OutputDeviceFileTest, FirstLineOpensAndReplacesTheFile)
 {
 	{
 		std::ofstream Old(Folder / "Vellimor.log", std::ios::binary);
-		Old << "old run" << E;
+		Old << "Log: Log file open, 01/02/26 03:04:05" << E << "Log: old run" << E;
 	}
 	GLogFile.Logf(HN_Init, TEXT("Started %i"), 1);
 	GLogFile.Log(TEXT("second"));

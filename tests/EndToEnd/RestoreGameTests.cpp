@@ -267,7 +267,7 @@ TEST_F(RestoreGameTest, InstalledCopiesAreFoundByGuid)
 	const std::vector<std::string> Expected = {
 		"already installed: " + CacheName("10") + " -> " + Shown("Custom/Maps/DM-Deck.unr") + " [cache.ini] (as " + Shown("Maps/DM-Deck.unr") + ")",
 		"already installed: " + CacheName("20") + " (as " + Shown("Textures/OldWalls.utx") + ")",
-		"already installed: " + CacheName("30") + " -> " + Shown("Sounds/Boom.uax") + " [cache.ini] (as " + Shown("Shared/Boom.uax") + ")",
+		"already installed: " + CacheName("30") + " -> " + Shown("Sounds/Boom.uax") + " [cache.ini] (as " + Shown("../Shared/Boom.uax") + ")",
 		"already installed: " + CacheName("40") + " -> " + Shown("Downloaded/Renamed.utx") + " [cache.ini] (as " + Shown("Downloaded/Original.utx") + ")",
 	};
 	for (const char* Options : {"--dry-run --json dry.json", "--json report.json"})
@@ -276,6 +276,14 @@ TEST_F(RestoreGameTest, InstalledCopiesAreFoundByGuid)
 		ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
 		EXPECT_EQ(Run.FileLines, Expected) << Options << "\n" << Run.Output;
 		EXPECT_EQ(Run.Changes, "") << Options;
+	}
+	// With GAME given absolutely, a folder outside it is shown absolutely.
+	if (!std::getenv("VELLIMOR_WINE"))
+	{
+		const FGameRun Run = Restore("--dry-run " + ShellQuote(Cache) + " " + ShellQuote(Game));
+		ASSERT_EQ(Run.FileLines.size(), 4u) << Run.Output;
+		EXPECT_EQ(Run.FileLines[2], "already installed: " + CacheName("30") + " -> Sounds/Boom.uax [cache.ini] (as " + Work / "Shared/Boom.uax" + ")");
+		EXPECT_EQ(Run.FileLines[0], Expected[0]);
 	}
 
 	// The report says the same, with the GUIDs, the search paths and the
@@ -297,6 +305,8 @@ TEST_F(RestoreGameTest, InstalledCopiesAreFoundByGuid)
 		EXPECT_EQ(Report["searchPaths"][5]["entry"], "../../Shared/*.uax");
 		EXPECT_EQ(Report["searchPaths"][5]["insideGame"], false);
 		EXPECT_EQ(Report["searchPaths"][5]["note"], "outside the game folder");
+		// From GAME, as every other path of the game's.
+		EXPECT_EQ(Report["searchPaths"][5]["folder"], Shown("../Shared"));
 		EXPECT_EQ(Report["searchPaths"][1]["folder"], Shown("Custom/Maps"));
 		EXPECT_EQ(Report["searchPaths"][1]["insideGame"], true);
 	}
@@ -318,7 +328,7 @@ TEST_F(RestoreGameTest, AnotherVersionIsAConflictAndNoPackageIsPassedOver)
 	EXPECT_EQ(Run.FileLines, (std::vector<std::string>{
 		"conflict: " + CacheName("10") + " -> " + Shown("Custom/Maps/DM-Deck.unr") + " [cache.ini] (another version at " + Shown("Maps/DM-Deck.unr") + ")",
 		"copied: " + CacheName("20") + " -> " + Shown("Downloaded/Walls.utx") + " [cache.ini]",
-		"conflict: " + CacheName("30") + " -> " + Shown("Sounds/Boom.uax") + " [cache.ini] (another version at " + Shown("Shared/Boom.uax") + ")",
+		"conflict: " + CacheName("30") + " -> " + Shown("Sounds/Boom.uax") + " [cache.ini] (another version at " + Shown("../Shared/Boom.uax") + ")",
 	})) << Run.Output;
 	EXPECT_EQ(Run.Changes, "added: game/Downloaded\nadded: game/Downloaded/Walls.utx\n");
 	EXPECT_TRUE(Run.Says("Passed over, as they cannot be read as packages (left as they are): 1 files in the game's folders, 0 in the known folders")) << Run.Output;

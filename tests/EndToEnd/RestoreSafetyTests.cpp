@@ -258,6 +258,17 @@ TEST_F(RestoreSafetyTest, AnEarlierReportIsReplacedWhenTheRunEnds)
 		Names.insert(Entry.path().filename().string());
 	EXPECT_EQ(Names, (std::set<std::string>{"cache", "game", "report.json"}));
 
+	// An earlier report with a second name is replaced by a rename: the
+	// other name keeps what it held.
+	fs::create_hard_link(Work / "report.json", Work / "kept.json");
+	const std::string Kept = ReadText(Work / "kept.json");
+	PutNamedTexture("30", "More");
+	const FToolRun Third = Restore("--json report.json cache game");
+	ASSERT_EQ(Third.ExitCode, 0) << Third.Stdout;
+	EXPECT_EQ(ReadText(Work / "kept.json"), Kept);
+	EXPECT_NE(ReadText(Work / "report.json"), Kept);
+	fs::remove(Work / "kept.json");
+
 	// A read-only earlier report is kept as the user made it.
 	fs::permissions(Work / "report.json", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
 	const FHashes Before = HashTree(Work.Path());
@@ -597,9 +608,43 @@ TEST_F(RestoreSafetyTest, AnUnreadableCacheIniStopsTheRun)
 	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);
 }
 
+namespace
+{
+	// What came of a run of restore on Arguments in Work that got SIGTERM
+	// once Wait (a shell condition on $PID, tried every few milliseconds)
+	// held: its exit code, the milliseconds from the signal to its end,
+	// and its output.
+	struct FTerminated
+	{
+		int Code = -1;
+		int Milliseconds = -1;
+		std::string Out;
+	};
+
+	FTerminated TerminateWhen(const std::string& Work, const std::string& Arguments, const std::string& Wait)
+	{
+		const std::string Script = "cd " + ShellQuote(Work) + " || exit 99\n"
+			"env --default-signal " + ShellQuote(RestoreBinary()) + " " + Arguments + " >out 2>&1 &\n"
+			"PID=$!\n"
+			"for i in $(seq 4000); do " + Wait + " && break; sleep 0.002; done\n"
+			"START=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
+			"echo \"$CODE $(( (END - START) / 1000000 ))\" >result\n";
+		FTerminated Run;
+		if (std::system(("bash -c " + ShellQuote(Script)).c_str()) != 0)
+			return Run;
+		std::istringstream(ReadText(Work + "/result")) >> Run.Code >> Run.Milliseconds;
+		Run.Out = ReadText(Work + "/out");
+		fs::remove(Work + "/result");
+		fs::remove(Work + "/out");
+		return Run;
+	}
+}
+
 // An ending request is acted on within a second, in a copy of a large
 // file too: the copy stops between chunks and removes its temporary file,
-// nothing is left under the real name, and an earlier report stays.
+// nothing is left under the real name, and an earlier report stays. (The
+// copy's last flush is kept short by writing the copy back to the disk as it
+// goes: FileManagerCopyTest.ALargeCopyIsWrittenBackAsItGoes.)
 TEST_F(RestoreSafetyTest, AnEndingRequestStopsACopyWithinASecond)
 {
 	if (UnderWine())
@@ -611,19 +656,9 @@ TEST_F(RestoreSafetyTest, AnEndingRequestStopsACopyWithinASecond)
 	WriteCacheIni(Cache, {{CacheKey("20"), "Huge.utx"}});
 	PutText("report.json", "{\"program\": \"vellimor-restore\", \"files\": [], \"totals\": {}}");
 	const FHashes Before = HashTree(Work.Path());
-	const std::string Script = "cd " + ShellQuote(Work.Path()) + " || exit 99\n"
-		"env --default-signal " + ShellQuote(RestoreBinary()) + " --json report.json cache game >out 2>&1 &\n"
-		"PID=$!\n"
-		"for i in $(seq 4000); do ls -a game/Textures 2>/dev/null | grep -q '^\\.vr' && break; sleep 0.005; done\n"
-		"START=$(date +%s%N)\nkill -TERM $PID\nwait $PID\nCODE=$?\nEND=$(date +%s%N)\n"
-		"echo \"$CODE $(( (END - START) / 1000000 ))\" >result\n";
-	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
-	std::istringstream Result(ReadText(Work / "result"));
-	int Code = -1, Milliseconds = -1;
-	Result >> Code >> Milliseconds;
-	fs::remove(Work / "result");
-	const std::string Out = ReadText(Work / "out");
-	fs::remove(Work / "out");
+	const FTerminated Run = TerminateWhen(Work.Path(), "--json report.json cache game", "ls -a game/Textures 2>/dev/null | grep -q '^\\.vr'");
+	const int Code = Run.Code, Milliseconds = Run.Milliseconds;
+	const std::string& Out = Run.Out;
 	if (Code == 0)
 		GTEST_SKIP() << "SKIPPED: the copy was done before the request came";
 	EXPECT_EQ(Code, 128 + 15) << Out;
@@ -634,6 +669,38 @@ TEST_F(RestoreSafetyTest, AnEndingRequestStopsACopyWithinASecond)
 	if (Changes == "added: game/Textures\n")
 		Changes.clear();
 	EXPECT_EQ(Changes, "");
+}
+
+// An ending request while a large earlier report is checked (before the run
+// starts) is acted on within a second; the report stays as it was.
+TEST_F(RestoreSafetyTest, AnEndingRequestWhileALargeEarlierReportIsChecked)
+{
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Wine ends the process at once on SIGTERM; Windows has no such signal";
+	{
+		std::ofstream Report(Work / "report.json", std::ios::binary);
+		Report << "{\"program\": \"vellimor-restore\", \"totals\": {}, \"files\": [";
+		const std::string Entry = "{\"path\": \"0123456789ABCDEF0123456789ABCDEF.uxx\", \"outcome\": \"copied\", \"detail\": null}";
+		std::string Block;
+		for (int i = 0; i < 4096; i++)
+			Block += Entry + ",\n";
+		// About 200 MB.
+		for (int i = 0; i < 600; i++)
+			Report << Block;
+		Report << Entry << "]}\n";
+	}
+	WritePackage(Cache + "/" + CacheName("10"), MakeObjectPackage("Engine", "Texture", {"Wall"}));
+	const FHashes Before = HashTree(Work.Path());
+	// Once the program has the report open, and a little later.
+	const FTerminated Run = TerminateWhen(Work.Path(), "--json report.json cache game", "{ ls -l /proc/$PID/fd 2>/dev/null | grep -q 'report\\.json$' && sleep 0.1; }");
+	const int Code = Run.Code, Milliseconds = Run.Milliseconds;
+	const std::string& Out = Run.Out;
+	if (Out.find("Found ") != std::string::npos)
+		GTEST_SKIP() << "SKIPPED: the report was checked before the request came";
+	EXPECT_EQ(Code, 128 + 15) << Out;
+	EXPECT_LT(Milliseconds, 1000) << Out;
+	EXPECT_NE(Out.find("Stopped on request"), std::string::npos) << Out;
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "");
 }
 
 // An ending request (and Ctrl+C) while the cache is read or cross-checked

@@ -191,9 +191,12 @@ int RunIntoClosedPipe(const std::string& WorkFolder, const std::string& Cache)
 }
 } // namespace
 
-TEST_F(RunTest, ClosedConsoleOutputDoesNotStopTheRun)
+// The run goes to its end, and fails for the lines it could not show.
+TEST_F(RunTest, ClosedConsoleOutputDoesNotStopTheRunButFailsIt)
 {
-	EXPECT_EQ(RunIntoClosedPipe(Work.Path(), Cache), 0);
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "SKIPPED: under Wine the program's output goes to files of the wrapper, which passes it on itself";
+	EXPECT_EQ(RunIntoClosedPipe(Work.Path(), Cache), 1);
 	ExpectLogShape(LogLines(), "");
 }
 

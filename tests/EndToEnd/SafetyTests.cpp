@@ -16,6 +16,8 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "CacheFixtures.h"
 #include "TestEnvironment.h"
 #include "ToolRun.h"
@@ -67,6 +69,8 @@ namespace
 			const std::string Relative = fs::relative(Entry.path(), Root).generic_string();
 			if (Entry.is_symlink())
 				Hashes[Relative] = "link to " + fs::read_symlink(Entry.path()).string();
+			else if (Entry.is_fifo())
+				Hashes[Relative] = "FIFO"; // reading one would wait for a writer
 			else if (!Entry.is_directory())
 				Hashes[Relative] = HashFile(Entry.path());
 		}
@@ -643,9 +647,11 @@ TEST_F(SafetyTest, NoLogFileNoSort)
 	{
 		const char* What;
 		bool Unprivileged;
+		std::string Error;
 	} Cases[] = {
-		{"Vellimor.log is a folder", false},
-		{"the run's folder is read-only", true},
+		{"Vellimor.log is a folder", false, Literally("ERROR: The log file Vellimor.log in the current folder is a folder: nothing was sorted")},
+		{"the run's folder is read-only", true,
+			Literally("ERROR: The log file Vellimor.log cannot be written in the current folder: ") + ".+" + Literally(" (5): nothing was sorted")},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -675,11 +681,69 @@ TEST_F(SafetyTest, NoLogFileNoSort)
 		const FToolRun Run = SortChangingNothing("../cache", Launcher);
 		fs::permissions(RunFolder, fs::perms::owner_all, fs::perm_options::add);
 		EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
-		EXPECT_TRUE(HasLineMatching(Run.Stdout,
-			Literally("ERROR: The log file Vellimor.log cannot be written in the current folder: ") + ".+" + Literally(" (5): nothing was sorted")))
-			<< Run.Stdout;
+		EXPECT_TRUE(HasLineMatching(Run.Stdout, Case.Error)) << Run.Stdout;
 		EXPECT_EQ(Run.Stdout.find("Found "), std::string::npos) << Run.Stdout;
 		EXPECT_FALSE(IsFile("run/Vellimor.log"));
+	}
+}
+
+// The log replaces its file. Only a plain file with one name that begins as
+// every log of the program does is replaced: an empty one (a run that ended
+// before its first lines reached the disk) and one cut short too. A second
+// name of another file, a FIFO or another file is refused before anything
+// changes, with the reason.
+TEST_F(SafetyTest, OnlyAnEarlierLogIsReplaced)
+{
+	const std::string Earlier = "Log: Log file open, 12/21/26 10:00:00\nInit: Name subsystem initialized\n";
+	const struct
+	{
+		const char* What;
+		std::function<void(const std::string& Log)> Make;
+		const char* Refusal; // null: replaced
+	} Cases[] = {
+		{"a second name of a precious file", [&](const std::string& Log) { fs::create_hard_link(Work / "precious/thesis.txt", Log); },
+			"has other names (hard links) that share its content, which is left as it is"},
+		{"a FIFO", [](const std::string& Log) { ASSERT_EQ(mkfifo(Log.c_str(), 0644), 0); }, "is not a plain file, which is left as it is"},
+		{"another file", [](const std::string& Log) { std::ofstream(Log, std::ios::binary) << "Notes: Log file open is what I wrote\n"; },
+			"is not a log of this program, which is left as it is"},
+		{"another file that starts like a log line", [](const std::string& Log) { std::ofstream(Log, std::ios::binary) << "Log: my notes\n"; },
+			"is not a log of this program, which is left as it is"},
+		{"an earlier log", [&](const std::string& Log) { std::ofstream(Log, std::ios::binary) << Earlier << "Exit: Exiting.\n"; }, nullptr},
+		{"an earlier log cut short", [&](const std::string& Log) { std::ofstream(Log, std::ios::binary) << Earlier.substr(0, 50); }, nullptr},
+		{"an empty file", [](const std::string& Log) { std::ofstream(Log, std::ios::binary).flush(); }, nullptr},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		if (std::getenv("VELLIMOR_WINE") && std::string(Case.What) == "a FIFO")
+		{
+			std::cout << "note: SKIPPED: Wine opens a FIFO as the host does, which waits for a writer\n";
+			continue;
+		}
+		fs::remove_all(Work / "cache");
+		fs::remove_all(Work / "precious");
+		fs::remove_all(RunFolder);
+		fs::create_directories(RunFolder);
+		Put("cache/" + CacheName("10"), Texture("Top"));
+		PutBytes("precious/thesis.txt", "four years of work\n");
+		Case.Make(RunFolder + "/Vellimor.log");
+		if (Case.Refusal)
+		{
+			const FHashes Before = HashTree(Work.Path());
+			const FToolRun Run = RunTool(RunFolder, "../cache", "", true);
+			EXPECT_EQ(HashTree(Work.Path()), Before) << "a file was moved or changed";
+			EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
+			EXPECT_NE(Run.Stdout.find("ERROR: The log file Vellimor.log in the current folder " + std::string(Case.Refusal) + ": nothing was sorted\n"), std::string::npos)
+				<< Run.Stdout;
+			EXPECT_EQ(Run.Stdout.find("Found "), std::string::npos) << Run.Stdout;
+			continue;
+		}
+		const FToolRun Run = RunTool(RunFolder, "../cache", "", true);
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+		const std::vector<std::string> Lines = LogLines();
+		ASSERT_FALSE(Lines.empty());
+		EXPECT_EQ(Lines.front().rfind("Log: Log file open, ", 0), 0u) << Lines.front();
+		EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "Init: Name subsystem initialized"), 1) << "the earlier log is replaced, not appended to";
 	}
 }
 

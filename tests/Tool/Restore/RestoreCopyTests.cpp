@@ -220,6 +220,12 @@ namespace
 			fs::last_write_time(Path, fs::last_write_time(Path) + std::chrono::seconds(5));
 			std::fstream(Path, std::ios::binary | std::ios::in | std::ios::out) << Bytes.substr(0, 4);
 		}},
+		{"WrittenAgainInPlaceWithItsTimeSetBack", [](const std::string& Path) {
+			const std::string Bytes = FileText(Path);
+			const auto Written = fs::last_write_time(Path);
+			std::fstream(Path, std::ios::binary | std::ios::in | std::ios::out) << Bytes.substr(0, 4);
+			fs::last_write_time(Path, Written);
+		}},
 		{"ALinkToAnEndlessDevice", [](const std::string& Path) {
 			fs::remove(Path);
 			fs::create_symlink("/dev/zero", Path);
@@ -252,7 +258,9 @@ TEST_P(RestoreSourceChangeTest, AReplacedCacheFileIsNotCopied)
 	const INT ExitCode = Run();
 	EXPECT_EQ(GHooks.Moment, AT_NONE) << "the moment never came";
 	EXPECT_EQ(ExitCode, 1) << Feedback.Lines;
-	EXPECT_EQ(LineOf("changed since it was read: "), "changed since it was read: " + CacheFixtures::CacheName("40") + " -> System" + std::string(GNativeSeparator) + "MyMod.u [self reference]") << Feedback.Lines;
+	// Changed while the copy read it, the copy says so.
+	const std::string While = std::get<1>(GetParam()) == AT_READ ? " (changed while it was copied)" : "";
+	EXPECT_EQ(LineOf("changed since it was read: "), "changed since it was read: " + CacheFixtures::CacheName("40") + " -> System" + std::string(GNativeSeparator) + "MyMod.u [self reference]" + While) << Feedback.Lines;
 	EXPECT_TRUE(Tree(Game).empty()) << Feedback.Lines;
 	EXPECT_NE(LineOf("changed since it was read  "), "") << "the summary has a row for it\n" << Feedback.Lines;
 }
@@ -267,8 +275,10 @@ namespace
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, RestoreSourceChangeTest, ::testing::Combine(::testing::ValuesIn(Changes), ::testing::Values(AT_LOOK, AT_OPEN)), ChangeName);
-// While the copy reads it, only growing changes what it reads.
-INSTANTIATE_TEST_SUITE_P(Growing, RestoreSourceChangeTest, ::testing::Combine(::testing::Values(Changes[1]), ::testing::Values(AT_READ)), ChangeName);
+// While the copy reads it, a file written in place (grown, or with its
+// bytes and even its time as before) is not the file that was read; one
+// replaced under its name is still read as it was.
+INSTANTIATE_TEST_SUITE_P(Growing, RestoreSourceChangeTest, ::testing::Combine(::testing::Values(Changes[1], Changes[2], Changes[3]), ::testing::Values(AT_READ)), ChangeName);
 
 // Each cause of a failed copy is named as what it is, with the system's
 // text, and leaves nothing behind.

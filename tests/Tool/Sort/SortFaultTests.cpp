@@ -44,7 +44,7 @@ namespace
 		GLogFile.WasOpened = 0;
 		GLogFile.OpenFailed = 0;
 		GLogFile.OpenError = 0;
-		GLogFile.OpenRefusedLink = 0;
+		GLogFile.OpenRefusal = nullptr;
 		GLogFile.CloseError = 0;
 		GLogFile.CopyToDebugger = 0;
 	}
