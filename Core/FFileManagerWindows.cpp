@@ -76,9 +76,16 @@ void FArchiveFileReader::Precache(INT HintCount)
 		const INT Wanted = BufferCount;
 		BufferCount = 0;
 		const TCHAR* Text = appSystemErrorText();
-		PlatSeek(Handle, Pos);
+		SeekBackKeepingTheFailure();
 		appThrowFormatted(TEXT("ReadFile failed: Count=%i BufferCount=%i Error=%s"), Done, Wanted, Text);
 	}
+}
+
+void FArchiveFileReader::SeekBackKeepingTheFailure()
+{
+	const FPlatError Failure = PlatGetLastErrorPair();
+	PlatSeek(Handle, Pos);
+	PlatSetLastErrorPair(Failure);
 }
 
 void FArchiveFileReader::Serialize(void* Data, INT Length)
@@ -97,7 +104,7 @@ void FArchiveFileReader::Serialize(void* Data, INT Length)
 				if (!Ok || Done != Length)
 				{
 					const TCHAR* Text = appSystemErrorText();
-					PlatSeek(Handle, Pos);
+					SeekBackKeepingTheFailure();
 					appThrowFormatted(TEXT("ReadFile failed: Count=%i Length=%i Error=%s"), Done, Length, Text);
 				}
 				// The buffer stays empty at the new position.

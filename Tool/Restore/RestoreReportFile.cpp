@@ -193,7 +193,7 @@ BOOL IsRestoreReport(const FString& Path, DWORD* ReadError)
 	catch (...)
 	{
 		Report = 0;
-		const DWORD Code = appLastErrorCode();
+		const DWORD Code = appLastThrownError().Code;
 		Error = Code ? Code : (DWORD)PLAT_ERROR_ACCESS_DENIED;
 	}
 	delete Reader;
