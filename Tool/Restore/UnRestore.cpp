@@ -56,9 +56,9 @@ namespace
 			return FString(TEXT("cancelled by an ending request"));
 		case CR_DestFailed:
 			if (Result.Error == PLAT_ERROR_DISK_FULL)
-				return FString(TEXT("the disk is full"));
+				return FString(appReasonText(TEXT("the disk is full"), appErrorOf(Result.Error)));
 			if (Result.Error == PLAT_ERROR_FILENAME_EXCED_RANGE)
-				return FString(TEXT("the name is too long"));
+				return FString(appReasonText(TEXT("the name is too long"), appErrorOf(Result.Error)));
 			return FString::Format(TEXT("%s could not be written: %s"), *Folder, appSystemErrorText(Result.Error));
 		default:
 			return FString::Format(TEXT("the copy failed: %s"), appSystemErrorText(Result.Error));
@@ -530,7 +530,19 @@ void FRestore::Place(FRestoreEntry& Entry, const FCacheScan& CacheScan, INT Inde
 	const FOpenFolder* SourceFolder = CacheScan.GetFolderOf(Index);
 	const FString SourceName = Entry.RelativePath.Mid(appPathLastSeparator(Entry.RelativePath) + 1);
 	FFileInfo Now;
-	if (!SourceFolder || !GFileManager->GetFileInfoIn(*SourceFolder, *SourceName, Now) || !Now.bRegular || !Now.IsUntouched(Entry.SourceInfo))
+	if (!SourceFolder || !GFileManager->GetFileInfoIn(*SourceFolder, *SourceName, Now))
+	{
+		const DWORD Code = SourceFolder ? appLastErrorCode() : PLAT_ERROR_FILE_NOT_FOUND;
+		if (Code != PLAT_ERROR_FILE_NOT_FOUND && Code != PLAT_ERROR_PATH_NOT_FOUND)
+		{
+			Entry.Outcome = RO_CopyFailed;
+			Entry.Detail = FString::Format(TEXT("the cache file could not be read: %s"), appSystemErrorText(Code));
+			return;
+		}
+		Entry.Outcome = RO_SourceChanged;
+		return;
+	}
+	if (!Now.bRegular || !Now.IsUntouched(Entry.SourceInfo))
 	{
 		Entry.Outcome = RO_SourceChanged;
 		return;

@@ -10,14 +10,22 @@
 
 namespace
 {
-	// In the folder as it was opened for the scan; a folder that cannot be
-	// made shows as the failed moves into it.
-	void MakeOutputFolders(const FOpenFolder& Cache)
+	// In the folder as it was opened for the scan. A folder that is there
+	// already is no failure; one that could not be made is said with the
+	// system's reason (the moves into it fail then).
+	void MakeOutputFolders(const FOpenFolder& Cache, const FString& Path)
 	{
 		TArray<FString> Folders;
 		GetOutputFolders(Folders);
 		for (INT i = 0; i < Folders.Num(); i++)
-			GFileManager->MakeFolderIn(Cache, *Folders(i));
+		{
+			if (GFileManager->MakeFolderIn(Cache, *Folders(i)))
+				continue;
+			const FPlatError Error = appLastError();
+			FFileInfo Info;
+			if (!GFileManager->GetFileInfoIn(Cache, *Folders(i), Info) || !Info.bFolder)
+				GFeedback->Logf(HN_Warning, TEXT("The folder %s could not be made: %s"), *(Path * Folders(i)), appSystemErrorText(Error));
+		}
 	}
 
 	const TCHAR* const CrossCheckProgress = TEXT("Cross-checking cache files %i/%i");
@@ -147,7 +155,7 @@ BOOL RipCache(const TCHAR* InPath)
 		return 1;
 	}
 
-	MakeOutputFolders(*Scan.GetOpenFolder());
+	MakeOutputFolders(*Scan.GetOpenFolder(), Path);
 	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.GetFiles().Num());
 
 	FSortListener Listener;
