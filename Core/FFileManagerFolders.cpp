@@ -30,9 +30,9 @@ namespace
 		FPlatFileInfo Info;
 		if (!PlatGetInfoAt(Handle, nullptr, 0, &Info))
 		{
-			const DWORD Code = PlatGetLastError();
+			const FPlatError Error = PlatGetLastErrorPair();
 			PlatCloseFolder(Handle);
-			PlatSetLastError(Code);
+			PlatSetLastErrorPair(Error);
 			return nullptr;
 		}
 		return new FOpenFolder(Handle, Path, appFileInfoOf(Info), Parent, Name, bFollowed);
@@ -85,11 +85,11 @@ BOOL FFileManagerWindows::MakeFolderIn(const FOpenFolder& Folder, const TCHAR* N
 		return 0;
 	if (PlatCreateFolderAt(Folder.GetHandle(), Name))
 		return 1;
-	const DWORD Code = PlatGetLastError();
+	const FPlatError Error = PlatGetLastErrorPair();
 	FPlatFileInfo Info;
-	if (Code == PLAT_ERROR_ALREADY_EXISTS && PlatGetInfoAt(Folder.GetHandle(), Name, 0, &Info) && (Info.Attributes & PLAT_ATTR_DIRECTORY) && !(Info.Attributes & PLAT_ATTR_REPARSE_POINT))
+	if (Error.Code == PLAT_ERROR_ALREADY_EXISTS && PlatGetInfoAt(Folder.GetHandle(), Name, 0, &Info) && (Info.Attributes & PLAT_ATTR_DIRECTORY) && !(Info.Attributes & PLAT_ATTR_REPARSE_POINT))
 		return 1;
-	PlatSetLastError(Code);
+	PlatSetLastErrorPair(Error);
 	return 0;
 }
 

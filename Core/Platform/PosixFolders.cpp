@@ -34,12 +34,12 @@ namespace
 		return Fd;
 	}
 
-	// A link met where none is followed, and something that is no folder
-	// where one was wanted, with the system's own reasons.
+	// A link met where none is followed is refused, as access to it; for
+	// something that is no folder where one was wanted the system's own
+	// reason is kept.
 	int FailLink()
 	{
-		PlatSetLastErrorPair({ PLAT_ERROR_ACCESS_DENIED, ELOOP });
-		return 0;
+		return PosixFail(PLAT_ERROR_ACCESS_DENIED);
 	}
 
 	int FailNoFolder()

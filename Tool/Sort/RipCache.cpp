@@ -23,7 +23,7 @@ namespace
 				continue;
 			const FPlatError Error = appLastError();
 			FFileInfo Info;
-			if (!GFileManager->GetFileInfoIn(Cache, *Folders(i), Info) || !Info.bFolder)
+			if (!GFileManager->GetFileInfo(*(Path * Folders(i)), Info, 1) || !Info.bFolder)
 				GFeedback->Logf(HN_Warning, TEXT("The folder %s could not be made: %s"), *(Path * Folders(i)), appSystemErrorText(Error));
 		}
 	}
