@@ -2,6 +2,7 @@
 // this process: the cache, the kind folders, the reading and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,7 +184,22 @@ namespace
 	{
 		FTreeContents Before, After;
 		std::vector<FPlatStep> Steps;
+		std::string Log;
 	};
+
+	// The log's lines that name a file, or say that it has no name, from
+	// the cache file's own name on (the runs' folders differ).
+	std::vector<std::string> NamingLines(const std::string& Log)
+	{
+		std::vector<std::string> Result;
+		for (const char* Says : {"EXACT MATCH ", " rate of ", " is unknown "})
+			for (const std::string& Line : LinesWith(Log, Says))
+			{
+				const size_t End = Line.find(".uxx");
+				Result.push_back(End == std::string::npos || End < 32 ? Line : Line.substr(End - 32));
+			}
+		return Result;
+	}
 
 	FCleanSort CleanSort()
 	{
@@ -198,6 +214,8 @@ namespace
 			Clean.Steps = Counting.Steps();
 		}
 		Clean.After = Outcome.Cache;
+		Clean.Log = Outcome.Log;
+		EXPECT_FALSE(NamingLines(Clean.Log).empty()) << Clean.Log;
 		EXPECT_EQ(ExitCodeOf(Outcome), 0);
 		EXPECT_EQ(Outcome.Said.find("rror"), std::string::npos) << Outcome.Said;
 		EXPECT_NE(Clean.After, Clean.Before);
@@ -247,6 +265,15 @@ namespace
 		{
 			EXPECT_TRUE(NamesCause(LinesWith(Outcome.Said, ""), Fault.Error)) << "the run failed and does not say why:\n" << Outcome.Said;
 		}
+		// A run that ends well names every file as the clean run did, or
+		// says the cause (a file that names another could not be read).
+		const std::vector<std::string> Naming = NamingLines(Outcome.Log);
+		for (const std::string& Line : NamingLines(Clean.Log))
+			if (ExitCode == 0 && std::find(Naming.begin(), Naming.end(), Line) == Naming.end())
+			{
+				EXPECT_TRUE(NamesCause(LinesWith(Outcome.Said, ""), Fault.Error))
+					<< "named otherwise and not said why: " << Line << "\n" << Outcome.Said;
+			}
 		// A file left where it was: a line names it and the cause, or the
 		// run failed as a whole and says why.
 		for (size_t At = 0; ExitCode == 0 && At + 2 < Stays.size(); At += 3)
