@@ -151,12 +151,9 @@ namespace
 				return 0;
 			return PlatMoveFileAt(Folder->GetHandle(), *Temp, Folder->GetHandle(), Dest);
 		}
-		void Remove(const FString& Temp) const
+		BOOL Remove(const FString& Temp) const
 		{
-			if (Folder)
-				PlatDeleteFileAt(Folder->GetHandle(), *Temp);
-			else
-				PlatDeleteFile(*(FolderPath + Temp));
+			return Folder ? PlatDeleteFileAt(Folder->GetHandle(), *Temp) : PlatDeleteFile(*(FolderPath + Temp));
 		}
 	};
 
@@ -197,8 +194,11 @@ namespace
 			const DWORD Code = LastErrorOr(PLAT_ERROR_ACCESS_DENIED);
 			Result = Outcome(IsNameTaken(Code) ? CR_DestExists : CR_DestFailed, Code);
 		}
-		if (!Result.Ok())
-			Target.Remove(Temp);
+		if (!Result.Ok() && !Target.Remove(Temp))
+		{
+			Result.LeftTemp = Temp;
+			Result.LeftError = LastErrorOr(PLAT_ERROR_ACCESS_DENIED);
+		}
 		return Result;
 	}
 

@@ -38,6 +38,10 @@ struct FCopyResult
 {
 	ECopyResult Result = CR_Ok;
 	DWORD Error = 0;
+	// A failed copy whose temporary file could not be removed: its name in
+	// the destination folder, and why it stays.
+	FString LeftTemp;
+	DWORD LeftError = 0;
 	BOOL Ok() const { return Result == CR_Ok; }
 };
 

@@ -314,7 +314,9 @@ BOOL FRestoreReportFile::Finish(const std::string& Text, FString& Error)
 	if (!Written)
 	{
 		Error = FString::Format(TEXT("the report %s could not be written: %s"), *Path, appSystemErrorText(Code));
-		Abandon();
+		const FString Left = Temporary;
+		if (const DWORD Stays = Abandon())
+			Error += FString::Format(TEXT("; its temporary file %s could not be removed: %s"), *Left, appSystemErrorText(Stays));
 		return 0;
 	}
 	if (!PutInPlace(Error))
@@ -355,15 +357,17 @@ BOOL FRestoreReportFile::PutInPlace(FString& Error)
 	return 0;
 }
 
-void FRestoreReportFile::Abandon()
+DWORD FRestoreReportFile::Abandon()
 {
 	delete Writer;
 	Writer = nullptr;
-	if (Temporary.Length())
-		GFileManager->Delete(*Temporary, 0, 0);
+	DWORD Code = 0;
+	if (Temporary.Length() && !GFileManager->Delete(*Temporary, 0, 0))
+		Code = appLastErrorCode() ? appLastErrorCode() : (DWORD)PLAT_ERROR_ACCESS_DENIED;
 	Temporary = FString();
 	if (Active == this)
 		Active = nullptr;
+	return Code;
 }
 
 FString FRestoreReportFile::TemporaryName() const

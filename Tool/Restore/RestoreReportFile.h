@@ -31,8 +31,8 @@ public:
 	// into place. False with Error, which also says where this run's
 	// report was left.
 	BOOL Finish(const std::string& Text, FString& Error);
-	// Closes and removes the temporary file.
-	void Abandon();
+	// Closes and removes the temporary file: 0, or why it stays.
+	DWORD Abandon();
 	// The temporary file's bare name while there is one, else empty.
 	FString TemporaryName() const;
 

@@ -657,17 +657,24 @@ void FRestore::Copy(FRestoreEntry& Entry, FWriteFolder& Folder, const FString& F
 	{
 		Entry.Outcome = GFileManager->CompareContentIn(*Into, *FileName, SourceFolder, *SourceName) != CM_Differs ? RO_AlreadyThere : RO_Conflict;
 		Entry.Detail = TEXT("appeared while copying");
-		return;
 	}
-	if (Result.Result == CR_SourceChanged || Result.Result == CR_ChangedWhileCopied)
+	else if (Result.Result == CR_SourceChanged || Result.Result == CR_ChangedWhileCopied)
 	{
 		Entry.Outcome = RO_SourceChanged;
 		if (Result.Result == CR_ChangedWhileCopied)
 			Entry.Detail = TEXT("changed while it was copied");
-		return;
 	}
-	Entry.Outcome = RO_CopyFailed;
-	Entry.Detail = CopyFailure(Result, GamePath(Folder.Spelt));
+	else
+	{
+		Entry.Outcome = RO_CopyFailed;
+		Entry.Detail = CopyFailure(Result, GamePath(Folder.Spelt));
+	}
+	// A temporary file that stays is said where the copy is.
+	if (Result.LeftTemp.Length())
+	{
+		const FString Left = FString::Format(TEXT("the temporary file %s could not be removed: %s"), *GamePath(Folder.Spelt * Result.LeftTemp), appSystemErrorText(Result.LeftError));
+		Entry.Detail = Entry.Detail.Length() ? Entry.Detail + TEXT("; ") + Left : Left;
+	}
 }
 
 // Listed, never touched: another run may still be writing one. The

@@ -238,14 +238,17 @@ namespace
 
 	// One run with Fault: the promises that hold whatever step fails.
 	// Returns whether the run reached the call that Fault aims at.
-	bool RunFailingRestore(const FPlatFault& Fault, const FCleanRestore& Clean)
+	// With Also, the calls that fail beside Fault (a clean-up after it).
+	bool RunFailingRestore(const FPlatFault& Fault, const FCleanRestore& Clean, const std::vector<FPlatFault>& Also = {})
 	{
 		FTempFolder Work;
 		Prepare(Work, Clean.EarlierReport);
 		FRestoreOutcome Outcome;
 		std::string Subject;
 		{
-			FPlatFaults Switch({ Fault });
+			std::vector<FPlatFault> Faults = { Fault };
+			Faults.insert(Faults.end(), Also.begin(), Also.end());
+			FPlatFaults Switch(Faults);
 			Outcome = RunRestore(Work);
 			const FPlatStep* Step = Switch.StepOf(Fault);
 			if (!Step)
@@ -338,4 +341,24 @@ TEST(RestoreFaults, EveryCallOfARestoreFailsSafely)
 TEST(RestoreFaults, EveryCallOfARestoreOverAnEarlierReportFailsSafely)
 {
 	FailEveryCallOfARestore(true);
+}
+
+// The steps after which a copy or the report removes its temporary file
+// fail, and that removal fails too: the file stays, and a line gives its
+// name; nothing else changes.
+TEST(RestoreFaults, ATemporaryFileThatCannotBeRemovedAfterAFailureIsSaid)
+{
+	const FCleanRestore Clean = CleanRestore(false);
+	const std::function<bool(const FPlatStep&)> AfterTheTemporaryFile = [](const FPlatStep& Step) {
+		for (EPlatCallKind Kind : { PCK_Read, PCK_Write, PCK_FlushFile, PCK_WriteBack, PCK_CopyFileTime, PCK_Close, PCK_MoveFileAt, PCK_MoveFile, PCK_ReplaceFile })
+			if (Step.Kind == Kind)
+				return true;
+		return false;
+	};
+	for (EPlatCallKind Removal : { PCK_DeleteFileAt, PCK_DeleteFile })
+	{
+		SCOPED_TRACE(std::string("and ") + PlatCallKindName(Removal) + " 1");
+		const std::vector<FPlatFault> Also = { { Removal, 1, PlainFaultError(Removal) } };
+		FailEachCall([&](const FPlatFault& Fault) { return RunFailingRestore(Fault, Clean, Also); }, PlainFaultError, Clean.Steps, FaultLoopMaxPerSubject(), AfterTheTemporaryFile);
+	}
 }
