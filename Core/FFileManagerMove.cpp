@@ -98,13 +98,23 @@ BOOL FFileManagerWindows::Move(const TCHAR* Dest, const TCHAR* Src, BOOL Replace
 
 void appMoveFailed(const TCHAR* Src, const TCHAR* Dest, DWORD Code)
 {
-	GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d)"), Src, Dest, Code);
+	if (PlatNumbersWithSystemText())
+		GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d: %s)"), Src, Dest, Code, appSystemErrorText(Code));
+	else
+		GLog->Logf(HN_Warning, TEXT("Error moving file '%s' to '%s' (%d)"), Src, Dest, Code);
 }
 
 DWORD FFileManagerWindows::ReplaceUnchanged(const TCHAR* Dest, const TCHAR* Src, const FFileInfo& Expected)
 {
 	FFileInfo Now;
-	if (!GetFileInfo(Dest, Now, 0) || !Now.bRegular || !Now.IsUnchanged(Expected))
+	// Gone counts as changed; a file that cannot be looked at is a failure
+	// with its reason.
+	if (!GetFileInfo(Dest, Now, 0))
+	{
+		const DWORD Code = LastErrorOr(PLAT_ERROR_ACCESS_DENIED);
+		return Code == PLAT_ERROR_FILE_NOT_FOUND || Code == PLAT_ERROR_PATH_NOT_FOUND ? (DWORD)PLAT_ERROR_ALREADY_EXISTS : Code;
+	}
+	if (!Now.bRegular || !Now.IsUnchanged(Expected))
 		return PLAT_ERROR_ALREADY_EXISTS;
 	return PlatReplaceFile(Src, Dest) ? 0 : LastErrorOr(PLAT_ERROR_ACCESS_DENIED);
 }

@@ -76,9 +76,16 @@ void FArchiveFileReader::Precache(INT HintCount)
 		const INT Wanted = BufferCount;
 		BufferCount = 0;
 		const TCHAR* Text = appSystemErrorText();
-		PlatSeek(Handle, Pos);
+		SeekBackKeepingTheFailure();
 		appThrowFormatted(TEXT("ReadFile failed: Count=%i BufferCount=%i Error=%s"), Done, Wanted, Text);
 	}
+}
+
+void FArchiveFileReader::SeekBackKeepingTheFailure()
+{
+	const FPlatError Failure = PlatGetLastErrorPair();
+	PlatSeek(Handle, Pos);
+	PlatSetLastErrorPair(Failure);
 }
 
 void FArchiveFileReader::Serialize(void* Data, INT Length)
@@ -97,7 +104,7 @@ void FArchiveFileReader::Serialize(void* Data, INT Length)
 				if (!Ok || Done != Length)
 				{
 					const TCHAR* Text = appSystemErrorText();
-					PlatSeek(Handle, Pos);
+					SeekBackKeepingTheFailure();
 					appThrowFormatted(TEXT("ReadFile failed: Count=%i Length=%i Error=%s"), Done, Length, Text);
 				}
 				// The buffer stays empty at the new position.
@@ -257,18 +264,24 @@ FArchive* FFileManagerWindows::CreateFileReader(const TCHAR* Filename, DWORD Rea
 	FPlatFile Handle = PlatOpenRead(Filename);
 	if (Handle)
 	{
+		// The failure is kept as the call gave it: on Windows a later call
+		// that succeeds may clear the last error.
 		FPlatFileInfo Info;
+		SQWORD Size = -1;
+		FPlatError Failure = { PLAT_ERROR_SUCCESS, 0 };
 		if (!PlatGetFileInfo(Handle, &Info))
-			Info.Regular = 0;
+			Failure = PlatGetLastErrorPair();
 		else if (!Info.Regular)
-			PlatSetLastError(PLAT_ERROR_ACCESS_DENIED);
+			Failure = { PLAT_ERROR_ACCESS_DENIED, PlatSystemErrorFor(PLAT_ERROR_ACCESS_DENIED) };
+		else if ((Size = PlatFileSize(Handle)) < 0)
+			Failure = PlatGetLastErrorPair();
 		// Positions are 32-bit: a file of 2 GiB or more cannot be read.
-		const SQWORD Size = PlatFileSize(Handle);
-		if (Info.Regular && Size >= 0 && Size <= MAXINT)
+		else if (Size > MAXINT)
+			Failure = { PLAT_ERROR_FILE_TOO_LARGE, PlatSystemErrorFor(PLAT_ERROR_FILE_TOO_LARGE) };
+		else
 			return new FArchiveFileReader(Handle, Error, (INT)Size, appFileInfoOf(Info));
-		const DWORD Code = PlatGetLastError();
 		PlatClose(Handle);
-		PlatSetLastError(Code);
+		PlatSetLastErrorPair(Failure);
 	}
 	if (ReadFlags & FR_NoFail)
 		appErrorf(TEXT("Failed to read file: %s"), Filename);
@@ -443,8 +456,11 @@ DWORD FFileManagerWindows::ListFolder(TArray<FFolderEntry>& Result, const TCHAR*
 		Entry.bLink = (Data.Attributes & PLAT_ATTR_REPARSE_POINT) ? 1 : 0;
 		Result.Append(Entry);
 	} while (PlatFindNext(Find, &Data));
+	// A search that ends before its last entry is a folder that could not
+	// be listed, not a shorter folder.
+	const DWORD End = PlatGetLastError();
 	PlatFindClose(Find);
-	return 0;
+	return End == PLAT_ERROR_NO_MORE_FILES ? 0 : (End ? End : PLAT_ERROR_ACCESS_DENIED);
 }
 
 BOOL FFileManagerWindows::SetDefaultDirectory()

@@ -2,6 +2,7 @@
 // text of the last system error.
 #include <cstring>
 #include "FArchive.h"
+#include "FOutputDevice.h"
 #include "UnCheck.h"
 #include "Platform.h"
 
@@ -143,28 +144,48 @@ DWORD appLastErrorCode()
 	return PlatGetLastError();
 }
 
+FPlatError appLastError()
+{
+	return PlatGetLastErrorPair();
+}
+
+FPlatError appErrorOf(DWORD Code)
+{
+	const FPlatError Last = PlatGetLastErrorPair();
+	if (Last.Code == Code)
+		return Last;
+	return { Code, PlatSystemErrorFor(Code) };
+}
+
 const TCHAR* appSystemErrorText()
 {
-	return appSystemErrorText(PlatGetLastError());
+	return appSystemErrorText(PlatGetLastErrorPair());
 }
 
 const TCHAR* appSystemErrorText(DWORD Code)
 {
+	return appSystemErrorText(appErrorOf(Code));
+}
+
+const TCHAR* appSystemErrorText(const FPlatError& Error)
+{
 	static TCHAR Text[1024];
 	std::memset(Text, 0, sizeof(Text));
-	PlatErrorText(Code, Text, ARRAY_COUNT(Text));
+	PlatSystemErrorText(Error, Text, ARRAY_COUNT(Text));
 	Text[ARRAY_COUNT(Text) - 1] = 0;
 	for (TCHAR* P = Text; *P; P++)
-		if (*P == '\r')
+		if (*P == '\r' || *P == '\n')
 		{
 			*P = 0;
 			break;
 		}
-	for (TCHAR* P = Text; *P; P++)
-		if (*P == '\n')
-		{
-			*P = 0;
-			break;
-		}
+	return Text;
+}
+
+const TCHAR* appReasonText(const TCHAR* Reason, const FPlatError& Error)
+{
+	static TCHAR Text[1024];
+	if (!PlatNumbersWithSystemText() || appFormatFixed(Text, TEXT("%s: %s"), Reason, appSystemErrorText(Error)) < 0)
+		appFormatFixed(Text, TEXT("%s"), Reason);
 	return Text;
 }

@@ -6,10 +6,22 @@
 
 enum { THROWN_MESSAGE_SIZE = 4096 };
 
+namespace
+{
+	FPlatError GThrownError = { PLAT_ERROR_SUCCESS, 0 };
+}
+
+FPlatError appLastThrownError()
+{
+	return GThrownError;
+}
+
 void appThrowFormatted(const TCHAR* Format, ...)
 {
-	// One process-wide buffer: the catcher reads the message from it.
+	// One process-wide buffer: the catcher reads the message from it, and
+	// the last error beside it.
 	static TCHAR Message[THROWN_MESSAGE_SIZE];
+	GThrownError = PlatGetLastErrorPair();
 	// Formatted aside first: an argument may be the previous message.
 	TCHAR Text[THROWN_MESSAGE_SIZE];
 	va_list Args;

@@ -55,11 +55,11 @@ void Load8Bit(FString& Result, const BYTE* Bytes, INT Size)
 // system's reason.
 FString OpenFailure(const TCHAR* Filename)
 {
-	const DWORD Code = appLastErrorCode();
+	const FPlatError Failure = appLastError();
 	FFileInfo Info;
 	if (GFileManager->GetFileInfo(Filename, Info, 1) && Info.bRegular && Info.Size > MAX_TEXT_FILE_SIZE)
 		return appTextFileTooLarge(Info.Size);
-	return FString(appSystemErrorText(Code));
+	return FString(appSystemErrorText(Failure));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FString.h"
+#include "Platform.h"
 #include "UnName.h"
 
 // An object reference as the system reads it: null, or a marker that
@@ -101,9 +102,21 @@ public:
 
 extern FArchiveDummySave GArchiveDummySave;
 
-// The system's message for the last error, in a static text of 1024.
+// The last error as the system gave it: its Win32 number and the system's
+// own error beside it.
+FPlatError appLastError();
+// Code with the system's own error for it: the last error's when that is
+// Code, else the one Code stands for.
+FPlatError appErrorOf(DWORD Code);
+// The system's own text for the last error, in a static text of 1024.
 const TCHAR* appSystemErrorText();
-// The system's message for the error number Code, in the same static text.
+// The system's own text for the error number Code (appErrorOf), in the
+// same static text.
 const TCHAR* appSystemErrorText(DWORD Code);
+const TCHAR* appSystemErrorText(const FPlatError& Error);
+// Reason, the program's own words for a failure (as "the disk is full"),
+// in a static text of 1024: on a system whose errors are not Win32
+// numbers followed by the system's own text for Error.
+const TCHAR* appReasonText(const TCHAR* Reason, const FPlatError& Error);
 // The number of the last error the system reported.
 DWORD appLastErrorCode();

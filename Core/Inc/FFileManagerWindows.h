@@ -34,6 +34,12 @@ protected:
 	INT BufferBase;
 	INT BufferCount;
 	BYTE Buffer[1024];
+
+private:
+	// Puts the file pointer back at Pos after a failed read, keeping the
+	// read's failure as the last error (on Windows a seek that succeeds
+	// may clear it).
+	void SeekBackKeepingTheFailure();
 };
 
 class FArchiveFileWriter : public FArchive

@@ -6,12 +6,18 @@
 // check's text, the source name and the line that the check states.
 #pragma once
 
+#include "Platform.h"
+
 #include "CoreTypes.h"
 #include "UnCheckSites.h"
 
 // Formats into the thrown-message buffer (4096 characters, cut there) and
 // throws a pointer to it.
 [[noreturn]] void appThrowFormatted(const TCHAR* Format, ...);
+// The last error as it stood when appThrowFormatted last threw: the catcher
+// cannot read it from the system any more (on Windows the unwinding may
+// clear it).
+FPlatError appLastThrownError();
 
 // Throws the assertion message for a failed check.
 [[noreturn]] void appFailAssert(const TCHAR* Expression, const ANSICHAR* Source, INT Line);

@@ -22,6 +22,7 @@ enum : uint32_t
 	PLAT_ERROR_INVALID_HANDLE = 6,
 	PLAT_ERROR_NOT_ENOUGH_MEMORY = 8,
 	PLAT_ERROR_NOT_SAME_DEVICE = 17,
+	PLAT_ERROR_NO_MORE_FILES = 18,
 	PLAT_ERROR_WRITE_PROTECT = 19,
 	PLAT_ERROR_SHARING_VIOLATION = 32,
 	PLAT_ERROR_HANDLE_EOF = 38,
@@ -32,6 +33,7 @@ enum : uint32_t
 	PLAT_ERROR_DIR_NOT_EMPTY = 145,
 	PLAT_ERROR_ALREADY_EXISTS = 183,
 	PLAT_ERROR_FILENAME_EXCED_RANGE = 206,
+	PLAT_ERROR_FILE_TOO_LARGE = 223,
 	PLAT_ERROR_OPERATION_ABORTED = 995,
 };
 
@@ -169,6 +171,10 @@ enum EPlatTextEncoding : uint32_t
 // Windows, UTF-8 with LF on POSIX.
 EPlatTextEncoding PlatTextFileEncoding();
 const char16_t* PlatTextFileLineEnd();
+// Whether a Win32 number or the program's own words for a failure, where a
+// person reads them, are followed by the system's own text: 1 on POSIX,
+// where the numbers are not the system's; 0 on Windows, where they are.
+int PlatNumbersWithSystemText();
 
 // ---------------------------------------------------------------------------
 // Console and process.

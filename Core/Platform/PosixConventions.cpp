@@ -1,4 +1,5 @@
-// What people read on POSIX: paths with '/', text files in UTF-8 with LF.
+// What people read on POSIX: paths with '/', text files in UTF-8 with LF,
+// the system's own text beside a Win32 number.
 #include "PosixInternal.h"
 
 #include <climits>
@@ -21,4 +22,9 @@ EPlatTextEncoding PlatTextFileEncoding()
 const char16_t* PlatTextFileLineEnd()
 {
 	return u"\n";
+}
+
+int PlatNumbersWithSystemText()
+{
+	return 1;
 }

@@ -25,7 +25,6 @@ namespace
 		return NameA[i] == NameB[i] ? 0 : NameA[i] < NameB[i] ? -1 : 1;
 	}
 
-	const uint32_t ErrorNoMoreFiles = 18;
 }
 
 FPlatFindList* PlatFindListNew()
@@ -77,7 +76,7 @@ void PlatFindListFree(FPlatFindList* List)
 int PlatRealFindNext(FPlatFind Handle, FPlatFindData* Data)
 {
 	FPlatFindList* List = static_cast<FPlatFindList*>(Handle);
-	const uint32_t Error = !List ? PLAT_ERROR_INVALID_HANDLE : !Data ? PLAT_ERROR_INVALID_PARAMETER : List->Next >= List->Count ? ErrorNoMoreFiles : 0;
+	const uint32_t Error = !List ? PLAT_ERROR_INVALID_HANDLE : !Data ? PLAT_ERROR_INVALID_PARAMETER : List->Next >= List->Count ? (uint32_t)PLAT_ERROR_NO_MORE_FILES : 0u;
 	if (Error)
 	{
 		PlatSetLastError(Error);

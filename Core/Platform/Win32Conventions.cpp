@@ -1,5 +1,5 @@
 // What people read on Windows: paths with '\', text files in 8-bit
-// characters with CR LF.
+// characters with CR LF, Win32 numbers alone.
 #include "Win32Internal.h"
 
 char16_t PlatPathSeparator()
@@ -20,4 +20,9 @@ EPlatTextEncoding PlatTextFileEncoding()
 const char16_t* PlatTextFileLineEnd()
 {
 	return u"\r\n";
+}
+
+int PlatNumbersWithSystemText()
+{
+	return 0;
 }

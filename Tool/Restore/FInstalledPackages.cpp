@@ -44,7 +44,9 @@ BOOL FPackageFolder::Reads(const FString& Extension) const
 INT FInstalledPackages::AddFolder(const FString& Path, const FString& Shown, BYTE Roles, const FString& Extension)
 {
 	FFileInfo Info;
-	const BOOL bExists = GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
+	const BOOL bLooked = GFileManager->GetFileInfo(*Path, Info, 1);
+	const DWORD LookError = bLooked ? 0 : appLastErrorCode();
+	const BOOL bExists = bLooked && Info.bFolder;
 	INT Index = -1;
 	for (INT i = 0; i < Folders.Num() && Index < 0; i++)
 		if (bExists ? Folders(i).bExists && Folders(i).Info.IsSameFile(Info) : !Folders(i).bExists && SameFolderSpelling(Folders(i).Path, Path))
@@ -56,6 +58,13 @@ INT FInstalledPackages::AddFolder(const FString& Path, const FString& Shown, BYT
 		Folder.Shown = Shown;
 		Folder.Info = Info;
 		Folder.bExists = bExists ? 1 : 0;
+		// A folder that cannot be looked at is said as one that cannot be
+		// listed: its packages are not known.
+		if (LookError != 0 && LookError != PLAT_ERROR_FILE_NOT_FOUND && LookError != PLAT_ERROR_PATH_NOT_FOUND)
+		{
+			Folder.bListed = 1;
+			Folder.ListError = LookError;
+		}
 		Index = Folders.Append(Folder);
 	}
 	FPackageFolder& Folder = Folders(Index);

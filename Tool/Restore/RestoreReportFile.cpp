@@ -166,15 +166,24 @@ namespace
 	};
 }
 
-BOOL IsRestoreReport(const FString& Path)
+BOOL IsRestoreReport(const FString& Path, DWORD* ReadError)
 {
+	DWORD Unused = 0;
+	DWORD& Error = ReadError ? *ReadError : Unused;
+	Error = 0;
 	FArchive* Reader = GFileManager->CreateFileReader(*Path, 0, &GNull);
 	if (!Reader)
+	{
+		Error = appLastErrorCode();
 		return 0;
+	}
 	BOOL Report = 0;
 	try
 	{
-		if (Reader->TotalSize() <= MAX_REPORT_BYTES)
+		const INT Size = Reader->TotalSize();
+		if (Size < 0)
+			Error = appLastErrorCode();
+		else if (Size <= MAX_REPORT_BYTES)
 		{
 			FChunkedFile File(*Reader);
 			FReportShape Shape;
@@ -184,6 +193,8 @@ BOOL IsRestoreReport(const FString& Path)
 	catch (...)
 	{
 		Report = 0;
+		const DWORD Code = appLastThrownError().Code;
+		Error = Code ? Code : (DWORD)PLAT_ERROR_ACCESS_DENIED;
 	}
 	delete Reader;
 	return Report;
@@ -211,16 +222,26 @@ FString FRestoreReportFile::Refusal(const FCacheFolders& Cache, const FString& C
 	FFileInfo Info;
 	if (GFileManager->GetFileInfo(*FolderPath, Info, 1) && Info.bFolder && Cache.Holds(FolderPath))
 		return FString::Format(TEXT("the report %s would lie in the cache folder %s, which is only read"), *Path, *CachePath);
-	// A path that cannot be looked at is left to Begin, which says why.
+	// A report that is not there yet is made by Begin; one that cannot be
+	// looked at is refused with the reason.
 	if (!GFileManager->GetFileInfo(*Path, Info, 0))
-		return FString();
+	{
+		const DWORD Code = appLastErrorCode();
+		if (Code == PLAT_ERROR_FILE_NOT_FOUND || Code == PLAT_ERROR_PATH_NOT_FOUND)
+			return FString();
+		return FString::Format(TEXT("the report %s cannot be looked at: %s"), *Path, appSystemErrorText(Code));
+	}
 	if (Info.bLink)
 		return FString::Format(TEXT("the report %s is a link, which is left as it is: name the file itself"), *Path);
 	if (Info.bFolder)
 		return FString::Format(TEXT("the report %s is a folder"), *Path);
 	if (!Info.bRegular)
 		return FString::Format(TEXT("the report %s is no plain file, which is left as it is"), *Path);
-	if (!IsRestoreReport(Path))
+	DWORD ReadError = 0;
+	const BOOL bEarlier = IsRestoreReport(Path, &ReadError);
+	if (ReadError)
+		return FString::Format(TEXT("the report %s cannot be read to tell whether it is an earlier report, so it is left as it is: %s"), *Path, appSystemErrorText(ReadError));
+	if (!bEarlier)
 		return FString::Format(TEXT("the report %s would replace a file that is no report of vellimor-restore, which is left as it is"), *Path);
 	if (Info.bReadOnly)
 		return FString::Format(TEXT("the report %s is an earlier report, but read-only, which is left as it is"), *Path);

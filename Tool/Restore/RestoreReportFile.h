@@ -57,4 +57,6 @@ private:
 };
 
 // Whether the file at Path is a report of this program, by its content.
-BOOL IsRestoreReport(const FString& Path);
+// ReadError, when given, gets the system's error when the file could not
+// be read (0 when it was read, whatever it holds).
+BOOL IsRestoreReport(const FString& Path, DWORD* ReadError = nullptr);

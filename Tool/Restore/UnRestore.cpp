@@ -9,6 +9,12 @@
 
 namespace
 {
+	BOOL IsFolder(const FString& Path)
+	{
+		FFileInfo Info;
+		return GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
+	}
+
 	void SayMissing(const TCHAR* What, const FString& Path)
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s does not exist"), What, *Path);
@@ -56,13 +62,23 @@ namespace
 			return FString(TEXT("cancelled by an ending request"));
 		case CR_DestFailed:
 			if (Result.Error == PLAT_ERROR_DISK_FULL)
-				return FString(TEXT("the disk is full"));
+				return FString(appReasonText(TEXT("the disk is full"), appErrorOf(Result.Error)));
 			if (Result.Error == PLAT_ERROR_FILENAME_EXCED_RANGE)
-				return FString(TEXT("the name is too long"));
+				return FString(appReasonText(TEXT("the name is too long"), appErrorOf(Result.Error)));
 			return FString::Format(TEXT("%s could not be written: %s"), *Folder, appSystemErrorText(Result.Error));
 		default:
 			return FString::Format(TEXT("the copy failed: %s"), appSystemErrorText(Result.Error));
 		}
+	}
+
+	// The first folder on the way to Folder that is not there: the one that
+	// could not be made. Folder itself when none on the way is missing.
+	FString FirstMissingFolder(const FString& Folder)
+	{
+		FString Missing = Folder;
+		for (FString Up = appPathFolder(Folder); Up.Length() && !IsFolder(Up); Up = appPathFolder(Up))
+			Missing = Up;
+		return Missing;
 	}
 
 	INT Percent(INT Done, INT Count)
@@ -479,7 +495,19 @@ void FRestore::Place(FRestoreEntry& Entry)
 	}
 	// What would be compared or copied must be the file that was read.
 	FFileInfo Now;
-	if (!GFileManager->GetFileInfo(*Source, Now, 0) || !Now.bRegular || !Now.IsUntouched(Entry.SourceInfo))
+	if (!GFileManager->GetFileInfo(*Source, Now, 0))
+	{
+		const DWORD Code = appLastErrorCode();
+		if (Code != PLAT_ERROR_FILE_NOT_FOUND && Code != PLAT_ERROR_PATH_NOT_FOUND)
+		{
+			Entry.Outcome = RO_CopyFailed;
+			Entry.Detail = FString::Format(TEXT("the cache file could not be read: %s"), appSystemErrorText(Code));
+			return;
+		}
+		Entry.Outcome = RO_SourceChanged;
+		return;
+	}
+	if (!Now.bRegular || !Now.IsUntouched(Entry.SourceInfo))
 	{
 		Entry.Outcome = RO_SourceChanged;
 		return;
@@ -547,8 +575,19 @@ BOOL FRestore::CheckExisting(FRestoreEntry& Entry, INT Folder, const FString& Fi
 // while the cache file is still the one that was read.
 void FRestore::Copy(FRestoreEntry& Entry, const FString& Folder, const FString& Dest, const FString& Source)
 {
-	// A folder that cannot be made fails the copy, which says why.
-	GFileManager->MakeDirectory(*(Options.Game * Folder), 1);
+	// A folder that cannot be made fails the copy, named with the system's
+	// reason; one that is there all the same takes it.
+	const FString Full = Options.Game * Folder;
+	if (!GFileManager->MakeDirectory(*Full, 1))
+	{
+		const FPlatError Error = appLastError();
+		if (!IsFolder(Full))
+		{
+			Entry.Outcome = RO_CopyFailed;
+			Entry.Detail = FString::Format(TEXT("the folder %s could not be made: %s"), *FirstMissingFolder(Full), appSystemErrorText(Error));
+			return;
+		}
+	}
 	const FCopyResult Result = GFileManager->CopyNew(*Dest, *Source, &Entry.SourceInfo);
 	if (Result.Ok())
 		return;

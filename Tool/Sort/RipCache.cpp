@@ -13,12 +13,22 @@ namespace
 	// The flag argument of MakeDirectory: missing parents are not made.
 	const BOOL MAKE_PARENTS = 0;
 
+	// A folder that is there already is no failure; one that could not be
+	// made is said with the system's reason (the moves into it fail then).
 	void MakeOutputFolders(const FString& Path)
 	{
 		TArray<FString> Folders;
 		GetOutputFolders(Folders);
 		for (INT i = 0; i < Folders.Num(); i++)
-			GFileManager->MakeDirectory(*(Path * Folders(i)), MAKE_PARENTS);
+		{
+			const FString Folder = Path * Folders(i);
+			if (GFileManager->MakeDirectory(*Folder, MAKE_PARENTS))
+				continue;
+			const FPlatError Error = appLastError();
+			FFileInfo Info;
+			if (!GFileManager->GetFileInfo(*Folder, Info, 1) || !Info.bFolder)
+				GFeedback->Logf(HN_Warning, TEXT("The folder %s could not be made: %s"), *Folder, appSystemErrorText(Error));
+		}
 	}
 
 	const TCHAR* const CrossCheckProgress = TEXT("Cross-checking cache files %i/%i");

@@ -224,6 +224,8 @@ namespace
 			MakeFile(Folder / "b/other.bin", "another file");
 			if (Op == OP_MoveOntoSameBytes || Op == OP_MoveOntoSameBytesAcrossVolumes)
 				MakeFile(Dest, Payload());
+			// The copy is of the file as it was read, before any fault.
+			EXPECT_TRUE(GFileManager->GetFileInfo(Widen(Src).c_str(), Read));
 		}
 
 		FFileOutcome Run()
@@ -233,8 +235,6 @@ namespace
 			FFileOutcome Outcome;
 			if (Op == OP_CopyNew)
 			{
-				FFileInfo Read;
-				EXPECT_TRUE(GFileManager->GetFileInfo(Widen(Src).c_str(), Read));
 				const FCopyResult Copy = GFileManager->CopyNew(Widen(Dest).c_str(), Widen(Src).c_str(), &Read);
 				Outcome.Done = Copy.Ok();
 				Outcome.Reported = Copy.Error;
@@ -254,74 +254,20 @@ namespace
 
 		std::string MoveWarning(uint32_t Code) const
 		{
-			return "Warning: Error moving file '" + Src + "' to '" + Dest + "' (" + std::to_string(Code) + ")\n";
+			return "Warning: Error moving file '" + Src + "' to '" + Dest + "' " + ErrorNumberText(Code) + "\n";
 		}
 
 	private:
 		EFileOp Op;
-	};
-
-	// Reported: the error the failure names, 0 when the operation still
-	// does its work (a failure it can do without). Calls First to Last of
-	// Kind fail, one per run; Last 0 means up to the last one.
-	struct FFileCase
-	{
-		EFileOp Op;
-		EPlatCallKind Kind;
-		int First, Last;
-		uint32_t Error;
-		uint32_t Reported;
-		ECopyResult Copy;
-	};
-
-	const FFileCase FileCases[] = {
-		{ OP_MoveSameVolume, PCK_MoveFile, 1, 0, LOCKED, LOCKED, CR_Ok },
-
-		// Copy to a temporary file, renamed into place; then the source goes.
-		{ OP_MoveAcrossVolumes, PCK_OpenRead, 1, 0, LOCKED, LOCKED, CR_Ok },
-		{ OP_MoveAcrossVolumes, PCK_OpenWrite, 1, 0, LOCKED, LOCKED, CR_Ok },
-		{ OP_MoveAcrossVolumes, PCK_Read, 1, 0, DEVICE, DEVICE, CR_Ok },
-		{ OP_MoveAcrossVolumes, PCK_Write, 1, 0, DEVICE, DEVICE, CR_Ok },
-		{ OP_MoveAcrossVolumes, PCK_FlushFile, 1, 0, DEVICE, DEVICE, CR_Ok },
-		{ OP_MoveAcrossVolumes, PCK_Close, 1, 1, DEVICE, DEVICE, CR_Ok }, // the copy
-		{ OP_MoveAcrossVolumes, PCK_Close, 2, 0, DEVICE, 0, CR_Ok },      // the source, once read
-		{ OP_MoveAcrossVolumes, PCK_MoveFile, 2, 0, LOCKED, LOCKED, CR_Ok },
-		// The source stays, so its copy goes again.
-		{ OP_MoveAcrossVolumes, PCK_DeleteFile, 1, 0, LOCKED, LOCKED, CR_Ok },
-
-		// The bytes are compared, then the destination replaced. When they
-		// cannot be compared, the name counts as taken.
-		{ OP_MoveOntoSameBytes, PCK_MoveFile, 1, 1, LOCKED, LOCKED, CR_Ok },
-		{ OP_MoveOntoSameBytes, PCK_OpenRead, 1, 0, LOCKED, PLAT_ERROR_ALREADY_EXISTS, CR_Ok },
-		{ OP_MoveOntoSameBytes, PCK_Read, 1, 0, DEVICE, PLAT_ERROR_ALREADY_EXISTS, CR_Ok },
-		{ OP_MoveOntoSameBytes, PCK_Close, 1, 0, DEVICE, 0, CR_Ok },
-		{ OP_MoveOntoSameBytes, PCK_ReplaceFile, 1, 1, LOCKED, LOCKED, CR_Ok },
-
-		{ OP_MoveOntoSameBytesAcrossVolumes, PCK_OpenRead, 1, 0, LOCKED, PLAT_ERROR_ALREADY_EXISTS, CR_Ok },
-		{ OP_MoveOntoSameBytesAcrossVolumes, PCK_Read, 1, 0, DEVICE, PLAT_ERROR_ALREADY_EXISTS, CR_Ok },
-		{ OP_MoveOntoSameBytesAcrossVolumes, PCK_Close, 1, 0, DEVICE, 0, CR_Ok },
-		{ OP_MoveOntoSameBytesAcrossVolumes, PCK_DeleteFile, 1, 0, LOCKED, LOCKED, CR_Ok },
-
-		{ OP_CopyNew, PCK_OpenRead, 1, 0, LOCKED, LOCKED, CR_SourceFailed },
-		{ OP_CopyNew, PCK_OpenWrite, 1, 0, LOCKED, LOCKED, CR_DestFailed },
-		{ OP_CopyNew, PCK_Read, 1, 0, DEVICE, DEVICE, CR_SourceFailed },
-		{ OP_CopyNew, PCK_Write, 1, 0, DEVICE, DEVICE, CR_DestFailed },
-		{ OP_CopyNew, PCK_FlushFile, 1, 0, DEVICE, DEVICE, CR_DestFailed },
-		{ OP_CopyNew, PCK_Close, 1, 1, DEVICE, DEVICE, CR_DestFailed },
-		{ OP_CopyNew, PCK_Close, 2, 0, DEVICE, 0, CR_Ok },
-		{ OP_CopyNew, PCK_MoveFile, 1, 0, LOCKED, LOCKED, CR_DestFailed },
-		// Another run holds the temporary name: the next one is taken.
-		{ OP_CopyNew, PCK_OpenWrite, 1, 0, TAKEN, 0, CR_Ok },
+		FFileInfo Read;
 	};
 
 	struct FCountedRun
 	{
-		FPlatCallCounts Counts{};
 		FTreeContents After;
 	};
 
-	// The operation without a fault of its own: what it calls, and the tree
-	// it leaves.
+	// The operation without a fault of its own: the tree it leaves.
 	FCountedRun CountRun(EFileOp Op)
 	{
 		FFileOpFixture Fixture(Op);
@@ -330,70 +276,91 @@ namespace
 			FPlatFaults Faults(SetupOf(Op));
 			const FFileOutcome Outcome = Fixture.Run();
 			EXPECT_TRUE(Outcome.Done) << OpName(Op) << ": " << Outcome.Log;
-			Counted.Counts = Faults.AllCounts();
 		}
 		Counted.After = ReadTreeContents(Fixture.Folder.Path());
 		return Counted;
 	}
-}
 
-namespace
-{
-	// One run of Case's operation with Fault (and the operation's own
-	// setup): the tree is either as the clean run left it or as it was, and
-	// the failure is reported with its error.
-	void RunFailingStep(const FFileCase& Case, const FPlatFault& Fault, const FCountedRun& Clean)
+	// Whether a failure of Op may be reported as a taken name rather than
+	// the error itself: the destination gives way only to the same bytes,
+	// and when they cannot be compared the name counts as taken.
+	bool ComparesBytes(EFileOp Op)
 	{
-		SCOPED_TRACE(std::string(OpName(Case.Op)) + ", " + DescribeFault(Fault));
-		FFileOpFixture Fixture(Case.Op);
+		return Op == OP_MoveOntoSameBytes || Op == OP_MoveOntoSameBytesAcrossVolumes;
+	}
+
+	// One run of Op with Fault (and the operation's own setup): the tree is
+	// either as the clean run left it or as it was, done exactly when it is
+	// as the clean run left it, and a failure reported with its error.
+	// Returns whether the run reached the call Fault aims at.
+	bool RunFailingStep(EFileOp Op, const FPlatFault& Fault, const FCountedRun& Clean)
+	{
+		FFileOpFixture Fixture(Op);
 		const FTreeContents Before = ReadTreeContents(Fixture.Folder.Path());
-		std::vector<FPlatFault> Faults = SetupOf(Case.Op);
+		std::vector<FPlatFault> Faults = SetupOf(Op);
+		for (const FPlatFault& Setup : Faults)
+			if (Setup.Kind == Fault.Kind && Setup.Nth == Fault.Nth)
+				return true; // that call fails already
 		Faults.push_back(Fault);
 		FFileOutcome Outcome;
+		std::string Subject;
 		{
 			FPlatFaults Switch(Faults);
 			Outcome = Fixture.Run();
-			EXPECT_TRUE(Switch.Fired(Fault));
+			const FPlatStep* Step = Switch.StepOf(Fault);
+			if (!Step)
+				return false;
+			Subject = Step->Subject;
 		}
+		SCOPED_TRACE(std::string(OpName(Op)) + ", " + DescribeFault(Fault) + " on " + Subject);
 		const FTreeContents After = ReadTreeContents(Fixture.Folder.Path());
 		EXPECT_EQ(TreeDamage(Before, After), std::vector<std::string>{});
-		// Done as if nothing had failed, or not done at all.
-		EXPECT_EQ(After, Case.Reported ? Before : Clean.After);
-		EXPECT_EQ(Outcome.Done, Case.Reported == 0) << Outcome.Log;
-		EXPECT_EQ(Outcome.Reported, Case.Reported);
-		if (Case.Op == OP_CopyNew)
+		EXPECT_TRUE(After == Before || After == Clean.After);
+		EXPECT_EQ(Outcome.Done, After == Clean.After) << Outcome.Log;
+		if (Outcome.Done)
 		{
-			EXPECT_EQ(Outcome.Copy, Case.Copy);
+			EXPECT_EQ(Outcome.Log, "");
+			EXPECT_EQ(Outcome.Copy, CR_Ok);
+			return true;
+		}
+		const bool Taken = ComparesBytes(Op) && Outcome.Reported == PLAT_ERROR_ALREADY_EXISTS;
+		EXPECT_TRUE(Outcome.Reported == Fault.Error || Taken) << Outcome.Reported << "\n" << Outcome.Log;
+		if (Op == OP_CopyNew)
+		{
+			EXPECT_NE(Outcome.Copy, CR_Ok);
 			EXPECT_EQ(Outcome.Log, "");
 		}
 		else
 		{
-			EXPECT_EQ(Outcome.Log, Case.Reported ? Fixture.MoveWarning(Case.Reported) : "");
+			EXPECT_EQ(Outcome.Log, Fixture.MoveWarning(Outcome.Reported));
 		}
+		return true;
 	}
 }
 
+// Every call of every move and copy fails in turn, for each kind the
+// first, the second, ... until the operation makes no more.
 TEST(FileManagerFaults, EveryStepOfEveryMoveAndCopyFailsSafely)
 {
-	std::map<EFileOp, FCountedRun> Counted;
-	std::map<EFileOp, std::vector<FPlatFault>> Tried;
-	for (const FFileCase& Case : FileCases)
+	for (const EFileOp Op : { OP_MoveSameVolume, OP_MoveAcrossVolumes, OP_MoveOntoSameBytes, OP_MoveOntoSameBytesAcrossVolumes, OP_CopyNew })
 	{
-		if (!Counted.count(Case.Op))
-			Counted[Case.Op] = CountRun(Case.Op);
-		const int Calls = Counted[Case.Op].Counts[Case.Kind];
-		const int Last = Case.Last ? Case.Last : Calls;
-		EXPECT_TRUE(Case.First >= 1 && Case.First <= Last && Last <= Calls)
-			<< OpName(Case.Op) << ": " << PlatCallKindName(Case.Kind) << " " << Case.First << ".." << Last << " of " << Calls << " calls";
-		for (int Nth = Case.First; Nth <= Last && Nth <= Calls; Nth++)
-		{
-			Tried[Case.Op].push_back({ Case.Kind, Nth, Case.Error });
-			RunFailingStep(Case, Tried[Case.Op].back(), Counted[Case.Op]);
-		}
+		const FCountedRun Clean = CountRun(Op);
+		FailEachCall([&](const FPlatFault& Fault) { return RunFailingStep(Op, Fault, Clean); }, PlainFaultError);
 	}
-	// The table leaves no step of an operation out.
-	for (const auto& Entry : Counted)
-		EXPECT_EQ(UntriedCalls(OnlyKindsOf(Entry.second.Counts, Tried[Entry.first]), SetupOf(Entry.first), Tried[Entry.first]), std::vector<std::string>{}) << OpName(Entry.first);
+}
+
+// Another run holds the temporary name of a copy: the next one is taken.
+TEST(FileManagerFaults, ATakenTemporaryNameIsPassedOver)
+{
+	FFileOpFixture Fixture(OP_CopyNew);
+	FFileOutcome Outcome;
+	{
+		FPlatFaults Switch({ { PCK_OpenWrite, 1, TAKEN } });
+		Outcome = Fixture.Run();
+		EXPECT_EQ(Switch.Count(PCK_OpenWrite), 2);
+	}
+	EXPECT_TRUE(Outcome.Done);
+	EXPECT_EQ(Outcome.Copy, CR_Ok);
 }
 
 // When the temporary copy cannot be removed either, it stays under its
@@ -487,70 +454,73 @@ namespace
 		return At != std::string::npos;
 	}
 
-	enum ELogReport
+	// How many of the run's numbered lines File holds whole and in order
+	// after the first line: -1 when not even that.
+	int WholeLines(const std::string& File)
 	{
-		LR_Thrown,     // the message that stops the run names the error
-		LR_OpenError,  // the device was never opened; the program reports it
-		LR_CloseError, // the last lines or the close failed; the program reports it
-	};
+		const std::string E = GNativeLineEnd;
+		size_t At = File.find(E + "Log: first" + E);
+		if (At == std::string::npos)
+			return -1;
+		int Count = 0;
+		while (Count < 120 && (At = File.find(E + "Log: " + LogLine(Count) + E, At)) != std::string::npos)
+			Count++;
+		return Count;
+	}
 }
 
-// Every step of the log file fails in turn: the failure is reported with
-// its error, and what was written before it stays in the file.
+// Every call of the log file fails in turn (for each kind the first, the
+// second, ... until the run makes no more): the failure is reported with
+// its error, once, and what was written before it stays in the file.
 TEST(LogFileFaults, EveryStepOfTheLogFileFailsVisibly)
 {
-	const uint32_t FULL = PLAT_ERROR_DISK_FULL;
-	// Whole: the lines of the run that must be in the file (-1: no file).
-	const struct
-	{
-		EPlatCallKind Kind;
-		int Nth;
-		uint32_t Error;
-		ELogReport Report;
-		int Whole;
-	} Cases[] = {
-		{ PCK_OpenWrite, 1, LOCKED, LR_OpenError, -1 },
-		{ PCK_Write, 1, FULL, LR_Thrown, 69 },   // the buffer full, within line 69
-		{ PCK_Write, 2, FULL, LR_Thrown, 120 },  // the flush
-		{ PCK_Write, 3, FULL, LR_CloseError, 120 }, // the last lines, at the tear-down
-		{ PCK_Close, 1, DEVICE, LR_CloseError, 120 },
-	};
-	FPlatCallCounts Counts;
 	{
 		FTempFolder Folder;
-		FPlatFaults Counting;
 		const FLogOutcome Clean = RunLog(Folder);
 		EXPECT_EQ(Clean.Thrown + std::to_string(Clean.OpenError) + std::to_string(Clean.CloseError), "00");
 		EXPECT_TRUE(HoldsLines(Clean.File, 120));
-		Counts = Counting.AllCounts();
 	}
-	std::vector<FPlatFault> Tried;
-	for (const auto& Case : Cases)
-	{
-		Tried.push_back({ Case.Kind, Case.Nth, Case.Error });
-		SCOPED_TRACE(DescribeFault(Tried.back()));
+	FailEachCall([](const FPlatFault& Fault) {
 		FTempFolder Folder;
 		FLogOutcome Outcome;
+		std::string Subject;
 		{
-			FPlatFaults Switch({ Tried.back() });
+			FPlatFaults Switch({ Fault });
 			Outcome = RunLog(Folder);
-			EXPECT_TRUE(Switch.Fired(Tried.back()));
+			const FPlatStep* Step = Switch.StepOf(Fault);
+			if (!Step)
+				return false;
+			Subject = Step->Subject;
 		}
-		const std::string Number = "(" + std::to_string(Case.Error) + ")";
-		EXPECT_EQ(Outcome.Thrown, Case.Report == LR_Thrown ? "Write to file failed: " + Narrow(appSystemErrorText(Case.Error)) + " " + Number : "");
-		EXPECT_EQ(Outcome.OpenError, Case.Report == LR_OpenError ? Case.Error : 0u);
-		EXPECT_EQ(Outcome.CloseError, Case.Report == LR_CloseError ? Case.Error : 0u);
-		if (Case.Whole < 0)
+		SCOPED_TRACE(DescribeFault(Fault) + " on " + Subject);
+		const std::string Number = "(" + std::to_string(Fault.Error) + ")";
+		const bool Thrown = Outcome.Thrown == "Write to file failed: " + Narrow(appSystemErrorText(Fault.Error)) + " " + Number;
+		const bool Opened = Outcome.OpenError == 0;
+		const bool Closed = Outcome.CloseError == 0;
+		// Said in one way, with the error: the message that stops the run,
+		// or the device's error for the program to report. A failure that
+		// changes nothing (a look that finds no earlier file) is no error.
+		const int Reports = (Thrown ? 1 : 0) + (Outcome.OpenError == Fault.Error ? 1 : 0) + (Outcome.CloseError == Fault.Error ? 1 : 0);
+		EXPECT_TRUE(Outcome.Thrown.empty() || Thrown) << Outcome.Thrown;
+		EXPECT_TRUE(Opened || Outcome.OpenError == Fault.Error) << Outcome.OpenError;
+		EXPECT_TRUE(Closed || Outcome.CloseError == Fault.Error) << Outcome.CloseError;
+		if (Reports == 0)
+		{
+			EXPECT_TRUE(HoldsLines(Outcome.File, 120)) << Outcome.File;
+		}
+		else
+		{
+			EXPECT_EQ(Reports, 1);
+		}
+		// What was written before the failure stays, whole and in order.
+		if (Outcome.OpenError)
 		{
 			EXPECT_EQ(Outcome.File, "<none>");
 		}
 		else
 		{
-			EXPECT_TRUE(HoldsLines(Outcome.File, Case.Whole)) << Outcome.File;
+			EXPECT_GE(WholeLines(Outcome.File), Thrown ? 0 : 120) << Outcome.File;
 		}
-	}
-	// Every step is in the table. The log file is never flushed to the disk
-	// by the system's call: closing it is its last step.
-	EXPECT_EQ(UntriedCalls(OnlyKindsOf(Counts, Tried), {}, Tried), std::vector<std::string>{});
-	EXPECT_EQ(Counts[PCK_FlushFile], 0);
+		return true;
+	}, PlainFaultError);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include "TestEnvironment.h"
 #include "FFileManagerWindows.h"
+#include "PlatformFaults.h"
 
 namespace fs = std::filesystem;
 
@@ -247,7 +248,7 @@ TEST_F(FileManagerTest, MoveCases)
 		}
 		else
 		{
-			EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Src + "' to '" + Dest + "' (" + std::to_string(Case.Code) + ")\n");
+			EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Src + "' to '" + Dest + "' " + ErrorNumberText(Case.Code) + "\n");
 			EXPECT_EQ(FileText(Src), "payload");
 			if (Case.Dest == DestFolder)
 			{
@@ -275,7 +276,7 @@ TEST_F(FileManagerTest, MoveOfAMissingSourceKeepsTheDestination)
 	MakeFile(Folder / "dest", "old");
 	EXPECT_FALSE(Files.Move(Path("dest").c_str(), Path("missing").c_str(), 1, 0, 0));
 	EXPECT_EQ(FileText(Folder / "dest"), "old");
-	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Folder / "missing" + "' to '" + Folder / "dest" + "' (2)\n");
+	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Folder / "missing" + "' to '" + Folder / "dest" + "' " + ErrorNumberText(2) + "\n");
 }
 
 namespace
@@ -344,7 +345,7 @@ TEST_F(FileManagerTest, MoveAcrossVolumes)
 	// Back onto other content: refused, both kept, nothing left over.
 	MakeFile(Folder / "big", "here");
 	EXPECT_FALSE(Files.Move(Path("big").c_str(), Widen(Away).c_str(), 1, 0, 0));
-	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Away + "' to '" + Folder / "big" + "' (183)\n");
+	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Away + "' to '" + Folder / "big" + "' " + ErrorNumberText(183) + "\n");
 	EXPECT_EQ(FileText(Folder / "big"), "here");
 	EXPECT_EQ(FileText(Away), Content);
 
@@ -358,7 +359,7 @@ TEST_F(FileManagerTest, MoveAcrossVolumes)
 	Log.Lines.clear();
 	const std::string Deep = (fs::path(Other) / "no" / "big").string();
 	EXPECT_FALSE(Files.Move(Widen(Deep).c_str(), Path("big").c_str(), 1, 0, 0));
-	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Folder / "big" + "' to '" + Deep + "' (3)\n");
+	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Folder / "big" + "' to '" + Deep + "' " + ErrorNumberText(3) + "\n");
 	EXPECT_EQ(FileText(Folder / "big"), Content);
 	EXPECT_TRUE(Names().empty());
 	std::error_code Error;
@@ -374,7 +375,7 @@ TEST_F(FileManagerTest, MoveWithoutReplaceNeverTouchesTheDestination)
 	EXPECT_FALSE(Files.Move(Path("dest").c_str(), Path("src").c_str(), 0, 0, 0));
 	EXPECT_EQ(FileText(Folder / "dest"), "old");
 	EXPECT_EQ(FileText(Folder / "src"), "new");
-	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Folder / "src" + "' to '" + Folder / "dest" + "' (183)\n");
+	EXPECT_EQ(Log.Lines, "Warning: Error moving file '" + Folder / "src" + "' to '" + Folder / "dest" + "' " + ErrorNumberText(183) + "\n");
 
 	EXPECT_TRUE(Files.Move(Path("free").c_str(), Path("src").c_str(), 0, 0, 0));
 	EXPECT_EQ(FileText(Folder / "free"), "new");

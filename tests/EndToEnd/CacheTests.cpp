@@ -221,7 +221,7 @@ TEST_F(CacheTest, CacheIniValuesDecideNameAndExtension)
 		"Log: EXACT MATCH " + P("30") + "=Thing.xyz <cache.ini> ( C)",
 		"Log: EXACT MATCH " + P("40") + "=Quoted.uax <cache.ini> ( D)",
 		"Log: EXACT MATCH " + Dotted + "=Dotted.uax <cache.ini> ( E)",
-		"Warning: Error moving file '" + P("30") + "' to '" + Missing + "' (3)",
+		"Warning: Error moving file '" + P("30") + "' to '" + Missing + "' " + ToolErrorNumber(3, "No such file or directory"),
 	}));
 
 	EXPECT_TRUE(Exists("utx/" + CacheName("10")));
@@ -347,7 +347,7 @@ TEST_F(CacheTest, SubFoldersAndASecondRun)
 	EXPECT_EQ(Run(), Expected(3, {}, {
 		"Log: " + P("10") + " is unknown (ext: utx extrainfo: Top)",
 		"Log: " + P("30", "Other") + " is unknown (ext: umx extrainfo: Lonely)",
-		"Warning: Error moving file '" + P("30", "Other") + "' to '" + P("30", "Other/umx") + "' (3)",
+		"Warning: Error moving file '" + P("30", "Other") + "' to '" + P("30", "Other/umx") + "' " + ToolErrorNumber(3, "No such file or directory"),
 		"Log: " + P("20", "Sub") + " is unknown (ext: uax extrainfo: Inner)",
 	}));
 	EXPECT_TRUE(Exists("utx/" + CacheName("10")));
@@ -359,7 +359,7 @@ TEST_F(CacheTest, SubFoldersAndASecondRun)
 	const std::map<std::string, std::string> Sorted = FolderTree(Cache);
 	EXPECT_EQ(Run(), Expected(2, {}, {
 		"Log: " + P("30", "Other") + " is unknown (ext: umx extrainfo: Lonely)",
-		"Warning: Error moving file '" + P("30", "Other") + "' to '" + P("30", "Other/umx") + "' (3)",
+		"Warning: Error moving file '" + P("30", "Other") + "' to '" + P("30", "Other/umx") + "' " + ToolErrorNumber(3, "No such file or directory"),
 		"Log: " + P("10", "utx") + " is unknown (ext: utx extrainfo: Top)",
 	}));
 	EXPECT_EQ(FolderTree(Cache), Sorted);

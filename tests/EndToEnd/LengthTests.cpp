@@ -231,7 +231,7 @@ TEST_F(LengthTest, JustPastTheLimitIsAClearFailure)
 	EXPECT_EQ(FileContents(Tight), Contents);
 	const std::string Log = FileText(Work / "Vellimor.log");
 	EXPECT_NE(Log.find("\nLog: Summary: 0 moved, 8 left in place (7 could not be moved: see Vellimor.log)\n"), std::string::npos) << Log;
-	EXPECT_NE(Log.find("\nWarning: Error moving file '" + Tight + "/" + CacheName("2A") + "' to '" + Tight + "/utx/" + CacheName("2A") + "' (206)"),
+	EXPECT_NE(Log.find("\nWarning: Error moving file '" + Tight + "/" + CacheName("2A") + "' to '" + Tight + "/utx/" + CacheName("2A") + "' " + ToolErrorNumber(206, "File name too long")),
 		std::string::npos)
 		<< Log;
 }

@@ -582,7 +582,7 @@ TEST_F(RestoreSafetyTest, NamesUpToTheFileSystemsLimitAreRestored)
 	const FToolRun Run = Restore("cache game");
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
 	EXPECT_NE(Run.Stdout.find("copied: " + CacheName("20") + " -> " + ToolPath("Textures/" + Longest) + ".utx [cache.ini]\n"), std::string::npos) << Run.Stdout;
-	EXPECT_NE(Run.Stdout.find("copy failed: " + CacheName("30") + " -> " + ToolPath("Textures/" + TooLong) + ".utx [cache.ini] (the name is too long)\n"), std::string::npos) << Run.Stdout;
+	EXPECT_NE(Run.Stdout.find("copy failed: " + CacheName("30") + " -> " + ToolPath("Textures/" + TooLong) + ".utx [cache.ini] (" + ToolReason("the name is too long", "the name is too long: File name too long") + ")\n"), std::string::npos) << Run.Stdout;
 	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "added: game/Textures\nadded: game/Textures/" + Longest + ".utx\n");
 }
 
@@ -602,7 +602,7 @@ TEST_F(RestoreSafetyTest, AnUnreadableCacheIniStopsTheRun)
 	const FToolRun Run = Restore("--json report.json cache game");
 	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
-	EXPECT_NE(Run.Stderr.find("ERROR: " + ToolPath("cache/cache.ini") + " cannot be read, so nothing was copied: Access is denied.\n"), std::string::npos) << Run.Stderr;
+	EXPECT_NE(Run.Stderr.find("ERROR: " + ToolPath("cache/cache.ini") + " cannot be read, so nothing was copied: " + ToolReason("Access is denied.", "Permission denied") + "\n"), std::string::npos) << Run.Stderr;
 	fs::permissions(Cache + "/cache.ini", fs::perms::none);
 	EXPECT_EQ(TreeChanges(Before, HashTree(Work.Path())), "") << "no report, no copy";
 	fs::permissions(Cache + "/cache.ini", fs::perms::owner_all);

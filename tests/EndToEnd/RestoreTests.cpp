@@ -421,7 +421,7 @@ TEST_F(RestoreTest, AFailedCopyIsReportedAndTheRunGoesOn)
 	const FRestoreRun Run = Restore();
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout;
 	// The system's own text ends the reason (Wine words it its own way).
-	const std::string Text = std::getenv("VELLIMOR_WINE") ? "Path not found." : "The system cannot find the path specified.";
+	const std::string Text = ToolReason("Path not found.", "Not a directory");
 	EXPECT_EQ(FileLines(Run), (std::vector<std::string>{
 		"copy failed: " + CacheName("20") + " -> " + ToolPath("Textures/Tex.utx") + " [cache.ini] (" + ToolPath("game/Textures") + " could not be written: " + Text + ")",
 		"copied: " + CacheName("40") + " -> " + ToolPath("System/MyMod.u") + " [self reference]",

@@ -270,7 +270,8 @@ namespace
 	// "../cache".
 	std::string MoveWarning(const std::string& Src, const std::string& Dest, int Code)
 	{
-		return "Warning: Error moving file '" + InCache(Src) + "' to '" + InCache(Dest) + "' (" + std::to_string(Code) + ")";
+		const std::string Text = Code == 183 ? "File exists" : Code == 5 ? "Permission denied" : "No such file or directory";
+		return "Warning: Error moving file '" + InCache(Src) + "' to '" + InCache(Dest) + "' " + ToolErrorNumber(Code, Text);
 	}
 }
 
@@ -449,7 +450,7 @@ TEST_F(SafetyTest, AFolderWhoseNameEndsWithTheExtensionIsNotSorted)
 	EXPECT_TRUE(Has("Menu/U/Done.uxx")) << "a file in a folder of its extension stays";
 	// Bayou has no "u" folder of its own, so the move fails, in the open.
 	EXPECT_TRUE(Has("Menu/Bayou/Deep.uxx"));
-	EXPECT_TRUE(Logged("Warning: Error moving file '../Menu" + ToolSeparator() + ToolPath("Bayou/Deep.uxx") + "' to '../Menu" + ToolSeparator() + ToolPath("Bayou/u/Deep.uxx") + "' (3)"));
+	EXPECT_TRUE(Logged("Warning: Error moving file '../Menu" + ToolSeparator() + ToolPath("Bayou/Deep.uxx") + "' to '../Menu" + ToolSeparator() + ToolPath("Bayou/u/Deep.uxx") + "' " + ToolErrorNumber(3, "No such file or directory")));
 }
 
 // Two runs started together on one folder of a few thousand files.
@@ -837,7 +838,7 @@ TEST_F(SafetyTest, AnUnlistableSubFolderIsReported)
 	const FToolRun Run = RunTool(RunFolder, "../cache", "", true, Launcher);
 	fs::permissions(Work / "cache/locked", fs::perms::owner_all);
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
-	const std::string Warning = "Skipping folder '" + InCache("locked") + "', which cannot be listed: Access is denied. (5)";
+	const std::string Warning = "Skipping folder '" + InCache("locked") + "', which cannot be listed: " + ToolReason("Access is denied.", "Permission denied") + " (5)";
 	EXPECT_TRUE(Logged("Warning: " + Warning));
 	EXPECT_NE(Run.Stdout.find(Warning + "\n"), std::string::npos) << Run.Stdout;
 	EXPECT_TRUE(IsFile("cache/utx/" + Top));

@@ -76,6 +76,16 @@ std::string ToolLineEnd()
 	return std::getenv("VELLIMOR_WINE") ? "\r\n" : "\n";
 }
 
+std::string ToolErrorNumber(unsigned Code, const std::string& SystemText)
+{
+	return "(" + std::to_string(Code) + (std::getenv("VELLIMOR_WINE") ? "" : ": " + SystemText) + ")";
+}
+
+std::string ToolReason(const std::string& Windows, const std::string& Posix)
+{
+	return std::getenv("VELLIMOR_WINE") ? Windows : Posix;
+}
+
 namespace
 {
 FToolRun RunBinary(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments, const std::string& Signal, bool WritesLog,

@@ -28,6 +28,13 @@ size_t ToolMaxPath();
 std::string ToolPath(const std::string& Path);
 // The line end of the tool's log: CR LF on Windows, LF on POSIX.
 std::string ToolLineEnd();
+// A Win32 number as the tool's lines give it: "(3)" from the Windows tool,
+// "(3: No such file or directory)" on POSIX, where the system's own text
+// (SystemText) follows it.
+std::string ToolErrorNumber(unsigned Code, const std::string& SystemText);
+// The reason a line gives, in the words of the system the tool runs on:
+// Windows under Wine, else Posix.
+std::string ToolReason(const std::string& Windows, const std::string& Posix);
 
 // Runs the tool with WorkFolder as the current folder. Arguments is shell
 // text put after the program name. With Signal (a kill(1) name such as

@@ -1,5 +1,8 @@
 #include "PlatformFaults.h"
 
+#include "FArchive.h"
+#include "TestText.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -11,7 +14,7 @@ namespace
 
 	const FPlatFileCalls& Next() { return GActive->Saved(); }
 
-	std::string Narrow(const char16_t* Text)
+	std::string Ascii(const char16_t* Text)
 	{
 		std::string Result;
 		for (; Text && *Text; Text++)
@@ -26,7 +29,7 @@ namespace
 	std::string SubjectOf(TFirst First, TRest...)
 	{
 		if constexpr (std::is_same_v<TFirst, const char16_t*>)
-			return Narrow(First);
+			return Ascii(First);
 		else if constexpr (std::is_same_v<TFirst, void*>)
 			return GActive->HandleSubject(First);
 		else
@@ -220,17 +223,46 @@ FPlatCallCounts OnlyKindsOf(const FPlatCallCounts& Counts, const std::vector<FPl
 	return Kept;
 }
 
-int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor)
+int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor,
+	const std::vector<FPlatStep>& Clean, int MaxPerSubject, const std::function<bool(const FPlatStep& Step)>& Include)
 {
 	int Runs = 0;
 	for (int Kind = 0; Kind < PCK_Count; Kind++)
+	{
+		std::vector<std::pair<std::string, int>> Tried;
 		for (int Nth = 1;; Nth++)
 		{
+			const FPlatStep* Step = nullptr;
+			for (const FPlatStep& Each : Clean)
+				if (Each.Kind == Kind && Each.Nth == Nth)
+					Step = &Each;
+			if (Step && Include && !Include(*Step))
+				continue;
+			if (Step && MaxPerSubject > 0)
+			{
+				auto Found = Tried.begin();
+				while (Found != Tried.end() && Found->first != Step->Subject)
+					++Found;
+				if (Found == Tried.end())
+					Found = Tried.insert(Tried.end(), { Step->Subject, 0 });
+				if (++Found->second > MaxPerSubject)
+					continue;
+			}
 			Runs++;
 			if (!Run({ static_cast<EPlatCallKind>(Kind), Nth, ErrorFor(static_cast<EPlatCallKind>(Kind)) }))
 				break;
 		}
+	}
 	return Runs;
+}
+
+int FaultLoopMaxPerSubject()
+{
+#ifdef _WIN32
+	return 1;
+#else
+	return 0;
+#endif
 }
 
 uint32_t PlainFaultError(EPlatCallKind Kind)
@@ -247,4 +279,10 @@ uint32_t PlainFaultError(EPlatCallKind Kind)
 	default:
 		return 1117;
 	}
+}
+
+std::string ErrorNumberText(uint32_t Code)
+{
+	const std::string Number = std::to_string(Code);
+	return PlatNumbersWithSystemText() ? "(" + Number + ": " + Narrow(appSystemErrorText(Code)) + ")" : "(" + Number + ")";
 }

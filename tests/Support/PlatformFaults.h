@@ -112,10 +112,28 @@ FPlatCallCounts OnlyKindsOf(const FPlatCallCounts& Counts, const std::vector<FPl
 // whether the fault fired; ErrorFor picks the error for a kind. Returns the
 // number of runs. A run that fails the test's own expectations should
 // report them itself (SCOPED_TRACE with DescribeFault).
-int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor);
+//
+// Clean, the steps of a run without a fault, lets a loop pass calls over:
+// with Include, the steps it does not include (the steps that another loop
+// fails already); where a call is slow (the Windows back end under Wine
+// looks at a path in a millisecond), with MaxPerSubject above 0, the calls
+// of a kind on a subject that MaxPerSubject earlier runs failed already:
+// the same look at the same path, again. The calls past the clean run's
+// are all made to fail.
+int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor,
+	const std::vector<FPlatStep>& Clean = {}, int MaxPerSubject = 0, const std::function<bool(const FPlatStep& Step)>& Include = nullptr);
+
+// The MaxPerSubject of the fault loops on this system: every call on POSIX;
+// on Windows, which the tests run under Wine, one per kind and subject.
+int FaultLoopMaxPerSubject();
 
 // The error a fault loop fails a kind with when the test has no reason to
 // pick another: one no fallback uses (1117, an I/O device error; for the
 // calls that write, 112, the disk full), so that the message that names it
 // shows the failure came through.
 uint32_t PlainFaultError(EPlatCallKind Kind);
+
+// Code as a line gives a Win32 number: "(3)", followed by the system's own
+// text where the system's errors are not Win32 numbers ("(3: No such file
+// or directory)" on POSIX).
+std::string ErrorNumberText(uint32_t Code);

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -368,5 +370,50 @@ namespace
 		const std::string Name = "caf\xC3\xA9.uxx";
 		ASSERT_TRUE(WriteThrough(Name, PLAT_CREATE_ALWAYS, "utf8"));
 		EXPECT_EQ(ReadText(Name), "utf8");
+	}
+
+	// A failed call keeps the system's own error beside its Win32 number,
+	// and its text is the system's: errno and strerror on POSIX, the Win32
+	// number and its message on Windows.
+	TEST_F(PlatformFiles, AFailureKeepsTheSystemsOwnError)
+	{
+		ASSERT_TRUE(WriteThrough("plain", PLAT_CREATE_NEW, "x"));
+		EXPECT_FALSE(PlatCreateDirectory(WPath("plain/sub").c_str()));
+		const FPlatError Error = PlatGetLastErrorPair();
+		EXPECT_EQ(Error.Code, (uint32_t)PLAT_ERROR_PATH_NOT_FOUND);
+		char16_t Text[256];
+		PlatSystemErrorText(Error, Text, 256);
+#ifndef _WIN32
+		EXPECT_EQ(Error.System, ENOTDIR);
+		EXPECT_EQ(std::u16string(Text), u"Not a directory");
+		// A number set by hand takes the system's error that stands for it.
+		const struct
+		{
+			uint32_t Code;
+			int Errno;
+			std::u16string Text;
+		} Cases[] = {
+			{ PLAT_ERROR_ACCESS_DENIED, EACCES, u"Permission denied" },
+			{ PLAT_ERROR_WRITE_PROTECT, EROFS, u"Read-only file system" },
+			{ PLAT_ERROR_DISK_FULL, ENOSPC, u"No space left on device" },
+			{ PLAT_ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG, u"File name too long" },
+			{ PLAT_ERROR_PATH_NOT_FOUND, ENOENT, u"No such file or directory" },
+		};
+		for (const auto& Case : Cases)
+		{
+			PlatSetLastError(Case.Code);
+			EXPECT_EQ(PlatGetLastErrorPair().System, Case.Errno) << Case.Code;
+			PlatSystemErrorText(PlatGetLastErrorPair(), Text, 256);
+			EXPECT_EQ(std::u16string(Text), Case.Text) << Case.Code;
+		}
+		// Without a system error the Win32 text stands in.
+		PlatSystemErrorText({ PLAT_ERROR_HANDLE_EOF, 0 }, Text, 256);
+		EXPECT_EQ(std::u16string(Text), u"Reached the end of the file.");
+#else
+		EXPECT_EQ(Error.System, (int32_t)PLAT_ERROR_PATH_NOT_FOUND);
+		char16_t Win32[256];
+		PlatErrorText(PLAT_ERROR_PATH_NOT_FOUND, Win32, 256);
+		EXPECT_EQ(std::u16string(Text), std::u16string(Win32));
+#endif
 	}
 }

@@ -294,8 +294,10 @@ TEST_F(RestoreCopyTest, AFailedCopyNamesItsCause)
 	} Cases[] = {
 		{"reading the cache file", &FHookState::FailCopyRead, PLAT_ERROR_ACCESS_DENIED,
 			"the cache file could not be read: " + Narrow(appSystemErrorText(PLAT_ERROR_ACCESS_DENIED))},
-		{"a full disk", &FHookState::FailWrite, PLAT_ERROR_DISK_FULL, "the disk is full"},
-		{"a name too long", &FHookState::FailMove, PLAT_ERROR_FILENAME_EXCED_RANGE, "the name is too long"},
+		{"a full disk", &FHookState::FailWrite, PLAT_ERROR_DISK_FULL,
+			Narrow(appReasonText(TEXT("the disk is full"), appErrorOf(PLAT_ERROR_DISK_FULL)))},
+		{"a name too long", &FHookState::FailMove, PLAT_ERROR_FILENAME_EXCED_RANGE,
+			Narrow(appReasonText(TEXT("the name is too long"), appErrorOf(PLAT_ERROR_FILENAME_EXCED_RANGE)))},
 		{"a folder that takes no file", &FHookState::FailCreate, PLAT_ERROR_ACCESS_DENIED,
 			Folder + " could not be written: " + Narrow(appSystemErrorText(PLAT_ERROR_ACCESS_DENIED))},
 	};

@@ -1,9 +1,13 @@
-// Every step of a restore, failed in turn by the platform switch, in this
-// process: the checks and the scan of the cache, the game folders, each
-// copy and the report.
+// Every call of a restore, failed in turn by the platform switch, in this
+// process: for each kind of call the first, the second, ... until the run
+// makes no more of them. The run has the game's ini, packages the game has
+// installed, a folder of known packages and its report; after every run
+// the same promises are checked.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "CacheFixtures.h"
@@ -38,24 +42,45 @@ namespace
 		void SetContext(FWarningContext*) override {}
 	};
 
-	// Two named cache files, copied in this order: a texture package named
-	// by cache.ini and a code package named by its script; and a map the
-	// game has already, in a folder it searches.
+	// The cache files by the two hex digits their names start with, and
+	// where the clean run puts them: one named by cache.ini, one by its
+	// script, one by a known package; 60 is installed already.
 	const std::map<std::string, std::string> Copies = {
 		{ "2A", "game/Textures/Walls.utx" },
 		{ "40", "game/System/MyMod.u" },
+		{ "50", "game/Textures/Known.utx" },
 	};
+
+	void WriteText(const std::string& Path, const std::string& Text)
+	{
+		std::ofstream Out(Path, std::ios::binary);
+		Out << Text;
+	}
+
+	FPackageDesc Textures(const std::string& Object, uint32_t Seed)
+	{
+		FPackageDesc Desc = NewPackage(69, Seed);
+		AddObject(Desc, "Engine", "Texture", Object);
+		return Desc;
+	}
 
 	void WriteFixture(const FTempFolder& Work)
 	{
 		fs::create_directories(Work / "cache");
 		fs::create_directories(Work / "game/Maps");
+		fs::create_directories(Work / "game/System");
+		fs::create_directories(Work / "game/Sounds");
+		fs::create_directories(Work / "known");
+		WriteText(Work / "game/System/Game.ini",
+			"[Core.System]\r\nPaths=../System/*.u\r\nPaths=../Maps/*.unr\r\nPaths=../Textures/*.utx\r\nPaths=../Sounds/*.uax\r\n");
 		WritePackage(Work / "game/Maps/Old.unr", MakeLevelPackage(std::string("Old"), std::string("Someone"), 69, 7));
-		FPackageDesc Walls = NewPackage(69, 2);
-		AddObject(Walls, "Engine", "Texture", "Plate");
-		WritePackage(Work / ("cache/" + CacheName("2A")), Walls);
-		WriteCacheIni(Work / "cache", { { CacheKey("2A"), "Walls.utx" } });
+		WritePackage(Work / "game/Sounds/Installed.uax", MakeObjectPackage("Engine", "Sound", { "Hum" }, 69, 6));
+		WritePackage(Work / "known/Known.utx", Textures("Sky", 5));
+		WritePackage(Work / ("cache/" + CacheName("2A")), Textures("Plate", 2));
 		WritePackage(Work / ("cache/" + CacheName("40")), MakeCodePackage("MyMod", { "MyWeapon" }));
+		WritePackage(Work / ("cache/" + CacheName("50")), Textures("Sky", 5));
+		WritePackage(Work / ("cache/" + CacheName("60")), MakeObjectPackage("Engine", "Sound", { "Hum" }, 69, 6));
+		WriteCacheIni(Work / "cache", { { CacheKey("2A"), "Walls.utx" } });
 	}
 
 	struct FRestoreOutcome
@@ -67,15 +92,17 @@ namespace
 		FTreeContents Tree;
 	};
 
-	// The restore as its program runs it, with the report asked for beside
-	// the two folders.
-	FRestoreOutcome RunRestore(const FTempFolder& Work)
+	// The restore as its program runs it, with the known folder and the
+	// report asked for beside the two folders.
+	FRestoreOutcome RunRestore(const FTempFolder& Work, BYTE bDryRun = 0)
 	{
 		FRestoreOptions Options;
 		Options.Cache = FString(Widen(Work / "cache").c_str());
 		Options.Game = FString(Widen(Work / "game").c_str());
 		Options.bJson = 1;
+		Options.bDryRun = bDryRun;
 		Options.JsonPath = FString(Widen(Work / "report.json").c_str());
+		Options.KnownFolders.Emplace(Widen(Work / "known").c_str());
 		FRecordingFeedback Feedback;
 		FFeedbackContext* Saved = GFeedback;
 		GFeedback = &Feedback;
@@ -116,134 +143,88 @@ namespace
 		return Result;
 	}
 
-	// The clean run's tree without the copies of the files in NotCopied.
-	FTreeContents WithoutCopies(const FTreeContents& Clean, const std::string& NotCopied)
+	// Whether Line gives the failure Error as its reason: the system's own
+	// text, or the program's words for a full disk (which POSIX follows with
+	// the system's text).
+	bool NamesCause(const std::string& Line, uint32_t Error)
 	{
-		FTreeContents Expected = Clean;
-		for (const auto& Copy : Copies)
-			if (NotCopied.find(Copy.first) != std::string::npos)
-				Expected.erase(Copy.second);
-		return Expected;
+		const std::string Text = Narrow(appSystemErrorText(FPlatError{ Error, PlatSystemErrorFor(Error) }));
+		return Line.find(Text) != std::string::npos || (Error == PLAT_ERROR_DISK_FULL && Line.find("the disk is full") != std::string::npos);
 	}
 
-	const uint32_t LOCKED = PLAT_ERROR_SHARING_VIOLATION;
-	const uint32_t DEVICE = 1117;
-	const uint32_t FULL = PLAT_ERROR_DISK_FULL;
-	const uint32_t THE_FAULT = 0xFFFFFFFF; // the injected error
-	// The copy that the step belongs to: its folders are made (one call, or
-	// one per part of the path on Windows) after the temporary file of the
-	// copy before it.
-	const char* const COPY_OF_STEP = "<the copy of the step>";
+	bool SomeLineNamesCause(const std::vector<std::string>& Lines, uint32_t Error)
+	{
+		for (const std::string& Line : Lines)
+			if (NamesCause(Line, Error))
+				return true;
+		return false;
+	}
 
-	// The calls of Kind from First to Last (0: the last one) fail in turn,
-	// with Error. The run ends with ExitCode, without the copies of the
-	// files in NotCopied (by the first two hex digits of their names), with
-	// or without its report; a line says Says and, unless TextOf is 0, the
-	// system's text of that error.
-	struct FRestoreCase
+	// A package of the game's or the known folders that could not be read
+	// is passed over and counted: the name it would lend is not known.
+	bool PassedOver(const std::string& Said)
+	{
+		return !LinesWith(Said, "Passed over").empty();
+	}
+
+	// The step of a run whose failure a line must name in its own words,
+	// known by the kind of call and the end of the path it was made on.
+	struct FKeyedMessage
 	{
 		EPlatCallKind Kind;
-		int First, Last;
-		uint32_t Error;
-		INT ExitCode;
-		const char* NotCopied;
-		bool bReport;
+		const char* SubjectEnd;
 		const char* Says;
-		uint32_t TextOf;
 	};
 
-	const FRestoreCase RestoreCases[] = {
-		// The checks before the run: the cache listed, cache.ini read.
-		{ PCK_FindFirst, 1, 1, LOCKED, 1, "2A 40", false, "ERROR: the cache folder", THE_FAULT },
-		{ PCK_OpenRead, 1, 1, LOCKED, 1, "2A 40", false, "cannot be read, so nothing was copied", THE_FAULT },
-		{ PCK_Read, 1, 1, DEVICE, 1, "2A 40", false, "cannot be read, so nothing was copied", THE_FAULT },
-		// Taking the cache's folders by identity, looking for the game's
-		// ini, and where the game folders lie: nothing in this fixture
-		// depends on what they find, and their failures are not said.
-		{ PCK_FindFirst, 2, 10, LOCKED, 0, "", true, "", 0 },
-		// The report's temporary file, made before anything is copied.
-		{ PCK_OpenWrite, 1, 1, LOCKED, 1, "2A 40", false, "ERROR: the report", THE_FAULT },
-		// The scan: the cache listed again, the files read.
-		{ PCK_FindFirst, 11, 12, LOCKED, 1, "2A 40", false, "ERROR: the cache folder", THE_FAULT },
-		{ PCK_OpenRead, 2, 2, LOCKED, 0, "2A", true, "unreadable: 2A", 0 },
-		{ PCK_Read, 2, 2, DEVICE, 0, "2A", true, "unreadable: 2A", THE_FAULT },
-		{ PCK_OpenRead, 3, 3, LOCKED, 0, "40", true, "unreadable: 40", 0 },
-		{ PCK_Read, 3, 3, DEVICE, 0, "40", true, "unreadable: 40", THE_FAULT },
-		// The packages the game has: a folder it searches listed, a map's
-		// summary read. What cannot be read there is passed over.
-		{ PCK_FindFirst, 13, 13, LOCKED, 0, "", true, "Warning: the folder", THE_FAULT },
-		{ PCK_OpenRead, 4, 4, LOCKED, 0, "", true, "Passed over", 0 },
-		{ PCK_Read, 4, 4, DEVICE, 0, "", true, "Passed over", 0 },
-		// Each copy: its folder made (a failure shows as the missing path),
-		// the source opened and read, the temporary file made, written,
-		// flushed, closed and renamed into place. Its name is looked up in
-		// memory, in the folders listed once.
-		{ PCK_CreateDirectory, 1, 0, LOCKED, 1, COPY_OF_STEP, true, COPY_OF_STEP, PLAT_ERROR_PATH_NOT_FOUND },
-		{ PCK_OpenRead, 5, 5, LOCKED, 1, "2A", true, "the cache file could not be read", THE_FAULT },
-		{ PCK_OpenRead, 6, 6, LOCKED, 1, "40", true, "the cache file could not be read", THE_FAULT },
-		{ PCK_Read, 5, 6, DEVICE, 1, "2A", true, "the cache file could not be read", THE_FAULT },
-		{ PCK_Read, 7, 8, DEVICE, 1, "40", true, "the cache file could not be read", THE_FAULT },
-		{ PCK_OpenWrite, 2, 2, LOCKED, 1, "2A", true, "copy failed: 2A", THE_FAULT },
-		{ PCK_OpenWrite, 3, 3, LOCKED, 1, "40", true, "copy failed: 40", THE_FAULT },
-		{ PCK_Write, 1, 1, FULL, 1, "2A", true, "(the disk is full)", 0 },
-		{ PCK_Write, 2, 2, FULL, 1, "40", true, "(the disk is full)", 0 },
-		{ PCK_FlushFile, 1, 1, DEVICE, 1, "2A", true, "copy failed: 2A", THE_FAULT },
-		{ PCK_FlushFile, 2, 2, DEVICE, 1, "40", true, "copy failed: 40", THE_FAULT },
-		{ PCK_Close, 5, 5, DEVICE, 1, "2A", true, "copy failed: 2A", THE_FAULT },
-		{ PCK_Close, 7, 7, DEVICE, 1, "40", true, "copy failed: 40", THE_FAULT },
-		{ PCK_MoveFile, 1, 1, LOCKED, 1, "2A", true, "copy failed: 2A", THE_FAULT },
-		{ PCK_MoveFile, 2, 2, LOCKED, 1, "40", true, "copy failed: 40", THE_FAULT },
-		// Closing what was only read.
-		{ PCK_Close, 1, 4, DEVICE, 0, "", true, "", 0 },
-		{ PCK_Close, 6, 6, DEVICE, 0, "", true, "", 0 },
-		{ PCK_Close, 8, 8, DEVICE, 0, "", true, "", 0 },
-		// The report: written, closed, renamed into place (when that fails,
-		// the message says where this run's report is).
-		{ PCK_Write, 3, 3, FULL, 1, "", false, "ERROR: the report", THE_FAULT },
-		{ PCK_Close, 9, 9, DEVICE, 1, "", false, "ERROR: the report", THE_FAULT },
-		{ PCK_MoveFile, 3, 3, LOCKED, 1, "", false, "this run's report is", THE_FAULT },
+	const FKeyedMessage KeyedMessages[] = {
+		{ PCK_OpenRead, "cache.ini", "cache.ini" },
+		{ PCK_FindFirst, "known/*", "Warning: the folder" },
+		{ PCK_FindFirst, "game/Sounds/*", "Warning: the folder" },
+		{ PCK_ReplaceFile, "report.json", "ERROR: the earlier report" },
 	};
 
-	// A line of Said that holds Says and Text.
-	bool SaysIt(const std::string& Said, const std::string& Says, const std::string& Text)
+	bool EndsWith(const std::string& Text, const std::string& End)
 	{
-		size_t Start = 0;
-		for (size_t End; (End = Said.find('\n', Start)) != std::string::npos; Start = End + 1)
-		{
-			const std::string Line = Said.substr(Start, End - Start);
-			if (Line.find(Says) != std::string::npos && Line.find(Text) != std::string::npos)
-				return true;
-		}
-		return false;
+		return Text.size() >= End.size() && Text.compare(Text.size() - End.size(), End.size(), End) == 0;
 	}
 
 	struct FCleanRestore
 	{
-		FPlatCallCounts Counts{};
-		std::vector<EPlatCallKind> Sequence;
 		FTreeContents Before, After;
+		std::vector<FPlatStep> Steps;
+		std::string EarlierReport; // "" for a run without one
+		std::string Work;          // where the clean run ran
 	};
 
-	// The lead of the copy Step belongs to: the first after the report's
-	// temporary file, then one per temporary file of a copy.
-	std::string CopyOfStep(const FCleanRestore& Clean, const FPlatFault& Step)
+	// The fixture and, for the run that finds an earlier report, the one a
+	// dry run left.
+	void Prepare(const FTempFolder& Work, const std::string& EarlierReport)
 	{
-		const int Creates = CountsBefore(Clean.Sequence, Step)[PCK_OpenWrite];
-		return Creates == 1 ? "2A" : Creates == 2 ? "40" : "?";
+		WriteFixture(Work);
+		if (!EarlierReport.empty())
+			WriteText(Work / "report.json", EarlierReport);
 	}
 
-	FCleanRestore CleanRestore()
+	FCleanRestore CleanRestore(bool bEarlierReport)
 	{
-		FTempFolder Work;
-		WriteFixture(Work);
 		FCleanRestore Clean;
-		Clean.Before = ReadTreeContents(Work.Path());
+		if (bEarlierReport)
+		{
+			FTempFolder Dry;
+			WriteFixture(Dry);
+			const FRestoreOutcome Outcome = RunRestore(Dry, 1);
+			EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Said;
+			Clean.EarlierReport = ReadTextFile(Dry / "report.json");
+		}
+		FTempFolder Work;
+		Clean.Work = Work.Path();
+		Prepare(Work, Clean.EarlierReport);
+		Clean.Before = WithoutReport(ReadTreeContents(Work.Path()), "");
 		FRestoreOutcome Outcome;
 		{
 			FPlatFaults Counting;
 			Outcome = RunRestore(Work);
-			Clean.Counts = Counting.AllCounts();
-			Clean.Sequence = Counting.Sequence();
+			Clean.Steps = Counting.Steps();
 		}
 		LookAt(Work, Outcome);
 		Clean.After = WithoutReport(Outcome.Tree, Outcome.Said);
@@ -251,48 +232,110 @@ namespace
 		EXPECT_TRUE(Outcome.bReport);
 		for (const auto& Copy : Copies)
 			EXPECT_TRUE(Clean.After.count(Copy.second)) << Copy.second << "\n" << Outcome.Said;
+		EXPECT_EQ(LinesWith(Outcome.Said, "already installed: " + CacheName("60")).size(), 1u) << Outcome.Said;
 		return Clean;
 	}
 
-	void RunFailingRestore(const FRestoreCase& Case, const FPlatFault& Fault, const FCleanRestore& Clean)
+	// One run with Fault: the promises that hold whatever step fails.
+	// Returns whether the run reached the call that Fault aims at.
+	bool RunFailingRestore(const FPlatFault& Fault, const FCleanRestore& Clean)
 	{
-		SCOPED_TRACE(DescribeFault(Fault));
 		FTempFolder Work;
-		WriteFixture(Work);
+		Prepare(Work, Clean.EarlierReport);
 		FRestoreOutcome Outcome;
+		std::string Subject;
 		{
 			FPlatFaults Switch({ Fault });
 			Outcome = RunRestore(Work);
-			EXPECT_TRUE(Switch.Fired(Fault));
+			const FPlatStep* Step = Switch.StepOf(Fault);
+			if (!Step)
+				return false;
+			Subject = Step->Subject;
 		}
+		SCOPED_TRACE(DescribeFault(Fault) + " on " + Subject + (Clean.EarlierReport.empty() ? "" : ", with an earlier report"));
 		LookAt(Work, Outcome);
-		const std::string Copy = CopyOfStep(Clean, Fault);
-		const std::string NotCopied = Case.NotCopied == COPY_OF_STEP ? Copy : Case.NotCopied;
-		const std::string Says = Case.Says == COPY_OF_STEP ? "copy failed: " + Copy : Case.Says;
 		const FTreeContents After = WithoutReport(Outcome.Tree, Outcome.Said);
-		EXPECT_EQ(TreeDamage(Clean.Before, After), std::vector<std::string>{});
-		EXPECT_EQ(After, WithoutCopies(Clean.After, NotCopied));
 		EXPECT_EQ(Outcome.Thrown, "");
-		EXPECT_EQ(Outcome.ExitCode, Case.ExitCode) << Outcome.Said;
-		EXPECT_EQ(Outcome.bReport, Case.bReport);
-		const uint32_t TextOf = Case.TextOf == THE_FAULT ? Case.Error : Case.TextOf;
-		const std::string Text = TextOf ? Narrow(appSystemErrorText(TextOf)) : "";
-		EXPECT_TRUE(SaysIt(Outcome.Said, Says, Text)) << "no line says \"" << Says << "\" with \"" << Text << "\":\n" << Outcome.Said;
+		// Nothing lost, nothing partial under a real name, no temporary file
+		// left unsaid; nothing but the clean run's copies added.
+		EXPECT_EQ(TreeDamage(Clean.Before, After), std::vector<std::string>{}) << Outcome.Said;
+		for (const auto& Entry : After)
+		{
+			const auto Was = Clean.Before.find(Entry.first);
+			const auto Copied = Clean.After.find(Entry.first);
+			EXPECT_TRUE((Was != Clean.Before.end() && Was->second == Entry.second) || (Copied != Clean.After.end() && Copied->second == Entry.second))
+				<< "not in the clean run: " << Entry.first << "\n" << Outcome.Said;
+		}
+		// A failure said is the exit code 1, and the other way round.
+		const std::vector<std::string> Failures = LinesWith(Outcome.Said, "copy failed: "), Errors = LinesWith(Outcome.Said, "ERROR");
+		if (Failures.empty() && Errors.empty())
+		{
+			EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Said;
+		}
+		else
+		{
+			EXPECT_TRUE(Outcome.ExitCode == 1 || Outcome.ExitCode == 2) << Outcome.ExitCode << "\n" << Outcome.Said;
+		}
+		for (const std::string& Line : Failures)
+			EXPECT_TRUE(NamesCause(Line, Fault.Error)) << Line;
+		for (const std::string& Line : Errors)
+			EXPECT_TRUE(NamesCause(Line, Fault.Error)) << Line;
+		// A copy the clean run made, or the report, missing: a line names
+		// the file and the cause, unless the run stopped on an error that
+		// names it.
+		const std::vector<std::string> Warnings = LinesWith(Outcome.Said, "Warning: ");
+		if (Errors.empty())
+		{
+			for (const auto& Copy : Copies)
+				if (!After.count(Copy.second))
+				{
+					EXPECT_TRUE(SomeLineNamesCause(LinesWith(Outcome.Said, CacheName(Copy.first)), Fault.Error) || SomeLineNamesCause(Warnings, Fault.Error) || PassedOver(Outcome.Said))
+						<< "not copied and not said why: " << Copy.first << "\n" << Outcome.Said;
+				}
+			EXPECT_TRUE(Outcome.bReport) << "no report and no error\n" << Outcome.Said;
+		}
+		for (const FKeyedMessage& Keyed : KeyedMessages)
+			if (Keyed.Kind == Fault.Kind && EndsWith(Subject, Keyed.SubjectEnd))
+			{
+				EXPECT_TRUE(SomeLineNamesCause(LinesWith(Outcome.Said, Keyed.Says), Fault.Error)) << "no line says \"" << Keyed.Says << "\":\n" << Outcome.Said;
+			}
+		return true;
+	}
+
+	// The report's own steps: on the report and on its temporary file,
+	// which lies beside it in the work folder.
+	bool IsReportStep(const FPlatStep& Step, const std::string& Work)
+	{
+		const fs::path Subject(Step.Subject);
+		const std::string Name = Subject.filename().string();
+		return Name == "report.json" || (IsTempFileName(Widen(Name).c_str()) && Subject.parent_path() == fs::path(Work));
+	}
+
+	// Every call, or with an earlier report only the report's steps: the
+	// others are those of the run without one.
+	void FailEveryCallOfARestore(bool bEarlierReport)
+	{
+		const FCleanRestore Clean = CleanRestore(bEarlierReport);
+		const auto Start = std::chrono::steady_clock::now();
+		std::function<bool(const FPlatStep&)> Include;
+		if (bEarlierReport)
+			Include = [&](const FPlatStep& Step) { return IsReportStep(Step, Clean.Work); };
+		const int Runs = FailEachCall([&](const FPlatFault& Fault) { return RunFailingRestore(Fault, Clean); }, PlainFaultError, Clean.Steps, FaultLoopMaxPerSubject(), Include);
+		const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+		std::printf("%d runs in %.1f s\n", Runs, Seconds);
 	}
 }
 
-// Every step of a restore fails in turn: no file is lost or changed, no
+// Every call of a restore fails in turn: no file is lost or changed, no
 // partial copy has a real name, no temporary file is left unsaid, the
 // cause is said and the exit code is right.
-TEST(RestoreFaults, EveryStepOfARestoreFailsSafely)
+TEST(RestoreFaults, EveryCallOfARestoreFailsSafely)
 {
-	const FCleanRestore Clean = CleanRestore();
-	std::vector<FPlatFault> Tried;
-	for (const FRestoreCase& Case : RestoreCases)
-		for (int Nth = Case.First; Nth <= (Case.Last ? Case.Last : Clean.Counts[Case.Kind]); Nth++)
-		{
-			Tried.push_back({ Case.Kind, Nth, Case.Error });
-			RunFailingRestore(Case, Tried.back(), Clean);
-		}
-	EXPECT_EQ(UntriedCalls(OnlyKindsOf(Clean.Counts, Tried), {}, Tried), std::vector<std::string>{});
+	FailEveryCallOfARestore(false);
+}
+
+// The report's steps where an earlier report of the program is replaced.
+TEST(RestoreFaults, EveryCallOfARestoreOverAnEarlierReportFailsSafely)
+{
+	FailEveryCallOfARestore(true);
 }

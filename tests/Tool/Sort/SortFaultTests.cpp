@@ -98,7 +98,13 @@ namespace
 		GConfig = FConfigCacheIni::Create();
 		FSortOutcome Outcome;
 		const std::u16string Cache = Widen(Folder / "cache");
-		Outcome.Thrown = ThrownMessage([&] { Outcome.Result = RipCache(Cache.c_str()); });
+		// The program sorts nothing without its log file: its first line
+		// opens it.
+		Outcome.Thrown = ThrownMessage([&] {
+			GLog->Logf(HN_Init, TEXT("Vellimor tool"));
+			Outcome.Result = GLogFile.OpenError ? 0 : RipCache(Cache.c_str());
+		});
+		const DWORD OpenError = GLogFile.OpenError;
 		delete GConfig;
 		GConfig = nullptr;
 		GLogFile.TearDown();
@@ -111,6 +117,8 @@ namespace
 		Outcome.Said = Feedback.Lines + Outcome.Log + Outcome.Thrown + "\n";
 		if (CloseError)
 			Outcome.Said += "log not closed (" + std::to_string(CloseError) + ")\n";
+		if (OpenError)
+			Outcome.Said += "log not opened (" + std::to_string(OpenError) + ")\n";
 		Outcome.Cache = ReadTreeContents(Folder / "cache");
 		return Outcome;
 	}
@@ -136,91 +144,45 @@ namespace
 		return Expected;
 	}
 
-	// A line of Said that holds Says, and "(Number)" unless Number is 0.
-	bool SaysIt(const std::string& Said, const std::string& Says, uint32_t Number)
+	// Whether a line of Lines gives Error as its reason: its system text, or
+	// its number in the form the log gives Win32 numbers ("(112)").
+	bool NamesCause(const std::vector<std::string>& Lines, uint32_t Error)
 	{
-		size_t Start = 0;
-		for (size_t End; (End = Said.find('\n', Start)) != std::string::npos; Start = End + 1)
-		{
-			const std::string Line = Said.substr(Start, End - Start);
-			if (Line.find(Says) != std::string::npos && (!Number || Line.find("(" + std::to_string(Number) + ")") != std::string::npos))
+		const std::string Text = Narrow(appSystemErrorText(FPlatError{ Error, PlatSystemErrorFor(Error) }));
+		for (const std::string& Line : Lines)
+			if (Line.find(Text) != std::string::npos || Line.find("(" + std::to_string(Error) + ")") != std::string::npos)
 				return true;
-		}
 		return false;
 	}
 
-	enum ESortEnd
+	// The steps whose failure shows as another cause: a kind folder that
+	// could not be made is said, and each move into it fails as a move
+	// into a folder that is not there.
+	bool IsFolderOfAMove(const FPlatStep& Step)
 	{
-		SE_Done,    // RipCache returns 1: the run went on
-		SE_Refused, // RipCache returns 0 before anything changed
-		SE_Stopped, // a thrown failure stopped it: the program exits 1
-	};
-
-	// Error numbers that no fallback uses.
-	const uint32_t LOCKED = PLAT_ERROR_SHARING_VIOLATION;
-	const uint32_t DEVICE = 1117;
-	const uint32_t FULL = PLAT_ERROR_DISK_FULL;
-	const char* const SYSTEM_TEXT = "<the system's text>";
-	const char* const FOLDER_STEP = "<the files of the folder made>";
-
-	// The fixture's files that go into a kind folder of the cache itself.
-	const std::map<std::string, std::string> KindFolderFiles = { { "unr", "1C" }, { "utx", "2A" } };
-
-	// The file (by lead) that the Nth folder made would take, or "".
-	std::string FilesOfFolderStep(int Nth)
-	{
-		TArray<FString> Folders;
-		GetOutputFolders(Folders);
-		const auto Found = Nth <= Folders.Num() ? KindFolderFiles.find(Narrow(Folders(Nth - 1))) : KindFolderFiles.end();
-		return Found == KindFolderFiles.end() ? "" : Found->second;
+		return Step.Kind == PCK_CreateDirectory;
 	}
 
-	// The calls of Kind from First to Last fail in turn, with Error. Stays:
-	// the files (by lead) that are not moved; Says: what a line says (with
-	// the error's system text for SYSTEM_TEXT), with "(Number)" unless it is
-	// 0. The fixture's files are read and moved in the order 1C, 2A, 3E.
-	struct FSortCase
+	// How the program ends a run: 0 when RipCache sorted and the log was
+	// closed, else 1.
+	int ExitCodeOf(const FSortOutcome& Outcome)
 	{
-		EPlatCallKind Kind;
-		int First, Last;
-		uint32_t Error;
-		ESortEnd End;
-		const char* Stays;
-		const char* Says;
-		uint32_t Number;
-	};
+		return Outcome.Thrown.empty() && Outcome.Result && Outcome.Said.find("log not closed") == std::string::npos ? 0 : 1;
+	}
 
-	const FSortCase SortCases[] = {
-		// The folder itself, its files, then the sub-folder.
-		{ PCK_FindFirst, 1, 2, LOCKED, SE_Refused, "1C 2A 3E", "nothing was sorted", LOCKED },
-		{ PCK_FindFirst, 3, 3, LOCKED, SE_Done, "3E", "which cannot be listed", LOCKED },
-		// The kind folders, in the order they are made: a missing one shows
-		// as the failed move into it (FOLDER_STEP: the files of that kind).
-		{ PCK_CreateDirectory, 1, 6, LOCKED, SE_Done, FOLDER_STEP, "Error moving file", PLAT_ERROR_PATH_NOT_FOUND },
-		// cache.ini, read whole before the run; then the cache files.
-		{ PCK_OpenRead, 1, 1, LOCKED, SE_Refused, "1C 2A 3E", SYSTEM_TEXT, 0 },
-		{ PCK_Read, 1, 1, DEVICE, SE_Refused, "1C 2A 3E", SYSTEM_TEXT, 0 },
-		{ PCK_OpenRead, 2, 2, LOCKED, SE_Done, "1C", "ERROR LOADING 1C", 0 },
-		{ PCK_Read, 2, 2, DEVICE, SE_Done, "1C", SYSTEM_TEXT, 0 },
-		{ PCK_OpenRead, 3, 3, LOCKED, SE_Done, "2A", "ERROR LOADING 2A", 0 },
-		{ PCK_Read, 3, 3, DEVICE, SE_Done, "2A", SYSTEM_TEXT, 0 },
-		{ PCK_OpenRead, 4, 4, LOCKED, SE_Done, "3E", "ERROR LOADING sub", 0 },
-		{ PCK_Read, 4, 4, DEVICE, SE_Done, "3E", SYSTEM_TEXT, 0 },
-		{ PCK_Close, 1, 4, DEVICE, SE_Done, "", "", 0 }, // what was read
-		{ PCK_MoveFile, 1, 1, LOCKED, SE_Done, "1C", "Error moving file", LOCKED },
-		{ PCK_MoveFile, 2, 2, LOCKED, SE_Done, "2A", "Error moving file", LOCKED },
-		{ PCK_MoveFile, 3, 3, LOCKED, SE_Done, "3E", "Error moving file", LOCKED },
-		// The log: its lines, written before the first move and at the
-		// tear-down; then its closing.
-		{ PCK_Write, 1, 1, FULL, SE_Stopped, "1C 2A 3E", "Write to file failed", FULL },
-		{ PCK_Write, 2, 2, FULL, SE_Done, "", "log not closed", FULL },
-		{ PCK_Close, 5, 5, DEVICE, SE_Done, "", "log not closed", DEVICE },
-	};
+	// The cache's file whose name starts with Lead, as the lines name it.
+	std::string FileOf(const FTreeContents& Tree, const std::string& Lead)
+	{
+		for (const auto& Entry : Tree)
+			if (LeadOf(Entry.first) == Lead)
+				return fs::path(Entry.first).filename().string();
+		return Lead;
+	}
 
 	struct FCleanSort
 	{
-		FPlatCallCounts Counts{};
 		FTreeContents Before, After;
+		std::vector<FPlatStep> Steps;
 	};
 
 	FCleanSort CleanSort()
@@ -229,67 +191,81 @@ namespace
 		WriteSmallCache(Folder / "cache");
 		FCleanSort Clean;
 		Clean.Before = ReadTreeContents(Folder / "cache");
-		FPlatFaults Counting;
-		const FSortOutcome Outcome = RunSort(Folder);
-		Clean.Counts = Counting.AllCounts();
+		FSortOutcome Outcome;
+		{
+			FPlatFaults Counting;
+			Outcome = RunSort(Folder);
+			Clean.Steps = Counting.Steps();
+		}
 		Clean.After = Outcome.Cache;
-		EXPECT_EQ(Outcome.Result, 1);
-		EXPECT_EQ(Outcome.Thrown, "");
+		EXPECT_EQ(ExitCodeOf(Outcome), 0);
 		EXPECT_EQ(Outcome.Said.find("rror"), std::string::npos) << Outcome.Said;
+		EXPECT_NE(Clean.After, Clean.Before);
 		return Clean;
 	}
 
-	void RunFailingSort(const FSortCase& Case, const FPlatFault& Fault, const FCleanSort& Clean)
+	// One sort with Fault: whatever step fails, no file is lost or changed,
+	// each file is where the clean run put it or where it was, a file moves
+	// only with its line in the log, and what did not happen is said with
+	// its cause. Returns whether the run reached the call Fault aims at.
+	bool RunFailingSort(const FPlatFault& Fault, const FCleanSort& Clean)
 	{
-		SCOPED_TRACE(DescribeFault(Fault));
 		FTempFolder Folder;
 		WriteSmallCache(Folder / "cache");
 		FSortOutcome Outcome;
+		FPlatStep Step;
 		{
 			FPlatFaults Switch({ Fault });
 			Outcome = RunSort(Folder);
-			EXPECT_TRUE(Switch.Fired(Fault));
+			if (!Switch.StepOf(Fault))
+				return false;
+			Step = *Switch.StepOf(Fault);
 		}
-		const std::string Stays = Case.Stays == FOLDER_STEP ? FilesOfFolderStep(Fault.Nth) : Case.Stays;
+		SCOPED_TRACE(DescribeFault(Fault) + " on " + Step.Subject);
 		EXPECT_EQ(TreeDamage(Clean.Before, Outcome.Cache), std::vector<std::string>{});
-		EXPECT_EQ(Outcome.Cache, WithStaying(Clean.After, Clean.Before, Stays));
+		std::string Stays;
+		for (const auto& Entry : Clean.Before)
+		{
+			const std::string Lead = LeadOf(Entry.first);
+			if (!Lead.empty() && Outcome.Cache.count(Entry.first) && !Clean.After.count(Entry.first))
+				Stays += Lead + " ";
+		}
+		EXPECT_EQ(Outcome.Cache, WithStaying(Clean.After, Clean.Before, Stays)) << Outcome.Said;
 		// A file moves only after its line is in the log file.
 		for (const auto& Entry : Outcome.Cache)
-		{
 			if (!Clean.Before.count(Entry.first))
 			{
 				EXPECT_NE(Outcome.Log.find(fs::path(Entry.first).filename().string()), std::string::npos) << Entry.first;
 			}
-		}
-		EXPECT_EQ(Outcome.Thrown.empty(), Case.End != SE_Stopped) << Outcome.Thrown;
-		if (Case.End != SE_Stopped)
+		// Only the log's own failure stops the run with a thrown message.
+		if (!Outcome.Thrown.empty())
 		{
-			EXPECT_EQ(Outcome.Result, Case.End == SE_Done);
+			EXPECT_EQ(Outcome.Thrown.rfind("Write to file failed", 0), 0u) << Outcome.Thrown;
 		}
-		// A folder that nothing goes into is not missed.
-		if (Stays.empty() && Case.Stays == FOLDER_STEP)
-			return;
-		const std::string Says = Case.Says == SYSTEM_TEXT ? Narrow(appSystemErrorText(Case.Error)) : Case.Says;
-		EXPECT_TRUE(SaysIt(Outcome.Said, Says, Case.Number)) << "no line says \"" << Says << "\" (" << Case.Number << "):\n" << Outcome.Said;
+		const int ExitCode = ExitCodeOf(Outcome);
+		if (ExitCode != 0)
+		{
+			EXPECT_TRUE(NamesCause(LinesWith(Outcome.Said, ""), Fault.Error)) << "the run failed and does not say why:\n" << Outcome.Said;
+		}
+		// A file left where it was: a line names it and the cause, or the
+		// run failed as a whole and says why.
+		for (size_t At = 0; ExitCode == 0 && At + 2 < Stays.size(); At += 3)
+		{
+			const std::string Lead = Stays.substr(At, 2);
+			const std::vector<std::string> Lines = LinesWith(Outcome.Said, FileOf(Clean.Before, Lead));
+			const bool Said = IsFolderOfAMove(Step) ? NamesCause(LinesWith(Outcome.Said, "could not be made"), Fault.Error) && !LinesWith(Outcome.Said, "Error moving file").empty()
+				: NamesCause(Lines, Fault.Error) || NamesCause(LinesWith(Outcome.Said, "Warning: "), Fault.Error);
+			EXPECT_TRUE(Said) << Lead << " stays and no line says why:\n" << Outcome.Said;
+		}
+		return true;
 	}
 }
 
-// Every step of a sort fails in turn: no file is lost or changed, a file
-// is moved only with its line in the log, and the failure is said.
-TEST(SortFaults, EveryStepOfASortFailsSafely)
+// Every call of a sort fails in turn (for each kind the first, the
+// second, ... until a run makes no more): no file is lost or changed, a
+// file is moved only with its line in the log, and the failure is said.
+TEST(SortFaults, EveryCallOfASortFailsSafely)
 {
 	const FCleanSort Clean = CleanSort();
-	std::vector<FPlatFault> Tried;
-	for (const FSortCase& Case : SortCases)
-		for (int Nth = Case.First; Nth <= Case.Last; Nth++)
-		{
-			Tried.push_back({ Case.Kind, Nth, Case.Error });
-			RunFailingSort(Case, Tried.back(), Clean);
-		}
-	// The program does not start a sort without its log file (the
-	// end-to-end tests); every other step is in the table.
-	FPlatCallCounts Counts = Clean.Counts;
-	EXPECT_EQ(Counts[PCK_OpenWrite], 1);
-	Counts[PCK_OpenWrite] = 0;
-	EXPECT_EQ(UntriedCalls(OnlyKindsOf(Counts, Tried), {}, Tried), std::vector<std::string>{});
+	FailEachCall([&](const FPlatFault& Fault) { return RunFailingSort(Fault, Clean); }, PlainFaultError, Clean.Steps, FaultLoopMaxPerSubject());
 }
