@@ -160,7 +160,7 @@ namespace
 	// into a folder that is not there.
 	bool IsFolderOfAMove(const FPlatStep& Step)
 	{
-		return Step.Kind == PCK_CreateDirectory;
+		return Step.Kind == PCK_CreateFolderAt;
 	}
 
 	// How the program ends a run: 0 when RipCache sorted and the log was
