@@ -45,6 +45,9 @@ EMoveResult MoveToExtensionFolder(const FCacheRecord& Record)
 	}
 	if (IsLinkedFolder(Sep == -1 ? Ext : File.Left(Sep) * Ext))
 	{
+		// Refused here, not by the system: the warning's text is the one
+		// that goes with the number.
+		PlatSetLastError(PLAT_ERROR_ACCESS_DENIED);
 		appMoveFailed(*File, *Dest, PLAT_ERROR_ACCESS_DENIED);
 		return MR_Failed;
 	}
