@@ -30,14 +30,25 @@ namespace
 		return true;
 	}
 
+	// The system's error of the first write to standard output that
+	// failed: the stream keeps only that one failed, not why.
+	int GOutputErrno = 0;
+
 	// Pushes out Stream's buffer; false, with the last error set, when it
 	// or anything written to it before could not be written.
 	bool Flush(FILE* Stream)
 	{
 		errno = 0;
-		if (fflush(Stream) != 0 || ferror(Stream))
-			return PosixFailErrno(errno ? errno : EIO, nullptr);
-		return true;
+		if (fflush(Stream) == 0 && !ferror(Stream))
+			return true;
+		int Error = errno;
+		if (Stream == stdout)
+		{
+			if (!GOutputErrno)
+				GOutputErrno = Error ? Error : EIO;
+			Error = GOutputErrno;
+		}
+		return PosixFailErrno(Error ? Error : EIO, nullptr);
 	}
 }
 
@@ -49,7 +60,7 @@ int PlatRealConsoleWrite(const char16_t* Text)
 int PlatRealErrorConsoleWrite(const char16_t* Text)
 {
 	// A failure of standard output shows at PlatConsoleFlush.
-	fflush(stdout);
+	Flush(stdout);
 	return WriteUtf8(stderr, Text, false) && Flush(stderr) ? 1 : 0;
 }
 

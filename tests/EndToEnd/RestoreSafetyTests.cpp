@@ -671,6 +671,39 @@ TEST_F(RestoreSafetyTest, AnEndingRequestStopsACopyWithinASecond)
 	EXPECT_EQ(Changes, "");
 }
 
+// A cache file written in place while it is copied (same size, even its
+// last-write time set back) is not the file that was read: the copy is
+// removed, the line says so, the run fails, and nothing is left in the game.
+TEST_F(RestoreSafetyTest, ACacheFileWrittenWhileItIsCopiedIsNotCopied)
+{
+	const std::string Big = Cache + "/" + CacheName("20");
+	WritePackage(Big, MakeObjectPackage("Engine", "Texture", {"Huge"}));
+	// Sparse: quick to make and to read, but every byte is written.
+	fs::resize_file(Big, 512ll << 20);
+	WriteCacheIni(Cache, {{CacheKey("20"), "Huge.utx"}});
+	// Once the copy has begun, a byte near the end is written again in
+	// place and the last-write time put back as it was.
+	const std::string Script = "cd " + ShellQuote(Work.Path()) + " || exit 99\n"
+		"touch -r " + ShellQuote(Big) + " stamp\n" +
+		ShellQuote(RestoreBinary()) + " cache game >out 2>&1 &\n"
+		"PID=$!\n"
+		"for i in $(seq 4000); do ls -a game/Textures 2>/dev/null | grep -q '^\\.vr' && break; sleep 0.001; done\n"
+		"printf x | dd of=" + ShellQuote(Big) + " bs=1 seek=$((500 << 20)) conv=notrunc status=none\n"
+		"touch -r stamp " + ShellQuote(Big) + "\nrm stamp\n"
+		"wait $PID\necho $? >result\n";
+	ASSERT_TRUE(Shell("bash -c " + ShellQuote(Script)));
+	const std::string Out = ReadText(Work / "out");
+	const int Code = std::stoi(ReadText(Work / "result"));
+	fs::remove(Work / "out");
+	fs::remove(Work / "result");
+	if (Out.find("copied: " + CacheName("20")) != std::string::npos)
+		GTEST_SKIP() << "SKIPPED: the copy was done before the file was written";
+	EXPECT_EQ(Code, 1) << Out;
+	EXPECT_NE(Out.find("changed since it was read: " + CacheName("20") + " -> " + ToolPath("Textures/Huge.utx") + " [cache.ini] (changed while it was copied)\n"),
+		std::string::npos) << Out;
+	EXPECT_TRUE(!fs::exists(Work / "game/Textures") || fs::is_empty(Work / "game/Textures")) << Out;
+}
+
 // An ending request while a large earlier report is checked (before the run
 // starts) is acted on within a second; the report stays as it was.
 TEST_F(RestoreSafetyTest, AnEndingRequestWhileALargeEarlierReportIsChecked)
