@@ -131,14 +131,43 @@ namespace
 		return Outcome(CR_Ok);
 	}
 
-	// Creates a temporary file in Folder that no one else holds; null with
+	// Where a copy's temporary file is made, renamed into place and removed:
+	// by path beside Dest, or in a folder opened once (and only while that
+	// folder still has its name, so that the copy's name says where it is).
+	struct FCopyTarget
+	{
+		const FOpenFolder* Folder = nullptr;
+		FString FolderPath; // by path: the folder part with its separator
+
+		FPlatFile Create(const FString& Name) const
+		{
+			return Folder ? PlatCreateFileAt(Folder->GetHandle(), *Name) : PlatOpenWrite(*(FolderPath + Name), PLAT_CREATE_NEW, 0);
+		}
+		BOOL Rename(const FString& Temp, const TCHAR* Dest) const
+		{
+			if (!Folder)
+				return PlatMoveFile(*(FolderPath + Temp), Dest);
+			if (!GFileManager->IsStillNamed(*Folder))
+				return 0;
+			return PlatMoveFileAt(Folder->GetHandle(), *Temp, Folder->GetHandle(), Dest);
+		}
+		void Remove(const FString& Temp) const
+		{
+			if (Folder)
+				PlatDeleteFileAt(Folder->GetHandle(), *Temp);
+			else
+				PlatDeleteFile(*(FolderPath + Temp));
+		}
+	};
+
+	// Creates a temporary file in Target that no one else holds; null with
 	// the failure in Result.
-	FPlatFile CreateTemp(const FString& Folder, FString& Temp, FCopyResult& Result)
+	FPlatFile CreateTemp(const FCopyTarget& Target, FString& Temp, FCopyResult& Result)
 	{
 		for (INT Try = 0; Try < TEMP_NAME_TRIES; Try++)
 		{
-			Temp = TempFileName(Folder, NextSalt());
-			if (FPlatFile Out = PlatOpenWrite(*Temp, PLAT_CREATE_NEW, 0))
+			Temp = TempFileName(FString(), NextSalt());
+			if (FPlatFile Out = Target.Create(Temp))
 				return Out;
 			const DWORD Code = LastErrorOr(PLAT_ERROR_ACCESS_DENIED);
 			if (!IsNameTaken(Code))
@@ -151,10 +180,32 @@ namespace
 		return nullptr;
 	}
 
-	// Opens Src for the copy: a plain file, and the one expected.
-	FPlatFile OpenSource(const TCHAR* Src, const FFileInfo* Expected, FPlatFileInfo& Info, FCopyResult& Result)
+	// Copies the open source In (as Info describes it) to Dest in Target,
+	// through a temporary file there.
+	FCopyResult CopyToTarget(FPlatFile In, const FPlatFileInfo& Info, const FCopyTarget& Target, const TCHAR* Dest)
 	{
-		FPlatFile In = PlatOpenRead(Src);
+		FCopyResult Result;
+		FString Temp;
+		FPlatFile Out = CreateTemp(Target, Temp, Result);
+		if (!Out)
+			return Result;
+		Result = CopyContent(In, Out, Info);
+		if (!PlatClose(Out) && Result.Ok())
+			Result = Outcome(CR_DestFailed, LastErrorOr(PLAT_ERROR_WRITE_PROTECT));
+		if (Result.Ok() && !Target.Rename(Temp, Dest))
+		{
+			const DWORD Code = LastErrorOr(PLAT_ERROR_ACCESS_DENIED);
+			Result = Outcome(IsNameTaken(Code) ? CR_DestExists : CR_DestFailed, Code);
+		}
+		if (!Result.Ok())
+			Target.Remove(Temp);
+		return Result;
+	}
+
+	// Checks the source just opened (null when it could not be): a plain
+	// file, and the one expected. Closes it when it is not.
+	FPlatFile CheckSource(FPlatFile In, const FFileInfo* Expected, FPlatFileInfo& Info, FCopyResult& Result)
+	{
 		if (!In)
 		{
 			const DWORD Code = LastErrorOr(PLAT_ERROR_FILE_NOT_FOUND);
@@ -192,49 +243,85 @@ FCopyResult FFileManagerWindows::CopyNew(const TCHAR* Dest, const TCHAR* Src, co
 {
 	FCopyResult Result;
 	FPlatFileInfo Info;
-	FPlatFileCloser In(OpenSource(Src, Expected, Info, Result));
+	FPlatFileCloser In(CheckSource(PlatOpenRead(Src), Expected, Info, Result));
 	if (!In.File)
 		return Result;
 	if (PlatGetAttributes(Dest) != PLAT_ATTR_INVALID)
 		return Outcome(CR_DestExists, PLAT_ERROR_ALREADY_EXISTS);
+	FCopyTarget Target;
+	Target.FolderPath = FolderOf(Dest);
+	return CopyToTarget(In.File, Info, Target, Dest);
+}
 
-	FString Temp;
-	FPlatFile Out = CreateTemp(FolderOf(Dest), Temp, Result);
-	if (!Out)
-		return Result;
-	Result = CopyContent(In.File, Out, Info);
-	if (!PlatClose(Out) && Result.Ok())
-		Result = Outcome(CR_DestFailed, LastErrorOr(PLAT_ERROR_WRITE_PROTECT));
-	if (Result.Ok() && !PlatMoveFile(*Temp, Dest))
+FCopyResult FFileManagerWindows::CopyNewIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, const FFileInfo* Expected)
+{
+	if (!appPathFitsIn(DestFolder, DestName))
+		return Outcome(CR_DestFailed, PLAT_ERROR_FILENAME_EXCED_RANGE);
+	FCopyResult Result;
+	FPlatFileInfo Info;
+	FPlatFile Opened = PlatOpenReadAt(SrcFolder.GetHandle(), SrcName);
+	// What has the name now and cannot be opened (a link, say) is not the
+	// file expected.
+	if (!Opened && Expected)
 	{
-		const DWORD Code = LastErrorOr(PLAT_ERROR_ACCESS_DENIED);
-		Result = Outcome(IsNameTaken(Code) ? CR_DestExists : CR_DestFailed, Code);
+		const FPlatError Error = PlatGetLastErrorPair();
+		FPlatFileInfo Now;
+		if (!PlatGetInfoAt(SrcFolder.GetHandle(), SrcName, 0, &Now) || !appFileInfoOf(Now).IsUntouched(*Expected))
+			return Outcome(CR_SourceChanged, Error.Code);
+		PlatSetLastErrorPair(Error);
 	}
-	if (!Result.Ok())
-		PlatDeleteFile(*Temp);
-	return Result;
+	FPlatFileCloser In(CheckSource(Opened, Expected, Info, Result));
+	if (!In.File)
+		return Result;
+	// A name that cannot be looked at counts as taken.
+	FPlatFileInfo Existing;
+	if (PlatGetInfoAt(DestFolder.GetHandle(), DestName, 0, &Existing))
+		return Outcome(CR_DestExists, PLAT_ERROR_ALREADY_EXISTS);
+	const DWORD Code = LastErrorOr(PLAT_ERROR_ACCESS_DENIED);
+	if (Code != PLAT_ERROR_FILE_NOT_FOUND)
+		return Outcome(CR_DestFailed, Code);
+	FCopyTarget Target;
+	Target.Folder = &DestFolder;
+	return CopyToTarget(In.File, Info, Target, DestName);
+}
+
+namespace
+{
+	// Compares the bytes of two open files (null when they could not be
+	// opened).
+	EContentMatch CompareOpen(FPlatFile A, FPlatFile B)
+	{
+		FPlatFileCloser FileA(A);
+		FPlatFileCloser FileB(B);
+		FPlatFileInfo InfoA, InfoB;
+		if (!FileA.File || !FileB.File || !PlatGetFileInfo(FileA.File, &InfoA) || !PlatGetFileInfo(FileB.File, &InfoB))
+			return CM_Differs;
+		if (appFileInfoOf(InfoA).IsSameFile(appFileInfoOf(InfoB)))
+			return CM_SameFile;
+		if (!InfoA.Regular || !InfoB.Regular || InfoA.Size != InfoB.Size)
+			return CM_Differs;
+		static BYTE BufferA[CHUNK_SIZE], BufferB[CHUNK_SIZE];
+		for (;;)
+		{
+			INT DoneA = 0, DoneB = 0;
+			if (!ReadChunk(FileA.File, BufferA, CHUNK_SIZE, DoneA) || !ReadChunk(FileB.File, BufferB, CHUNK_SIZE, DoneB))
+				return CM_Differs;
+			if (DoneA != DoneB || std::memcmp(BufferA, BufferB, DoneA) != 0)
+				return CM_Differs;
+			if (DoneA < CHUNK_SIZE)
+				return CM_SameBytes;
+		}
+	}
 }
 
 EContentMatch FFileManagerWindows::CompareContent(const TCHAR* A, const TCHAR* B)
 {
-	FPlatFileCloser FileA(PlatOpenRead(A));
-	FPlatFileCloser FileB(PlatOpenRead(B));
-	FPlatFileInfo InfoA, InfoB;
-	if (!FileA.File || !FileB.File || !PlatGetFileInfo(FileA.File, &InfoA) || !PlatGetFileInfo(FileB.File, &InfoB))
-		return CM_Differs;
-	if (appFileInfoOf(InfoA).IsSameFile(appFileInfoOf(InfoB)))
-		return CM_SameFile;
-	if (!InfoA.Regular || !InfoB.Regular || InfoA.Size != InfoB.Size)
-		return CM_Differs;
-	static BYTE BufferA[CHUNK_SIZE], BufferB[CHUNK_SIZE];
-	for (;;)
-	{
-		INT DoneA = 0, DoneB = 0;
-		if (!ReadChunk(FileA.File, BufferA, CHUNK_SIZE, DoneA) || !ReadChunk(FileB.File, BufferB, CHUNK_SIZE, DoneB))
-			return CM_Differs;
-		if (DoneA != DoneB || std::memcmp(BufferA, BufferB, DoneA) != 0)
-			return CM_Differs;
-		if (DoneA < CHUNK_SIZE)
-			return CM_SameBytes;
-	}
+	FPlatFile FileA = PlatOpenRead(A);
+	return CompareOpen(FileA, PlatOpenRead(B));
+}
+
+EContentMatch FFileManagerWindows::CompareContentIn(const FOpenFolder& FolderA, const TCHAR* A, const FOpenFolder& FolderB, const TCHAR* B)
+{
+	FPlatFile FileA = PlatOpenReadAt(FolderA.GetHandle(), A);
+	return CompareOpen(FileA, PlatOpenReadAt(FolderB.GetHandle(), B));
 }

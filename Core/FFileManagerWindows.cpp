@@ -384,15 +384,24 @@ BOOL FFileManagerWindows::DeleteDirectory(const TCHAR* Path, BOOL RequireExists,
 	return !RequireExists && PlatGetLastError() == PLAT_ERROR_FILE_NOT_FOUND;
 }
 
-BOOL FFileManagerWindows::IsExactEntry(const TCHAR* Pattern, const FPlatFindData& Data)
+namespace
+{
+	// The folder part of a search pattern, with its separator.
+	FString PatternFolder(const TCHAR* Pattern)
+	{
+		INT FolderLength = 0;
+		for (INT i = 0; Pattern[i]; i++)
+			if (appIsPathSeparator(Pattern[i]))
+				FolderLength = i + 1;
+		return FString(Pattern).Left(FolderLength);
+	}
+}
+
+BOOL FFileManagerWindows::IsExactEntry(const FString& Folder, const FPlatFindData& Data)
 {
 	if (!Data.Inexact)
 		return 1;
-	INT FolderLength = 0;
-	for (INT i = 0; Pattern[i]; i++)
-		if (appIsPathSeparator(Pattern[i]))
-			FolderLength = i + 1;
-	const FString Path = FString(Pattern).Left(FolderLength) + Data.Name;
+	const FString Path = Folder + Data.Name;
 	QWORD Hash = 1469598103934665603ull;
 	for (INT i = 0; i < Path.Length(); i++)
 		Hash = (Hash ^ (QWORD)Path(i)) * 1099511628211ull;
@@ -416,7 +425,7 @@ void FFileManagerWindows::FindFiles(TArray<FString>& Result, const TCHAR* Patter
 	do
 	{
 		Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
-		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0 || !IsExactEntry(Pattern, Data))
+		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0 || !IsExactEntry(PatternFolder(Pattern), Data))
 			continue;
 		const BOOL IsFolder = (Data.Attributes & PLAT_ATTR_DIRECTORY) ? 1 : 0;
 		if (IsFolder ? Directories : Files)
@@ -434,11 +443,11 @@ BOOL FFileManagerWindows::GetFileInfo(const TCHAR* Path, FFileInfo& Info, BOOL F
 	return 1;
 }
 
-DWORD FFileManagerWindows::ListFolder(TArray<FFolderEntry>& Result, const TCHAR* Pattern)
+// The entries of a search that PlatFindFirst or PlatFindFirstAt began
+// (null when it could not) in the folder Folder (ending in a separator, or
+// empty). Returns 0, or the error.
+DWORD FFileManagerWindows::CollectEntries(void* Find, FPlatFindData& Data, const FString& Folder, TArray<FFolderEntry>& Result)
 {
-	FPlatFindData Data;
-	PlatSetLastError(0);
-	FPlatFind Find = PlatFindFirst(Pattern, &Data);
 	if (!Find)
 	{
 		// Nothing matching is an empty listing, not a failure.
@@ -448,7 +457,7 @@ DWORD FFileManagerWindows::ListFolder(TArray<FFolderEntry>& Result, const TCHAR*
 	do
 	{
 		Data.Name[ARRAY_COUNT(Data.Name) - 1] = 0;
-		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0 || !IsExactEntry(Pattern, Data))
+		if (appStrcmp(Data.Name, TEXT(".")) == 0 || appStrcmp(Data.Name, TEXT("..")) == 0 || !IsExactEntry(Folder, Data))
 			continue;
 		FFolderEntry Entry;
 		Entry.Name = Data.Name;
@@ -461,6 +470,20 @@ DWORD FFileManagerWindows::ListFolder(TArray<FFolderEntry>& Result, const TCHAR*
 	const DWORD End = PlatGetLastError();
 	PlatFindClose(Find);
 	return End == PLAT_ERROR_NO_MORE_FILES ? 0 : (End ? End : PLAT_ERROR_ACCESS_DENIED);
+}
+
+DWORD FFileManagerWindows::ListFolder(TArray<FFolderEntry>& Result, const TCHAR* Pattern)
+{
+	FPlatFindData Data;
+	PlatSetLastError(0);
+	return CollectEntries(PlatFindFirst(Pattern, &Data), Data, PatternFolder(Pattern), Result);
+}
+
+DWORD FFileManagerWindows::ListFolderIn(TArray<FFolderEntry>& Result, const FOpenFolder& Folder, const TCHAR* Wildcard)
+{
+	FPlatFindData Data;
+	PlatSetLastError(0);
+	return CollectEntries(PlatFindFirstAt(Folder.GetHandle(), Wildcard, &Data), Data, Folder.GetPath() * TEXT(""), Result);
 }
 
 BOOL FFileManagerWindows::SetDefaultDirectory()

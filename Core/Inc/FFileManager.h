@@ -80,6 +80,40 @@ enum EContentMatch
 	CM_SameFile,   // one file, reached twice (through a link or a second name)
 };
 
+// A folder the run works in, opened once (FFileManager::OpenFolder): what
+// is done through it is done in that very folder, whatever takes its name
+// meanwhile (a link swapped in, say). Closed when it goes; a folder opened
+// in another (OpenFolderIn) must go before that one.
+class FOpenFolder
+{
+public:
+	FOpenFolder(void* InHandle, const FString& InPath, const FFileInfo& InInfo, const FOpenFolder* InParent, const FString& InName, BOOL bInFollowed);
+	~FOpenFolder();
+	FOpenFolder(const FOpenFolder&) = delete;
+	FOpenFolder& operator=(const FOpenFolder&) = delete;
+
+	// The platform layer's handle.
+	void* GetHandle() const { return Handle; }
+	// The path it was opened by, for what people read.
+	const FString& GetPath() const { return Path; }
+	// What it was when it was opened.
+	const FFileInfo& GetInfo() const { return Info; }
+	// The folder it was opened in (null for one opened by path) and its
+	// name there.
+	const FOpenFolder* GetParent() const { return Parent; }
+	const FString& GetName() const { return Name; }
+	// Whether a link at its name was followed when it was opened.
+	BOOL WasFollowed() const { return bFollowed; }
+
+private:
+	void* Handle;
+	FString Path;
+	FFileInfo Info;
+	const FOpenFolder* Parent;
+	FString Name;
+	BOOL bFollowed;
+};
+
 class FCopyMonitor
 {
 public:
@@ -129,6 +163,40 @@ public:
 	// file Expected (no link, unchanged); Dest is never missing meanwhile.
 	// Returns 0, or the error (183 when Dest is not the file expected).
 	virtual DWORD ReplaceUnchanged(const TCHAR* Dest, const TCHAR* Src, const FFileInfo& Expected) = 0;
+
+	// Folders opened once. Every Name below is one plain name in the folder
+	// (no path), and a link with that name is never followed: it is met as
+	// a link.
+
+	// Opens the folder Path, following a link at its end (the folder a
+	// person names), or the folder Name in Parent (".." for the one above),
+	// a link there followed only with FollowLinks. Null, with the last
+	// error, when it is no folder (3), a link not followed (5) or cannot be
+	// opened; the caller deletes the folder, before Parent.
+	virtual FOpenFolder* OpenFolder(const TCHAR* Path) = 0;
+	virtual FOpenFolder* OpenFolderIn(const FOpenFolder& Parent, const TCHAR* Name, BOOL FollowLinks = 0) = 0;
+	// Whether the folder, and each folder it was opened in, still has the
+	// name it was opened by (for one opened by path: whether the path still
+	// leads to it), so that a path made of those names says where the
+	// folder is. 0, with the last error, when one has not (3) or cannot be
+	// looked at.
+	virtual BOOL IsStillNamed(const FOpenFolder& Folder) = 0;
+	// Makes the folder Name in Folder; 1 when made, or when a folder (no
+	// link) has the name already.
+	virtual BOOL MakeFolderIn(const FOpenFolder& Folder, const TCHAR* Name) = 0;
+	// Describes Name in Folder, a link itself; Folder itself for a null Name.
+	virtual BOOL GetFileInfoIn(const FOpenFolder& Folder, const TCHAR* Name, FFileInfo& Info) = 0;
+	// ListFolder over the entries of Folder matching Wildcard.
+	virtual DWORD ListFolderIn(TArray<FFolderEntry>& Result, const FOpenFolder& Folder, const TCHAR* Wildcard) = 0;
+	// Move between open folders, with Move's rules: never onto another
+	// file's content, across volumes by a copy without replacing. Returns 0,
+	// or the error; the caller gives the warning (appMoveFailed).
+	virtual DWORD MoveIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, BOOL Replace) = 0;
+	// CopyNew between open folders; the temporary file is made and renamed
+	// in DestFolder, and only while DestFolder still has its name.
+	virtual FCopyResult CopyNewIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, const FFileInfo* Expected = nullptr) = 0;
+	// CompareContent of two names in open folders.
+	virtual EContentMatch CompareContentIn(const FOpenFolder& FolderA, const TCHAR* A, const FOpenFolder& FolderB, const TCHAR* B) = 0;
 };
 
 // The temporary name of a copy in Folder (ending in a separator, or empty):
@@ -163,6 +231,15 @@ public:
 	FCopyResult CopyNew(const TCHAR*, const TCHAR*, const FFileInfo*) override { FCopyResult R; R.Result = CR_Failed; return R; }
 	EContentMatch CompareContent(const TCHAR*, const TCHAR*) override { return CM_Differs; }
 	DWORD ReplaceUnchanged(const TCHAR*, const TCHAR*, const FFileInfo&) override { return 5; }
+	FOpenFolder* OpenFolder(const TCHAR*) override { return nullptr; }
+	FOpenFolder* OpenFolderIn(const FOpenFolder&, const TCHAR*, BOOL) override { return nullptr; }
+	BOOL IsStillNamed(const FOpenFolder&) override { return 0; }
+	BOOL MakeFolderIn(const FOpenFolder&, const TCHAR*) override { return 0; }
+	BOOL GetFileInfoIn(const FOpenFolder&, const TCHAR*, FFileInfo&) override { return 0; }
+	DWORD ListFolderIn(TArray<FFolderEntry>&, const FOpenFolder&, const TCHAR*) override { return 5; }
+	DWORD MoveIn(const FOpenFolder&, const TCHAR*, const FOpenFolder&, const TCHAR*, BOOL) override { return 5; }
+	FCopyResult CopyNewIn(const FOpenFolder&, const TCHAR*, const FOpenFolder&, const TCHAR*, const FFileInfo*) override { FCopyResult R; R.Result = CR_Failed; return R; }
+	EContentMatch CompareContentIn(const FOpenFolder&, const TCHAR*, const FOpenFolder&, const TCHAR*) override { return CM_Differs; }
 };
 
 extern FFileManager* GFileManager;

@@ -11,6 +11,9 @@ struct FPlatFindData;
 
 // The file manager's view of what the platform layer reports of a file.
 FFileInfo appFileInfoOf(const FPlatFileInfo& Info);
+// Whether the path of Name in Folder is within the system's limit; 0, with
+// error 206, when it is not.
+BOOL appPathFitsIn(const FOpenFolder& Folder, const TCHAR* Name);
 
 class FArchiveFileReader : public FArchive
 {
@@ -82,6 +85,15 @@ public:
 	FCopyResult CopyNew(const TCHAR* Dest, const TCHAR* Src, const FFileInfo* Expected) override;
 	EContentMatch CompareContent(const TCHAR* A, const TCHAR* B) override;
 	DWORD ReplaceUnchanged(const TCHAR* Dest, const TCHAR* Src, const FFileInfo& Expected) override;
+	FOpenFolder* OpenFolder(const TCHAR* Path) override;
+	FOpenFolder* OpenFolderIn(const FOpenFolder& Parent, const TCHAR* Name, BOOL FollowLinks) override;
+	BOOL IsStillNamed(const FOpenFolder& Folder) override;
+	BOOL MakeFolderIn(const FOpenFolder& Folder, const TCHAR* Name) override;
+	BOOL GetFileInfoIn(const FOpenFolder& Folder, const TCHAR* Name, FFileInfo& Info) override;
+	DWORD ListFolderIn(TArray<FFolderEntry>& Result, const FOpenFolder& Folder, const TCHAR* Wildcard) override;
+	DWORD MoveIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, BOOL Replace) override;
+	FCopyResult CopyNewIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, const FFileInfo* Expected) override;
+	EContentMatch CompareContentIn(const FOpenFolder& FolderA, const TCHAR* A, const FOpenFolder& FolderB, const TCHAR* B) override;
 
 private:
 	enum { INEXACT_REMEMBERED = 256 };
@@ -95,7 +107,8 @@ private:
 	// does not (its name has no exact 16-bit form), it is passed over with a
 	// warning, once per path in a run: opened by the form shown, another
 	// file would be read, or none.
-	BOOL IsExactEntry(const TCHAR* Pattern, const FPlatFindData& Data);
+	BOOL IsExactEntry(const FString& Folder, const FPlatFindData& Data);
+	DWORD CollectEntries(void* Find, FPlatFindData& Data, const FString& Folder, TArray<FFolderEntry>& Result);
 };
 
 extern FFileManagerWindows GFileManagerWindows;

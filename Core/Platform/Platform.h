@@ -39,6 +39,7 @@ enum : uint32_t
 
 typedef void* FPlatFile; // null: no file
 typedef void* FPlatFind; // null: no search
+typedef void* FPlatFolder; // null: no folder
 
 // ---------------------------------------------------------------------------
 // What the calls on files, folders and searches (PlatformCalls.inc, at the

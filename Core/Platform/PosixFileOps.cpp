@@ -28,7 +28,7 @@ namespace
 			Fd = open(Path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 		while (Fd < 0 && errno == EINTR);
 		if (Fd >= 0)
-			fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
+			PosixEndNonBlocking(Fd);
 		return Fd;
 	}
 
@@ -99,35 +99,35 @@ namespace
 
 	// Where the file system cannot rename without replacing, a second hard
 	// link gives the same guarantee: link() never replaces its target.
-	bool LinkNoReplace(const char* Src, const char* Dest)
+	bool LinkNoReplace(int SrcFolder, const char* Src, int DestFolder, const char* Dest)
 	{
-		if (link(Src, Dest) != 0)
+		if (linkat(SrcFolder, Src, DestFolder, Dest, 0) != 0)
 			return false;
-		if (unlink(Src) == 0)
+		if (unlinkat(SrcFolder, Src, 0) == 0)
 			return true;
 		const int Err = errno;
-		unlink(Dest);
+		unlinkat(DestFolder, Dest, 0);
 		errno = Err;
 		return false;
 	}
 
 	// Renames in one step without replacing. Returns false and sets errno
 	// on failure; ENOTSUP when the file system offers no such step.
-	bool RenameNoReplace(const char* Src, const char* Dest)
+	bool RenameNoReplace(int SrcFolder, const char* Src, int DestFolder, const char* Dest)
 	{
 #if defined(__linux__) && defined(SYS_renameat2)
 		const unsigned NoReplace = 1; // RENAME_NOREPLACE
-		if (syscall(SYS_renameat2, AT_FDCWD, Src, AT_FDCWD, Dest, NoReplace) == 0)
+		if (syscall(SYS_renameat2, SrcFolder, Src, DestFolder, Dest, NoReplace) == 0)
 			return true;
 		if (errno != ENOSYS && errno != EINVAL)
 			return false;
 #elif defined(__APPLE__) && defined(RENAME_EXCL)
-		if (renamex_np(Src, Dest, RENAME_EXCL) == 0)
+		if (renameatx_np(SrcFolder, Src, DestFolder, Dest, RENAME_EXCL) == 0)
 			return true;
 		if (errno != ENOTSUP)
 			return false;
 #endif
-		if (LinkNoReplace(Src, Dest))
+		if (LinkNoReplace(SrcFolder, Src, DestFolder, Dest))
 			return true;
 		// No hard links here either (or a folder): refused rather than
 		// risk replacing.
@@ -188,18 +188,18 @@ namespace
 		return Nanoseconds(Info.st_ctim);
 #endif
 	}
+}
 
-	void FillInfo(const struct stat& Info, FPlatFileInfo* Out)
-	{
-		Out->Volume = (uint64_t)Info.st_dev;
-		Out->FileId = (uint64_t)Info.st_ino;
-		Out->Size = S_ISREG(Info.st_mode) ? (int64_t)Info.st_size : 0;
-		Out->WriteTime = WriteTimeOf(Info);
-		Out->ChangeTime = ChangeTimeOf(Info);
-		Out->Links = (uint32_t)Info.st_nlink;
-		Out->Attributes = S_ISLNK(Info.st_mode) ? PLAT_ATTR_REPARSE_POINT : AttributesOfMode(Info.st_mode);
-		Out->Regular = S_ISREG(Info.st_mode) ? 1 : 0;
-	}
+void PosixFillInfo(const struct stat& Info, FPlatFileInfo* Out)
+{
+	Out->Volume = (uint64_t)Info.st_dev;
+	Out->FileId = (uint64_t)Info.st_ino;
+	Out->Size = S_ISREG(Info.st_mode) ? (int64_t)Info.st_size : 0;
+	Out->WriteTime = WriteTimeOf(Info);
+	Out->ChangeTime = ChangeTimeOf(Info);
+	Out->Links = (uint32_t)Info.st_nlink;
+	Out->Attributes = S_ISLNK(Info.st_mode) ? PLAT_ATTR_REPARSE_POINT : AttributesOfMode(Info.st_mode);
+	Out->Regular = S_ISREG(Info.st_mode) ? 1 : 0;
 }
 
 uint32_t PosixAttributesAt(int Folder, const char* Name)
@@ -230,7 +230,7 @@ int PlatRealGetFileInfo(FPlatFile File, FPlatFileInfo* Info)
 	struct stat Stat;
 	if (fstat(PosixFileDescriptor(File), &Stat) != 0)
 		return PosixFailErrno(errno, nullptr);
-	FillInfo(Stat, Info);
+	PosixFillInfo(Stat, Info);
 	return 1;
 }
 
@@ -242,7 +242,7 @@ int PlatRealGetPathInfo(const char16_t* Path, int FollowLinks, FPlatFileInfo* In
 	struct stat Stat;
 	if ((FollowLinks ? stat(Native.Get(), &Stat) : lstat(Native.Get(), &Stat)) != 0)
 		return PosixFailErrno(errno, Native.Get());
-	FillInfo(Stat, Info);
+	PosixFillInfo(Stat, Info);
 	return 1;
 }
 
@@ -261,56 +261,81 @@ int PlatRealSetAttributesNormal(const char16_t* Path)
 	return 1;
 }
 
-int PlatRealDeleteFile(const char16_t* Path)
-{
-	const FPosixPath Native(Path);
-	if (!Native.Ok())
-		return 0;
-	struct stat Info;
-	if (lstat(Native.Get(), &Info) != 0)
-		return PosixFailErrno(errno, Native.Get());
-	if (S_ISDIR(Info.st_mode) || IsReadOnlyMode(Info.st_mode))
-		return PosixFail(PLAT_ERROR_ACCESS_DENIED);
-	if (unlink(Native.Get()) != 0)
-		return PosixFailErrno(errno, Native.Get());
-	return 1;
-}
-
 namespace
 {
-	// Converts both paths and runs Step once the source is known to exist.
+	// Runs Step on both names once the source is known to exist.
 	template <typename F>
-	int WithExistingSource(const char16_t* Src, const char16_t* Dest, F Step)
+	int WithExistingSource(const FPosixAt& Src, const FPosixAt& Dest, F Step)
 	{
-		const FPosixPath NativeSrc(Src);
-		if (!NativeSrc.Ok())
-			return 0;
-		const FPosixPath NativeDest(Dest);
-		if (!NativeDest.Ok())
+		if (!Src.Ok() || !Dest.Ok())
 			return 0;
 		struct stat Info;
-		if (lstat(NativeSrc.Get(), &Info) != 0)
-			return PosixFailErrno(errno, NativeSrc.Get());
-		return Step(NativeSrc.Get(), NativeDest.Get(), Info);
+		if (fstatat(Src.Folder(), Src.Name(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
+			return Src.Fail(errno);
+		return Step(Src, Dest, Info);
 	}
+
+	int Move(const FPosixAt& Src, const FPosixAt& Dest)
+	{
+		return WithExistingSource(Src, Dest, [](const FPosixAt& From, const FPosixAt& To, const struct stat&) {
+			return RenameNoReplace(From.Folder(), From.Name(), To.Folder(), To.Name()) ? 1 : FailMove(errno, To.Name());
+		});
+	}
+
+	int Replace(const FPosixAt& Src, const FPosixAt& Dest)
+	{
+		return WithExistingSource(Src, Dest, [](const FPosixAt& From, const FPosixAt& To, const struct stat& Info) {
+			// Windows replaces neither a read-only file nor a folder.
+			struct stat Target;
+			if (S_ISDIR(Info.st_mode) || (fstatat(To.Folder(), To.Name(), &Target, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISDIR(Target.st_mode) || IsReadOnlyMode(Target.st_mode))))
+				return PosixFail(PLAT_ERROR_ACCESS_DENIED);
+			return renameat(From.Folder(), From.Name(), To.Folder(), To.Name()) == 0 ? 1 : FailMove(errno, To.Name());
+		});
+	}
+
+	int Delete(const FPosixAt& File)
+	{
+		if (!File.Ok())
+			return 0;
+		struct stat Info;
+		if (fstatat(File.Folder(), File.Name(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
+			return File.Fail(errno);
+		if (S_ISDIR(Info.st_mode) || IsReadOnlyMode(Info.st_mode))
+			return PosixFail(PLAT_ERROR_ACCESS_DENIED);
+		if (unlinkat(File.Folder(), File.Name(), 0) != 0)
+			return File.Fail(errno);
+		return 1;
+	}
+}
+
+int PlatRealDeleteFile(const char16_t* Path)
+{
+	return Delete(FPosixAt(Path));
+}
+
+int PlatRealDeleteFileAt(FPlatFolder Folder, const char16_t* Name)
+{
+	return Delete(FPosixAt(Folder, Name));
 }
 
 int PlatRealMoveFile(const char16_t* Src, const char16_t* Dest)
 {
-	return WithExistingSource(Src, Dest, [](const char* From, const char* To, const struct stat&) {
-		return RenameNoReplace(From, To) ? 1 : FailMove(errno, To);
-	});
+	return Move(FPosixAt(Src), FPosixAt(Dest));
+}
+
+int PlatRealMoveFileAt(FPlatFolder SrcFolder, const char16_t* SrcName, FPlatFolder DestFolder, const char16_t* DestName)
+{
+	return Move(FPosixAt(SrcFolder, SrcName), FPosixAt(DestFolder, DestName));
 }
 
 int PlatRealReplaceFile(const char16_t* Src, const char16_t* Dest)
 {
-	return WithExistingSource(Src, Dest, [](const char* From, const char* To, const struct stat& Info) {
-		// Windows replaces neither a read-only file nor a folder.
-		struct stat Target;
-		if (S_ISDIR(Info.st_mode) || (lstat(To, &Target) == 0 && (S_ISDIR(Target.st_mode) || IsReadOnlyMode(Target.st_mode))))
-			return PosixFail(PLAT_ERROR_ACCESS_DENIED);
-		return rename(From, To) == 0 ? 1 : FailMove(errno, To);
-	});
+	return Replace(FPosixAt(Src), FPosixAt(Dest));
+}
+
+int PlatRealReplaceFileAt(FPlatFolder SrcFolder, const char16_t* SrcName, FPlatFolder DestFolder, const char16_t* DestName)
+{
+	return Replace(FPosixAt(SrcFolder, SrcName), FPosixAt(DestFolder, DestName));
 }
 
 int PlatRealCopyFile(const char16_t* Src, const char16_t* Dest, int FailIfExists)

@@ -21,6 +21,11 @@ FPlatFile PosixFileHandle(int Descriptor)
 	return reinterpret_cast<FPlatFile>(static_cast<intptr_t>(Descriptor) + 1);
 }
 
+void PosixEndNonBlocking(int Descriptor)
+{
+	fcntl(Descriptor, F_SETFL, fcntl(Descriptor, F_GETFL) & ~O_NONBLOCK);
+}
+
 namespace
 {
 	// O_NONBLOCK keeps the open from hanging on a FIFO; later reads and
@@ -32,7 +37,7 @@ namespace
 			Fd = open(Path, Flags | O_CLOEXEC | O_NONBLOCK, 0666);
 		while (Fd < 0 && errno == EINTR);
 		if (Fd >= 0)
-			fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
+			PosixEndNonBlocking(Fd);
 		return Fd;
 	}
 

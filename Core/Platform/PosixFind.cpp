@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -149,6 +150,31 @@ namespace
 	}
 }
 
+namespace
+{
+	// Collects the matches of Wildcard in Folder (closed here) and hands
+	// out the first one.
+	FPlatFind FindIn(DIR* Folder, const char16_t* Wildcard, size_t WildcardLength, FPlatFindData* Data)
+	{
+		if (!Folder)
+			return nullptr;
+		FPlatFindList* Find = PlatFindListNew();
+		if (!Find)
+		{
+			closedir(Folder);
+			return nullptr;
+		}
+		const int Read = Collect(Folder, Wildcard, WildcardLength, *Find);
+		closedir(Folder);
+		if (!Read)
+		{
+			PlatFindListFree(Find);
+			return nullptr;
+		}
+		return PlatFindListFinish(Find, Data);
+	}
+}
+
 FPlatFind PlatRealFindFirst(const char16_t* Pattern, FPlatFindData* Data)
 {
 	if (!Pattern || !Data)
@@ -163,21 +189,35 @@ FPlatFind PlatRealFindFirst(const char16_t* Pattern, FPlatFindData* Data)
 			FolderLength = i;
 	const size_t WildcardStart = FolderLength == NoFolder ? 0 : FolderLength + 1;
 
-	DIR* Folder = OpenFolder(Pattern, FolderLength);
-	if (!Folder)
-		return nullptr;
-	FPlatFindList* Find = PlatFindListNew();
-	if (!Find)
+	return FindIn(OpenFolder(Pattern, FolderLength), Pattern + WildcardStart, Length - WildcardStart, Data);
+}
+
+// The held descriptor names the folder but may not read it (O_PATH): "."
+// opened through it is the same folder, read from the start.
+FPlatFind PlatRealFindFirstAt(FPlatFolder Folder, const char16_t* Wildcard, FPlatFindData* Data)
+{
+	if (!Data || !PlatIsPlainName(Wildcard, false))
 	{
-		closedir(Folder);
+		PosixFail(Data ? PLAT_ERROR_INVALID_NAME : PLAT_ERROR_INVALID_PARAMETER);
 		return nullptr;
 	}
-	const int Read = Collect(Folder, Pattern + WildcardStart, Length - WildcardStart, *Find);
-	closedir(Folder);
-	if (!Read)
+	const int Held = PosixFolderDescriptor(Folder);
+	if (Held < 0)
 	{
-		PlatFindListFree(Find);
+		PosixFail(PLAT_ERROR_INVALID_HANDLE);
 		return nullptr;
 	}
-	return PlatFindListFinish(Find, Data);
+	int Fd;
+	do
+		Fd = openat(Held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	while (Fd < 0 && errno == EINTR);
+	DIR* Listing = Fd < 0 ? nullptr : fdopendir(Fd);
+	if (!Listing)
+	{
+		PosixFailErrno(errno, nullptr);
+		if (Fd >= 0)
+			close(Fd);
+		return nullptr;
+	}
+	return FindIn(Listing, Wildcard, PlatWideLength(Wildcard), Data);
 }

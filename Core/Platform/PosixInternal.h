@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct stat;
+
 // ---------------------------------------------------------------------------
 // Errors (PosixErrors.cpp).
 
@@ -60,11 +62,43 @@ private:
 	char* Text = nullptr;
 };
 
+// A file or folder as the *at calls name it: a path from the current
+// folder, or one plain name (PlatIsPlainName) in an open folder.
+class FPosixAt
+{
+public:
+	explicit FPosixAt(const char16_t* Path);
+	FPosixAt(FPlatFolder InFolder, const char16_t* Name, bool AllowParent = false);
+	FPosixAt(const FPosixAt&) = delete;
+	FPosixAt& operator=(const FPosixAt&) = delete;
+
+	// False for a folder that is no open one, a name that is no plain name,
+	// and when memory ran out; the last error is set then.
+	bool Ok() const { return Valid && Native.Ok(); }
+	int Folder() const { return FolderFd; }
+	const char* Name() const { return Native.Get(); }
+	// Sets the last error from Err, which an *at call on this name gave;
+	// returns 0 for the caller's failure.
+	int Fail(int Err) const;
+
+private:
+	int FolderFd;
+	bool Valid;
+	FPosixPath Native;
+};
+
 // ---------------------------------------------------------------------------
 // Files (PosixFiles.cpp).
 
 int PosixFileDescriptor(FPlatFile File); // -1 for null
 FPlatFile PosixFileHandle(int Descriptor);
+// An open folder is its descriptor plus one as well (PosixFolders.cpp).
+int PosixFolderDescriptor(FPlatFolder Folder); // -1 for null
+// An open file's setting up after open or openat: O_NONBLOCK (which keeps
+// the open from hanging on a FIFO) taken away again.
+void PosixEndNonBlocking(int Descriptor);
+// The platform's view of what stat gave.
+void PosixFillInfo(const struct stat& Info, FPlatFileInfo* Out);
 // The attributes of Name in the folder Folder (AT_FDCWD: the current
 // one) itself, as Windows gives them: a link is a reparse point, with the
 // folder bit when it leads to a folder. PLAT_ATTR_INVALID (and errno) when

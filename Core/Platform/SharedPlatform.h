@@ -71,6 +71,10 @@ bool PlatFindListAppend(FPlatFindList& List, const FPlatFindData& Entry);
 FPlatFind PlatFindListFinish(FPlatFindList* List, FPlatFindData* Data);
 void PlatFindListFree(FPlatFindList* List);
 
+// Whether Name is one plain name for the calls on open folders: not
+// empty, no '\\' or '/', not "." (nor "..", unless AllowParent).
+bool PlatIsPlainName(const char16_t* Name, bool AllowParent);
+
 // Records a console control event for PlatTakeCtrlEvent. Lock-free and
 // safe in a signal handler; a full queue drops the event.
 void PlatPushCtrlEvent(uint32_t Event);

@@ -195,6 +195,11 @@ namespace
 	}
 }
 
+int Win32FillInfo(HANDLE Handle, FPlatFileInfo* Info)
+{
+	return FillInfo(Handle, Info);
+}
+
 int PlatRealGetFileInfo(FPlatFile File, FPlatFileInfo* Info)
 {
 	if (!File)

@@ -123,3 +123,6 @@ TResult Win32PathCall2(const char16_t* First, const char16_t* Second, TResult Fa
 // The platform layer's attributes of a Windows attribute word: only
 // read-only and folder are reported, normal when neither.
 uint32_t Win32Attributes(DWORD Attributes);
+
+// Info for an open file or folder. 0 (and the last error set) on failure.
+int Win32FillInfo(HANDLE Handle, FPlatFileInfo* Info);

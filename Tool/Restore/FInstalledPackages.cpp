@@ -41,7 +41,7 @@ BOOL FPackageFolder::Reads(const FString& Extension) const
 	return 0;
 }
 
-INT FInstalledPackages::AddFolder(const FString& Path, const FString& Shown, BYTE Roles, const FString& Extension)
+INT FInstalledPackages::AddFolder(const FString& Path, const FString& Shown, BYTE Roles, const FString& Extension, const FOpenFolder* Open)
 {
 	FFileInfo Info;
 	const BOOL bLooked = GFileManager->GetFileInfo(*Path, Info, 1);
@@ -69,6 +69,8 @@ INT FInstalledPackages::AddFolder(const FString& Path, const FString& Shown, BYT
 	}
 	FPackageFolder& Folder = Folders(Index);
 	Folder.Roles |= Roles;
+	if (Open && !Folder.Open && Folder.bExists && Folder.Info.IsSameFile(Open->GetInfo()))
+		Folder.Open = Open;
 	if (Extension.Length() && !Folder.Reads(Extension))
 		Folder.Extensions.Append(Extension);
 	return Index;
@@ -85,7 +87,8 @@ void FInstalledPackages::ReadFolder(INT Index)
 {
 	TArray<FFolderEntry> Listing;
 	Folders(Index).bListed = 1;
-	Folders(Index).ListError = GFileManager->ListFolder(Listing, *(Folders(Index).Path * TEXT("*")));
+	const FOpenFolder* Open = Folders(Index).Open;
+	Folders(Index).ListError = Open ? GFileManager->ListFolderIn(Listing, *Open, TEXT("*")) : GFileManager->ListFolder(Listing, *(Folders(Index).Path * TEXT("*")));
 	for (INT i = 0; i < Listing.Num(); i++)
 	{
 		// A large folder still ends on request.

@@ -54,6 +54,9 @@ struct FPackageFolder
 	// Why the folder could not be listed (0: it was, or it is not there).
 	DWORD ListError = 0;
 	BYTE bListed = 0;
+	// The folder opened once, when the run writes into it: it is listed
+	// through that (null: by its path).
+	const FOpenFolder* Open = nullptr;
 	// File name -> its first file.
 	TMap<FString, INT> Names;
 
@@ -66,7 +69,8 @@ public:
 	// The folder at Path, with Roles and one more extension to read,
 	// before Read. A folder that is there is met again by its identity,
 	// however spelt; one that is not, by its spelling. Returns its index.
-	INT AddFolder(const FString& Path, const FString& Shown, BYTE Roles, const FString& Extension);
+	// Open, when given, is the folder opened once, listed through that.
+	INT AddFolder(const FString& Path, const FString& Shown, BYTE Roles, const FString& Extension, const FOpenFolder* Open = nullptr);
 	// Lists every folder not listed before, once, and reads the summary of
 	// each file of an extension the folder is read for. Files that cannot
 	// be read as packages are passed over (counted), never touched. An

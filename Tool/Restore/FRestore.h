@@ -72,6 +72,9 @@ class FRestore
 {
 public:
 	explicit FRestore(const FRestoreOptions& InOptions);
+	~FRestore();
+	FRestore(const FRestore&) = delete;
+	FRestore& operator=(const FRestore&) = delete;
 
 	// The whole run; returns the exit code (0 done, 1 failed, 2 usage).
 	INT Run();
@@ -98,15 +101,25 @@ private:
 	// The packages of the folders the game searches and of --known, with
 	// the copies of this run (planned ones in a dry run) added as they come.
 	FInstalledPackages Installed;
+	// GAME, opened once, and the folders opened below it, the deepest last.
+	FOpenFolder* Game = nullptr;
+	TArray<FOpenFolder*> Opened;
 	// A folder below GAME that copies go to, as FolderFor names it: as it
 	// is spelt there (ExistingFolderCase), whether it lies outside the
-	// cache, and its folder in Installed (-1 while it has none).
+	// cache (or why that cannot be told), and its folder in Installed (-1
+	// while it has none). Its deepest existing part is opened once (a link
+	// that the user made there followed then); the parts still missing are
+	// made below it at the first copy, and the copies go into the folder so
+	// opened.
 	struct FWriteFolder
 	{
 		FString Named;
 		FString Spelt;
 		BYTE bOutsideCache = 0;
+		FString Untold;
 		INT Listed = -1;
+		const FOpenFolder* Deepest = nullptr;
+		TArray<FString> Missing;
 	};
 	TArray<FWriteFolder> WriteFolders;
 	TArray<FString> TemporaryFiles;
@@ -116,6 +129,14 @@ private:
 	FString CacheExtension = TEXT("uxx");
 
 	BOOL CheckGame() const;
+	// Opens GAME once; false, having said why, when it cannot be.
+	BOOL OpenGame();
+	// Opens Name in Parent (following a link the user made), keeping it
+	// for the run; null when it cannot be.
+	const FOpenFolder* OpenBelow(const FOpenFolder& Parent, const FString& Name, BOOL FollowLinks);
+	// The write folder, its missing parts made; null, with the reason in
+	// Detail, when they cannot be.
+	const FOpenFolder* MakeWriteFolder(FWriteFolder& Folder, FString& Detail);
 	INT FindCache();
 	BOOL CheckFolders();
 	INT CheckWhereItWrites();
@@ -128,10 +149,10 @@ private:
 	void Name(FRestoreEntry& Entry, const class FCacheRecord& Record) const;
 	void ReadInstalled();
 	void NameByKnown(FRestoreEntry& Entry) const;
-	void Place(FRestoreEntry& Entry);
+	void Place(FRestoreEntry& Entry, const class FCacheScan& CacheScan, INT Index);
 	BOOL IsInstalled(FRestoreEntry& Entry) const;
 	BOOL CheckExisting(FRestoreEntry& Entry, INT Folder, const FString& FileName, const FString& Source);
-	void Copy(FRestoreEntry& Entry, const FString& Folder, const FString& Dest, const FString& Source);
+	void Copy(FRestoreEntry& Entry, FWriteFolder& Folder, const FString& FileName, const FOpenFolder& SourceFolder, const FString& SourceName);
 	void FindTemporaryFiles();
 	void ReportEntry(const FRestoreEntry& Entry) const;
 };

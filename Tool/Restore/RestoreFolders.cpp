@@ -4,7 +4,9 @@ namespace
 {
 	// A download cache holds a folder or two; a tree beyond this is no
 	// cache, and looking through all of it would take long.
-	enum { MAX_CACHE_FOLDERS = 65536, MAX_FOLDER_DEPTH = 256 };
+	// A path within the system's limit is at most a few thousand folders
+	// deep; a climb beyond that has no end in sight.
+	enum { MAX_CACHE_FOLDERS = 65536, MAX_FOLDER_DEPTH = 65536 };
 
 	BOOL IsFolder(const FString& Path)
 	{
@@ -60,27 +62,59 @@ BOOL FCacheFolders::IsCacheFolder(const FFileInfo& Info) const
 	return 0;
 }
 
-// "X\.." is the folder above what X leads to where the system resolves
-// links (POSIX), and the folder above X's spelling where it takes ".."
-// as text (Windows); there a link to a folder of the cache is still met
-// as such, among the gathered folders.
-BOOL FCacheFolders::Holds(const FString& Folder) const
+// ".." is opened in the folder itself, so each step climbs from the folder
+// that was reached, whatever its path says; on Windows, where ".." is
+// taken as text, a link to a folder of the cache is still met as such,
+// among the gathered folders. Climbing ends at the root, which is its own
+// parent; a folder that cannot be opened, or a climb without end, leaves
+// it untold.
+BOOL FCacheFolders::Holds(const FOpenFolder& Folder, FString& Why) const
 {
-	FString Path = Folder;
-	FFileInfo Previous;
-	for (INT Level = 0; Level < MAX_FOLDER_DEPTH; Level++)
+	Why = FString();
+	const FOpenFolder* Current = &Folder;
+	FOpenFolder* Owned = nullptr;
+	BOOL Result = 1;
+	for (INT Level = 0;; Level++)
 	{
-		FFileInfo Info;
-		if (!GFileManager->GetFileInfo(*Path, Info, 1))
-			return 0;
-		if (Level > 0 && Info.IsSameFile(Previous))
-			return 0; // the root is its own parent
-		if (IsCacheFolder(Info))
-			return 1;
-		Previous = Info;
-		Path = Path * TEXT("..");
+		if (IsCacheFolder(Current->GetInfo()))
+			break;
+		if (Level == MAX_FOLDER_DEPTH)
+		{
+			Why = FString::Format(TEXT("it lies more than %i folders deep"), (INT)MAX_FOLDER_DEPTH);
+			break;
+		}
+		FOpenFolder* Up = GFileManager->OpenFolderIn(*Current, TEXT(".."));
+		if (!Up)
+		{
+			Why = FString::Format(TEXT("the folder above %s cannot be looked at: %s"), *Current->GetPath(), appSystemErrorText());
+			break;
+		}
+		const BOOL Root = Up->GetInfo().IsSameFile(Current->GetInfo());
+		// Up was opened in Current, and only its handle and identity are used.
+		delete Owned;
+		Owned = Up;
+		Current = Up;
+		if (Root)
+		{
+			Result = 0;
+			break;
+		}
 	}
-	return 0;
+	delete Owned;
+	return Result;
+}
+
+BOOL FCacheFolders::Holds(const FString& Folder, FString& Why) const
+{
+	FOpenFolder* Open = GFileManager->OpenFolder(*Folder);
+	if (!Open)
+	{
+		Why = FString::Format(TEXT("%s cannot be looked at: %s"), *Folder, appSystemErrorText());
+		return 1;
+	}
+	const BOOL Result = Holds(*Open, Why);
+	delete Open;
+	return Result;
 }
 
 FString ExistingFolderCase(const FString& Game, const FString& Relative)

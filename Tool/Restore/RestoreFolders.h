@@ -17,13 +17,18 @@ public:
 	// Error, when there are more folders than a download cache can hold.
 	BOOL Gather(const FString& Cache, FString& Error);
 	// Whether the existing folder Folder is the cache folder or lies below
-	// it: Folder, its parent, and so on up to the root, each by identity.
-	BOOL Holds(const FString& Folder) const;
+	// it: Folder, its parent, and so on up to the root, each by identity,
+	// each opened in the one below it. What cannot be looked at counts as
+	// inside: then Why says why it cannot be told (else it is empty).
+	BOOL Holds(const FString& Folder, FString& Why) const;
+	// The same for a folder opened once.
+	BOOL Holds(const FOpenFolder& Folder, FString& Why) const;
+	// Whether the folder described is one of the cache's (itself, or one
+	// below it that could be listed).
+	BOOL IsCacheFolder(const FFileInfo& Info) const;
 
 private:
 	TArray<FFileInfo> Folders;
-
-	BOOL IsCacheFolder(const FFileInfo& Info) const;
 };
 
 // The folder Relative below Game with each part as it already exists

@@ -214,22 +214,38 @@ FRestoreReportFile::~FRestoreReportFile()
 	Abandon();
 }
 
+namespace
+{
+	BOOL IsMissing(DWORD Code)
+	{
+		return Code == PLAT_ERROR_FILE_NOT_FOUND || Code == PLAT_ERROR_PATH_NOT_FOUND;
+	}
+}
+
 FString FRestoreReportFile::Refusal(const FCacheFolders& Cache, const FString& CachePath)
 {
 	if (bStandardOutput)
 		return FString();
 	const FString FolderPath = Folder.Length() ? Folder : FString(TEXT("."));
 	FFileInfo Info;
-	if (GFileManager->GetFileInfo(*FolderPath, Info, 1) && Info.bFolder && Cache.Holds(FolderPath))
+	// A folder that is not there (or no folder) is left to Begin, which
+	// cannot write in it and says why; one that cannot be told apart from
+	// the cache's folders is refused.
+	FString Untold;
+	const BOOL bLooked = GFileManager->GetFileInfo(*FolderPath, Info, 1);
+	const BOOL bNoFolder = bLooked ? !Info.bFolder : IsMissing(appLastErrorCode());
+	if (!bNoFolder && Cache.Holds(FolderPath, Untold))
+	{
+		if (Untold.Length())
+			return FString::Format(TEXT("the report %s would perhaps lie in the cache folder %s, which is only read: %s"), *Path, *CachePath, *Untold);
 		return FString::Format(TEXT("the report %s would lie in the cache folder %s, which is only read"), *Path, *CachePath);
+	}
 	// A report that is not there yet is made by Begin; one that cannot be
-	// looked at is refused with the reason.
+	// looked at may be anything.
 	if (!GFileManager->GetFileInfo(*Path, Info, 0))
 	{
 		const DWORD Code = appLastErrorCode();
-		if (Code == PLAT_ERROR_FILE_NOT_FOUND || Code == PLAT_ERROR_PATH_NOT_FOUND)
-			return FString();
-		return FString::Format(TEXT("the report %s cannot be looked at: %s"), *Path, appSystemErrorText(Code));
+		return IsMissing(Code) ? FString() : FString::Format(TEXT("the report %s cannot be looked at: %s"), *Path, appSystemErrorText(Code));
 	}
 	if (Info.bLink)
 		return FString::Format(TEXT("the report %s is a link, which is left as it is: name the file itself"), *Path);

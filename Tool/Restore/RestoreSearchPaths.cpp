@@ -193,9 +193,10 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 		Path.Why = FString::Format(TEXT("it leads elsewhere than %s"), *(InGame.Length() ? Game * InGame : Game));
 		return;
 	}
-	if (Cache.Holds(Deepest))
+	FString Untold;
+	if (Cache.Holds(Deepest, Untold))
 	{
-		Path.Why = TEXT("in the cache folder");
+		Path.Why = Untold.Length() ? FString::Format(TEXT("perhaps in the cache folder: %s"), *Untold) : FString(TEXT("in the cache folder"));
 		return;
 	}
 	Path.Shown = InGame;

@@ -9,12 +9,6 @@
 
 namespace
 {
-	BOOL IsFolder(const FString& Path)
-	{
-		FFileInfo Info;
-		return GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
-	}
-
 	void SayMissing(const TCHAR* What, const FString& Path)
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s does not exist"), What, *Path);
@@ -71,16 +65,6 @@ namespace
 		}
 	}
 
-	// The first folder on the way to Folder that is not there: the one that
-	// could not be made. Folder itself when none on the way is missing.
-	FString FirstMissingFolder(const FString& Folder)
-	{
-		FString Missing = Folder;
-		for (FString Up = appPathFolder(Folder); Up.Length() && !IsFolder(Up); Up = appPathFolder(Up))
-			Missing = Up;
-		return Missing;
-	}
-
 	INT Percent(INT Done, INT Count)
 	{
 		return Count ? (INT)((SQWORD)Done * 100 / Count) : 100;
@@ -131,6 +115,33 @@ FRestore::FRestore(const FRestoreOptions& InOptions)
 	: Options(InOptions)
 	, Report(InOptions.JsonPath)
 {
+}
+
+// Each folder was opened in the one before it.
+FRestore::~FRestore()
+{
+	for (INT i = Opened.Num() - 1; i >= 0; i--)
+		delete Opened(i);
+	delete Game;
+}
+
+BOOL FRestore::OpenGame()
+{
+	if (Game)
+		return 1;
+	Game = GFileManager->OpenFolder(*Options.Game);
+	if (Game)
+		return 1;
+	GFeedback->Logf(HN_Error, TEXT("ERROR: the game folder %s cannot be opened: %s"), *Options.Game, appSystemErrorText());
+	return 0;
+}
+
+const FOpenFolder* FRestore::OpenBelow(const FOpenFolder& Parent, const FString& Name, BOOL FollowLinks)
+{
+	FOpenFolder* Folder = GFileManager->OpenFolderIn(Parent, *Name, FollowLinks);
+	if (Folder)
+		Opened.Append(Folder);
+	return Folder;
 }
 
 INT FRestore::CountOf(ERestoreOutcome Outcome) const
@@ -194,7 +205,7 @@ BOOL FRestore::CheckFolders()
 		SayCacheUnreadable(Options.Cache, Code);
 		return 0;
 	}
-	if (!CheckGame())
+	if (!CheckGame() || !OpenGame())
 		return 0;
 	for (INT i = 0; i < Options.KnownFolders.Num(); i++)
 		if (!IsFolderOrSay(TEXT("known"), Options.KnownFolders(i)))
@@ -229,7 +240,10 @@ INT FRestore::CheckWhereItWrites()
 		if (!Folder.bOutsideCache)
 		{
 			const FString Path = GamePath(Folder.Spelt);
-			GFeedback->Logf(HN_Error, TEXT("ERROR: the game folder %s lies in the cache folder %s, which is only read"), *Path, *Options.Cache);
+			if (Folder.Untold.Length())
+				GFeedback->Logf(HN_Error, TEXT("ERROR: the game folder %s may lie in the cache folder %s, which is only read: %s"), *Path, *Options.Cache, *Folder.Untold);
+			else
+				GFeedback->Logf(HN_Error, TEXT("ERROR: the game folder %s lies in the cache folder %s, which is only read"), *Path, *Options.Cache);
 			return 2;
 		}
 	}
@@ -260,7 +274,25 @@ INT FRestore::WriteFolderOf(const FString& Named)
 	FWriteFolder Folder;
 	Folder.Named = Named;
 	Folder.Spelt = ExistingFolderCase(Options.Game, Named);
-	Folder.bOutsideCache = !CacheFolders.Holds(DeepestExistingFolder(Options.Game, Folder.Spelt));
+	// As far as the folder is there, it is opened part by part, each in the
+	// one before; the one reached is the one checked and written into.
+	TArray<FString> Parts;
+	appPathParts(Folder.Spelt, Parts, PATH_SKIP_EMPTY);
+	Folder.Deepest = Game;
+	if (!Game)
+	{
+		Folder.Untold = FString::Format(TEXT("%s was not opened"), *Options.Game);
+		return WriteFolders.Append(Folder);
+	}
+	for (INT i = 0; i < Parts.Num(); i++)
+	{
+		const FOpenFolder* Next = Folder.Missing.Num() || !appStrcmp(*Parts(i), TEXT("..")) ? nullptr : OpenBelow(*Folder.Deepest, Parts(i), 1);
+		if (Next)
+			Folder.Deepest = Next;
+		else
+			Folder.Missing.Append(Parts(i));
+	}
+	Folder.bOutsideCache = !CacheFolders.Holds(*Folder.Deepest, Folder.Untold);
 	return WriteFolders.Append(Folder);
 }
 
@@ -306,7 +338,7 @@ INT FRestore::Run()
 	{
 		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Entries.Num(), Percent(i + 1, Entries.Num()));
 		NameByKnown(Entries(i));
-		Place(Entries(i));
+		Place(Entries(i), CacheScan, i);
 		ReportEntry(Entries(i));
 	}
 	GFeedback->EndProgress();
@@ -414,7 +446,7 @@ void FRestore::ReadInstalled()
 		const FString Extension = i < Extensions.Num() ? Extensions(i) : FString();
 		FWriteFolder& Folder = WriteFolders(WriteFolderOf(GameFolders.FolderFor(Extension)));
 		if (Folder.bOutsideCache)
-			Folder.Listed = Installed.AddFolder(GamePath(Folder.Spelt), Folder.Spelt, PFR_Searched, Extension);
+			Folder.Listed = Installed.AddFolder(GamePath(Folder.Spelt), Folder.Spelt, PFR_Searched, Extension, Folder.Missing.Num() ? nullptr : Folder.Deepest);
 	}
 	for (INT i = 0; i < Options.KnownFolders.Num(); i++)
 		for (INT j = 0; j < Extensions.Num(); j++)
@@ -456,7 +488,7 @@ BOOL FRestore::IsInstalled(FRestoreEntry& Entry) const
 	return 1;
 }
 
-void FRestore::Place(FRestoreEntry& Entry)
+void FRestore::Place(FRestoreEntry& Entry, const FCacheScan& CacheScan, INT Index)
 {
 	if (!Entry.bRead)
 		return;
@@ -480,12 +512,12 @@ void FRestore::Place(FRestoreEntry& Entry)
 	// An extension that a known package gave may go to a folder not met yet.
 	if (WriteFolders(Write).Listed < 0 && WriteFolders(Write).bOutsideCache)
 	{
-		WriteFolders(Write).Listed = Installed.AddFolder(GamePath(WriteFolders(Write).Spelt), WriteFolders(Write).Spelt, PFR_Searched, Entry.Extension);
+		FWriteFolder& Unmet = WriteFolders(Write);
+		Unmet.Listed = Installed.AddFolder(GamePath(Unmet.Spelt), Unmet.Spelt, PFR_Searched, Entry.Extension, Unmet.Missing.Num() ? nullptr : Unmet.Deepest);
 		Installed.Read();
 	}
-	const FWriteFolder& Folder = WriteFolders(Write);
+	FWriteFolder& Folder = WriteFolders(Write);
 	Entry.Destination = Folder.Spelt * FileName;
-	const FString Dest = Options.Game * Entry.Destination;
 	const FString Source = Options.Cache * Entry.RelativePath;
 	if (!Folder.bOutsideCache)
 	{
@@ -493,11 +525,14 @@ void FRestore::Place(FRestoreEntry& Entry)
 		Entry.Detail = FString::Format(TEXT("%s lies in the cache folder, which is only read"), *GamePath(Folder.Spelt));
 		return;
 	}
-	// What would be compared or copied must be the file that was read.
+	// What would be compared or copied must be the file that was read, in
+	// the folder the scan found it in.
+	const FOpenFolder* SourceFolder = CacheScan.GetFolderOf(Index);
+	const FString SourceName = Entry.RelativePath.Mid(appPathLastSeparator(Entry.RelativePath) + 1);
 	FFileInfo Now;
-	if (!GFileManager->GetFileInfo(*Source, Now, 0))
+	if (!SourceFolder || !GFileManager->GetFileInfoIn(*SourceFolder, *SourceName, Now))
 	{
-		const DWORD Code = appLastErrorCode();
+		const DWORD Code = SourceFolder ? appLastErrorCode() : PLAT_ERROR_FILE_NOT_FOUND;
 		if (Code != PLAT_ERROR_FILE_NOT_FOUND && Code != PLAT_ERROR_PATH_NOT_FOUND)
 		{
 			Entry.Outcome = RO_CopyFailed;
@@ -520,7 +555,7 @@ void FRestore::Place(FRestoreEntry& Entry)
 		Installed.AddCopy(Folder.Listed, FileName, Entry.Guid, Source, 1);
 		return;
 	}
-	Copy(Entry, Folder.Spelt, Dest, Source);
+	Copy(Entry, Folder, FileName, *SourceFolder, SourceName);
 	if (Entry.Outcome == RO_Copied || Entry.Outcome == RO_AlreadyThere)
 		Installed.AddCopy(Folder.Listed, FileName, Entry.Guid, FString(), 0);
 }
@@ -570,30 +605,57 @@ BOOL FRestore::CheckExisting(FRestoreEntry& Entry, INT Folder, const FString& Fi
 	return 1;
 }
 
-// The file manager's copy without replacing: under a temporary name in
-// the destination folder, renamed into place only when complete, and only
-// while the cache file is still the one that was read.
-void FRestore::Copy(FRestoreEntry& Entry, const FString& Folder, const FString& Dest, const FString& Source)
+// The parts of the folder that are missing are made one by one, each in
+// the one before and opened without following a link: a folder made here
+// lies below one that was checked, unless someone moved one of the cache's
+// folders into its place.
+const FOpenFolder* FRestore::MakeWriteFolder(FWriteFolder& Folder, FString& Detail)
 {
-	// A folder that cannot be made fails the copy, named with the system's
-	// reason; one that is there all the same takes it.
-	const FString Full = Options.Game * Folder;
-	if (!GFileManager->MakeDirectory(*Full, 1))
+	while (Folder.Missing.Num())
 	{
-		const FPlatError Error = appLastError();
-		if (!IsFolder(Full))
+		const FString Name = Folder.Missing(0);
+		const FString Path = Folder.Deepest->GetPath() * Name;
+		// Something else that has the name is met as the copy would meet it.
+		if (!GFileManager->MakeFolderIn(*Folder.Deepest, *Name) && appLastErrorCode() != PLAT_ERROR_ALREADY_EXISTS)
 		{
-			Entry.Outcome = RO_CopyFailed;
-			Entry.Detail = FString::Format(TEXT("the folder %s could not be made: %s"), *FirstMissingFolder(Full), appSystemErrorText(Error));
-			return;
+			Detail = FString::Format(TEXT("the folder %s could not be made: %s"), *Path, appSystemErrorText());
+			return nullptr;
 		}
+		const FOpenFolder* Made = OpenBelow(*Folder.Deepest, Name, 0);
+		if (!Made)
+		{
+			Detail = FString::Format(TEXT("%s could not be written: %s"), *GamePath(Folder.Spelt), appSystemErrorText());
+			return nullptr;
+		}
+		if (CacheFolders.IsCacheFolder(Made->GetInfo()))
+		{
+			Detail = FString::Format(TEXT("%s lies in the cache folder, which is only read"), *Path);
+			return nullptr;
+		}
+		Folder.Deepest = Made;
+		Folder.Missing.RemoveAt(0);
 	}
-	const FCopyResult Result = GFileManager->CopyNew(*Dest, *Source, &Entry.SourceInfo);
+	return Folder.Deepest;
+}
+
+// The file manager's copy without replacing: under a temporary name in
+// the destination folder, renamed into place only when complete, only
+// while the cache file is still the one that was read, and only while the
+// folder still has the name this run gives it.
+void FRestore::Copy(FRestoreEntry& Entry, FWriteFolder& Folder, const FString& FileName, const FOpenFolder& SourceFolder, const FString& SourceName)
+{
+	const FOpenFolder* Into = MakeWriteFolder(Folder, Entry.Detail);
+	if (!Into)
+	{
+		Entry.Outcome = RO_CopyFailed;
+		return;
+	}
+	const FCopyResult Result = GFileManager->CopyNewIn(*Into, *FileName, SourceFolder, *SourceName, &Entry.SourceInfo);
 	if (Result.Ok())
 		return;
 	if (Result.Result == CR_DestExists)
 	{
-		Entry.Outcome = SameContent(Dest, Source) ? RO_AlreadyThere : RO_Conflict;
+		Entry.Outcome = GFileManager->CompareContentIn(*Into, *FileName, SourceFolder, *SourceName) != CM_Differs ? RO_AlreadyThere : RO_Conflict;
 		Entry.Detail = TEXT("appeared while copying");
 		return;
 	}
@@ -605,7 +667,7 @@ void FRestore::Copy(FRestoreEntry& Entry, const FString& Folder, const FString& 
 		return;
 	}
 	Entry.Outcome = RO_CopyFailed;
-	Entry.Detail = CopyFailure(Result, Options.Game * Folder);
+	Entry.Detail = CopyFailure(Result, GamePath(Folder.Spelt));
 }
 
 // Listed, never touched: another run may still be writing one. The

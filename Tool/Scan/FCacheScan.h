@@ -18,6 +18,8 @@
 
 #include "FCacheRecord.h"
 
+class FOpenFolder;
+
 // Hooks through which a front end follows the scan as it goes; each does
 // nothing unless overridden.
 class FCacheScanListener
@@ -67,7 +69,9 @@ public:
 	// through a link, but no link inside it is followed: a linked cache file
 	// or sub-folder is passed over with a warning, and so is a sub-folder
 	// that cannot be listed. When the folder itself cannot be searched
-	// nothing is found and GetFolderProblem says why.
+	// nothing is found and GetFolderProblem says why. The folder and each
+	// sub-folder searched are opened once and listed through what was
+	// opened; they stay open for the front end (GetFolderOf).
 	INT Discover();
 	EFolderProblem GetFolderProblem() const { return FolderProblem; }
 	// The system's error number for FP_Unlistable (and FP_Missing).
@@ -97,11 +101,19 @@ public:
 	INT NumRead() const { return ReadCount; }
 	// Frees a record the front end is done with.
 	void ReleaseRecord(INT Index);
+	// The folder, opened once, in which the file at Index was found (the
+	// cache folder or one of its sub-folders; the file's bare name is the
+	// last part of its relative path); null before Discover found the file.
+	const FOpenFolder* GetFolderOf(INT Index) const;
+	// The cache folder itself, opened once; null when it could not be.
+	const FOpenFolder* GetOpenFolder() const { return Opened.Num() ? Opened(0) : nullptr; }
 
 private:
 	// Appends the cache files of the sub-folder Sub (empty: the folder
-	// itself), passing over links. Returns 0 or the listing's error.
-	DWORD ListCacheFiles(const FString& Sub);
+	// itself), opened as Opened(Index), passing over links. Returns 0 or
+	// the listing's error.
+	DWORD ListCacheFiles(const FString& Sub, INT Index);
+	void CloseFolders();
 	// Whether the folder itself is there and is a folder.
 	EFolderProblem CheckFolder();
 
@@ -115,6 +127,10 @@ private:
 	BYTE bHasCacheIni;
 	FString CacheIniError;
 	TArray<FString> Files;
+	// For each file, its folder in Opened; kept when Files goes.
+	TArray<INT> FileFolders;
+	// The folder (first) and the sub-folders searched, opened once.
+	TArray<FOpenFolder*> Opened;
 	FString Pattern;
 	EFolderProblem FolderProblem;
 	DWORD FolderError;

@@ -38,6 +38,20 @@ FCacheScan::~FCacheScan()
 {
 	for (INT i = 0; i < Slots.Num(); i++)
 		ReleaseRecord(i);
+	CloseFolders();
+}
+
+// The sub-folders were opened in the folder, so they go first.
+void FCacheScan::CloseFolders()
+{
+	for (INT i = Opened.Num() - 1; i >= 0; i--)
+		delete Opened(i);
+	Opened.Clear();
+}
+
+const FOpenFolder* FCacheScan::GetFolderOf(INT Index) const
+{
+	return Index < FileFolders.Num() ? Opened(FileFolders(Index)) : nullptr;
 }
 
 EFolderProblem FCacheScan::CheckFolder()
@@ -53,12 +67,12 @@ EFolderProblem FCacheScan::CheckFolder()
 	return Info.bFolder ? FP_None : FP_NotAFolder;
 }
 
-DWORD FCacheScan::ListCacheFiles(const FString& Sub)
+DWORD FCacheScan::ListCacheFiles(const FString& Sub, INT Index)
 {
 	const FString Where = Sub.Length() ? Folder * Sub : Folder;
 	TArray<FFolderEntry> Entries;
 	Pattern = Where * Wildcard;
-	const DWORD Error = GFileManager->ListFolder(Entries, *Pattern);
+	const DWORD Error = GFileManager->ListFolderIn(Entries, *Opened(Index), *Wildcard);
 	for (INT i = 0; i < Entries.Num(); i++)
 	{
 		const FFolderEntry& Entry = Entries(i);
@@ -69,7 +83,10 @@ DWORD FCacheScan::ListCacheFiles(const FString& Sub)
 		if (Entry.bLink)
 			GFeedback->Logf(HN_Warning, TEXT("Skipping linked file '%s'"), *(Where * Entry.Name));
 		else
+		{
 			Files.Append(Sub.Length() ? Sub * Entry.Name : Entry.Name);
+			FileFolders.Append(Index);
+		}
 	}
 	return Error;
 }
@@ -77,19 +94,31 @@ DWORD FCacheScan::ListCacheFiles(const FString& Sub)
 INT FCacheScan::Discover()
 {
 	Files.Clear();
+	FileFolders.Clear();
+	CloseFolders();
 	FolderError = 0;
 	FolderProblem = CheckFolder();
 	if (FolderProblem != FP_None)
 		return 0;
-	FolderError = ListCacheFiles(FString());
+	// The folder named may itself be a link: that one is followed.
+	FOpenFolder* Cache = GFileManager->OpenFolder(Folder.Length() ? *Folder : TEXT("."));
+	if (!Cache)
+	{
+		FolderError = appLastErrorCode();
+		FolderProblem = FP_Unlistable;
+		return 0;
+	}
+	Opened.Append(Cache);
+	FolderError = ListCacheFiles(FString(), 0);
 	TArray<FFolderEntry> Entries;
 	Pattern = Folder * TEXT("*");
 	if (!FolderError)
-		FolderError = GFileManager->ListFolder(Entries, *Pattern);
+		FolderError = GFileManager->ListFolderIn(Entries, *Cache, TEXT("*"));
 	if (FolderError)
 	{
 		FolderProblem = FP_Unlistable;
 		Files.Clear();
+		FileFolders.Clear();
 		return 0;
 	}
 	for (INT i = 0; i < Entries.Num(); i++)
@@ -104,7 +133,23 @@ INT FCacheScan::Discover()
 			GFeedback->Logf(HN_Warning, TEXT("Skipping linked folder '%s'"), *(Folder * Entry.Name));
 			continue;
 		}
-		if (const DWORD Error = ListCacheFiles(Entry.Name))
+		// Opened without following: a link swapped in since the listing
+		// is not searched either.
+		FOpenFolder* Sub = GFileManager->OpenFolderIn(*Cache, *Entry.Name);
+		DWORD Error = Sub ? 0 : appLastErrorCode();
+		if (Sub)
+		{
+			const INT Before = Files.Num();
+			Opened.Append(Sub);
+			Error = ListCacheFiles(Entry.Name, Opened.Num() - 1);
+			// Only a folder with cache files stays open.
+			if (Files.Num() == Before)
+			{
+				delete Sub;
+				Opened.RemoveAt(Opened.Num() - 1);
+			}
+		}
+		if (Error)
 			GFeedback->Logf(HN_Warning, TEXT("Skipping folder '%s', which cannot be listed: %s (%d)"), *(Folder * Entry.Name),
 				appSystemErrorText(Error), (INT)Error);
 	}

@@ -10,24 +10,21 @@
 
 namespace
 {
-	// The flag argument of MakeDirectory: missing parents are not made.
-	const BOOL MAKE_PARENTS = 0;
-
-	// A folder that is there already is no failure; one that could not be
-	// made is said with the system's reason (the moves into it fail then).
-	void MakeOutputFolders(const FString& Path)
+	// In the folder as it was opened for the scan. A folder that is there
+	// already is no failure; one that could not be made is said with the
+	// system's reason (the moves into it fail then).
+	void MakeOutputFolders(const FOpenFolder& Cache, const FString& Path)
 	{
 		TArray<FString> Folders;
 		GetOutputFolders(Folders);
 		for (INT i = 0; i < Folders.Num(); i++)
 		{
-			const FString Folder = Path * Folders(i);
-			if (GFileManager->MakeDirectory(*Folder, MAKE_PARENTS))
+			if (GFileManager->MakeFolderIn(Cache, *Folders(i)))
 				continue;
 			const FPlatError Error = appLastError();
 			FFileInfo Info;
-			if (!GFileManager->GetFileInfo(*Folder, Info, 1) || !Info.bFolder)
-				GFeedback->Logf(HN_Warning, TEXT("The folder %s could not be made: %s"), *Folder, appSystemErrorText(Error));
+			if (!GFileManager->GetFileInfo(*(Path * Folders(i)), Info, 1) || !Info.bFolder)
+				GFeedback->Logf(HN_Warning, TEXT("The folder %s could not be made: %s"), *(Path * Folders(i)), appSystemErrorText(Error));
 		}
 	}
 
@@ -85,6 +82,7 @@ namespace
 	// second pass, in record order, each record freed after its move.
 	void DumpRecords(FCacheScan& Scan, FSortSummary& Summary)
 	{
+		FKindFolders Kinds;
 		GFeedback->Logf(TEXT("===================== Dumping output: ======================="));
 		// The passes count the records, not the files found.
 		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
@@ -108,7 +106,7 @@ namespace
 			// that cannot be written stops the run while the file is still
 			// where its line says.
 			GLog->Flush();
-			Summary.Dumped(MoveToExtensionFolder(Record));
+			Summary.Dumped(MoveToExtensionFolder(Record, *Scan.GetFolderOf(Slot), Kinds));
 			Scan.ReleaseRecord(Slot);
 		}
 		EndPhase(SecondPassProgress, Scan.NumRead());
@@ -157,7 +155,7 @@ BOOL RipCache(const TCHAR* InPath)
 		return 1;
 	}
 
-	MakeOutputFolders(Path);
+	MakeOutputFolders(*Scan.GetOpenFolder(), Path);
 	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.GetFiles().Num());
 
 	FSortListener Listener;

@@ -19,8 +19,36 @@ enum EMoveResult
 	MR_Failed,        // it stays where it was; the log says why
 };
 
-// Moves the file into the folder of its extension next to where it
-// lies, keeping its name; leaves a file alone that already lies in
-// such a folder. The folder is not made here: without it the file
-// stays where it is (the sort program makes the output folders first).
-EMoveResult MoveToExtensionFolder(const FCacheRecord& Record);
+class FOpenFolder;
+
+// The kind folders that files are moved into, each opened once, without
+// following a link, in the folder whose files go there.
+class FKindFolders
+{
+public:
+	FKindFolders() {}
+	~FKindFolders();
+	FKindFolders(const FKindFolders&) = delete;
+	FKindFolders& operator=(const FKindFolders&) = delete;
+
+	// The folder Name in In; null, with the error, when it cannot be
+	// opened (3 when it is missing, 5 when it is a link).
+	const FOpenFolder* Open(const FOpenFolder& In, const FString& Name, DWORD& Error);
+
+private:
+	struct FKindFolder
+	{
+		const FOpenFolder* In;
+		FString Name;
+		FOpenFolder* Folder;
+	};
+	TArray<FKindFolder> Folders;
+};
+
+// Moves the file, which lies in the folder From (opened once), into the
+// folder of its extension there, keeping its name; leaves a file alone
+// that already lies in such a folder. The folder is not made here: without
+// it the file stays where it is (the sort program makes the output folders
+// first). Only the file that was read is moved, and only while the folders
+// still have their names, so that the log says where it went.
+EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, FKindFolders& Kinds);

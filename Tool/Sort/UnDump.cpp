@@ -4,8 +4,9 @@
 
 namespace
 {
-	// The flag arguments of the move, by name.
-	const BOOL MOVE_REPLACE = 1, MOVE_EVEN_IF_READ_ONLY = 0, MOVE_ATTRIBUTES = 0;
+	// The flag argument of the move, by name: a same-content duplicate may
+	// take the place of its copy.
+	const BOOL MOVE_REPLACE = 1;
 
 	// Whether the folder that File lies in is named Name, compared without
 	// regard to case. An empty name has no folder and counts as sorted, so
@@ -15,21 +16,63 @@ namespace
 		return Name.Length() == 0 || appStricmp(*appPathName(appPathFolder(File)), *Name) == 0;
 	}
 
-	// A kind folder that is a link could lead out of the cache, or onto the
-	// very file being moved: nothing is moved into one. A folder that is
-	// not there is left to the move, which fails on it in its own words.
-	BOOL IsLinkedFolder(const FString& Folder)
+	DWORD LastErrorOr(DWORD Fallback)
 	{
-		FFileInfo Info;
-		return GFileManager->GetFileInfo(*Folder, Info) && Info.bLink;
+		const DWORD Code = appLastErrorCode();
+		return Code ? Code : Fallback;
+	}
+
+	// Why the file Name in From may not move into Kind now, or 0: it must be
+	// the file that was read, and both folders must still have their names.
+	DWORD Refusal(const FCacheRecord& Record, const FOpenFolder& From, const FString& Name, const FOpenFolder& Kind)
+	{
+		FFileInfo Now;
+		if (!GFileManager->GetFileInfoIn(From, *Name, Now))
+			return LastErrorOr(PLAT_ERROR_FILE_NOT_FOUND);
+		if (!Now.IsSameFile(Record.FileInfo))
+			return PLAT_ERROR_FILE_NOT_FOUND;
+		return GFileManager->IsStillNamed(Kind) ? 0 : LastErrorOr(PLAT_ERROR_PATH_NOT_FOUND);
 	}
 }
 
-EMoveResult MoveToExtensionFolder(const FCacheRecord& Record)
+FKindFolders::~FKindFolders()
+{
+	for (INT i = Folders.Num() - 1; i >= 0; i--)
+		delete Folders(i).Folder;
+}
+
+// The files of one folder come one after another: the search starts at
+// the folders opened last.
+const FOpenFolder* FKindFolders::Open(const FOpenFolder& In, const FString& Name, DWORD& Error)
+{
+	for (INT i = Folders.Num() - 1; i >= 0; i--)
+		if (Folders(i).In == &In && appStrcmp(*Folders(i).Name, *Name) == 0)
+			return Folders(i).Folder;
+	// A kind folder that is a link could lead out of the cache, or onto the
+	// very file being moved: nothing is moved into one. One that is not
+	// there (yet) is looked for again at the next file.
+	FOpenFolder* Folder = GFileManager->OpenFolderIn(In, *Name);
+	if (!Folder)
+	{
+		Error = LastErrorOr(PLAT_ERROR_PATH_NOT_FOUND);
+		if (Error == PLAT_ERROR_FILE_NOT_FOUND)
+			Error = PLAT_ERROR_PATH_NOT_FOUND;
+		return nullptr;
+	}
+	FKindFolder Kind;
+	Kind.In = &In;
+	Kind.Name = Name;
+	Kind.Folder = Folder;
+	Folders.Append(Kind);
+	return Folder;
+}
+
+EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, FKindFolders& Kinds)
 {
 	const FString Ext = OutputFolderOf(Record.Extension.GetText());
 	const FString File = Record.GetFilename();
 	const INT Sep = appPathLastSeparator(File);
+	const FString Name = File.Mid(Sep + 1);
 
 	FString Dest;
 	if (Sep == -1)
@@ -43,13 +86,14 @@ EMoveResult MoveToExtensionFolder(const FCacheRecord& Record)
 		// The name keeps the separator it was found with.
 		Dest = (appPathFolder(File) * Ext) + File.Mid(Sep);
 	}
-	if (IsLinkedFolder(Sep == -1 ? Ext : File.Left(Sep) * Ext))
-	{
-		// Refused here, not by the system: the warning's text is the one
-		// that goes with the number.
-		PlatSetLastError(PLAT_ERROR_ACCESS_DENIED);
-		appMoveFailed(*File, *Dest, PLAT_ERROR_ACCESS_DENIED);
-		return MR_Failed;
-	}
-	return GFileManager->Move(*Dest, *File, MOVE_REPLACE, MOVE_EVEN_IF_READ_ONLY, MOVE_ATTRIBUTES) ? MR_Moved : MR_Failed;
+	DWORD Code = 0;
+	const FOpenFolder* Kind = Kinds.Open(From, Ext, Code);
+	if (Kind)
+		Code = Refusal(Record, From, Name, *Kind);
+	if (Code == 0)
+		Code = GFileManager->MoveIn(*Kind, *Name, From, *Name, MOVE_REPLACE);
+	if (Code == 0)
+		return MR_Moved;
+	appMoveFailed(*File, *Dest, Code);
+	return MR_Failed;
 }

@@ -86,6 +86,9 @@ TEST(PlatFaults, EveryKindFailsWithItsErrorAndIsCounted)
 	BYTE Buffer[8];
 	char16_t Text[4096];
 	INT Done = 1;
+	const std::u16string Top = Widen(Folder.Path());
+	FPlatFolder Held = PlatOpenFolder(nullptr, Top.c_str(), 1);
+	ASSERT_NE(Held, nullptr);
 	const std::map<EPlatCallKind, std::function<bool()>> Fails = {
 		{ PCK_OpenRead, [&] { return PlatOpenRead(File.c_str()) == nullptr; } },
 		{ PCK_OpenWrite, [&] { return PlatOpenWrite(Sub.c_str(), PLAT_CREATE_NEW, 0) == nullptr; } },
@@ -116,6 +119,16 @@ TEST(PlatFaults, EveryKindFailsWithItsErrorAndIsCounted)
 		{ PCK_ConsoleWrite, [&] { return !PlatConsoleWrite(u""); } },
 		{ PCK_ErrorConsoleWrite, [&] { return !PlatErrorConsoleWrite(u""); } },
 		{ PCK_ConsoleFlush, [&] { return !PlatConsoleFlush(); } },
+		{ PCK_OpenFolder, [&] { return PlatOpenFolder(Held, u"dir", 0) == nullptr; } },
+		{ PCK_CloseFolder, [&] { return !PlatCloseFolder(PlatOpenFolder(Held, u"dir", 0)); } },
+		{ PCK_GetInfoAt, [&] { return !PlatGetInfoAt(Held, u"file", 0, &Info); } },
+		{ PCK_CreateFolderAt, [&] { return !PlatCreateFolderAt(Held, u"sub"); } },
+		{ PCK_OpenReadAt, [&] { return PlatOpenReadAt(Held, u"file") == nullptr; } },
+		{ PCK_CreateFileAt, [&] { return PlatCreateFileAt(Held, u"sub") == nullptr; } },
+		{ PCK_MoveFileAt, [&] { return !PlatMoveFileAt(Held, u"file", Held, u"sub"); } },
+		{ PCK_ReplaceFileAt, [&] { return !PlatReplaceFileAt(Held, u"file", Held, u"other"); } },
+		{ PCK_DeleteFileAt, [&] { return !PlatDeleteFileAt(Held, u"file"); } },
+		{ PCK_FindFirstAt, [&] { return PlatFindFirstAt(Held, u"*", &Data) == nullptr; } },
 	};
 	EXPECT_EQ(Fails.size(), size_t(PCK_Count)) << "a call of the table is not tried";
 	const FTreeContents Before = ReadTreeContents(Folder.Path());
@@ -139,6 +152,7 @@ TEST(PlatFaults, EveryKindFailsWithItsErrorAndIsCounted)
 	PlatFindClose(Find);
 	PlatClose(In);
 	PlatClose(Out);
+	PlatCloseFolder(Held);
 }
 
 // A fault may give the system's error itself, such as a file system that

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CacheFixtures.h"
+#include "FolderSwap.h"
 #include "TestEnvironment.h"
 #include "ToolRun.h"
 
@@ -182,7 +183,12 @@ namespace
 		// Whether the user Restore runs as can read Path.
 		bool UserCanRead(const std::string& Path) const
 		{
-			return Shell((Setpriv.empty() ? "" : "setpriv " + Setpriv) + "cat " + ShellQuote(Path) + " >/dev/null 2>&1");
+			return Shell(UserPrefix() + "cat " + ShellQuote(Path) + " >/dev/null 2>&1");
+		}
+		// Shell text that runs the command after it as the user Restore runs as.
+		std::string UserPrefix() const
+		{
+			return Setpriv.empty() ? "" : "setpriv " + Setpriv;
 		}
 
 	private:
@@ -423,6 +429,111 @@ TEST_F(RestoreSafetyTest, TwoRestoresAtOnceIntoOneGame)
 		}
 		EXPECT_EQ(Copied, Files) << "round " << Round;
 	}
+}
+
+// The folder the copies go to swapped for a link into the cache, over and
+// over, while the files are copied: the folder was opened once, so nothing
+// enters the cache; a copy that meets the folder under another name fails
+// with its reason, every "copied" line names a file that is in the game,
+// and the exit code says whether any failed. A run that meets the link
+// when it opens the folder is refused before it copies anything.
+TEST_F(RestoreSafetyTest, AGameFolderSwappedForALinkIntoTheCacheLetsNothingIn)
+{
+	std::string Reason;
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Windows holds the folders a run works in, which the host's rename under Wine does not know";
+	if (!FFolderSwap::Supported(Reason))
+		GTEST_SKIP() << Reason;
+	const int Files = 600, Rounds = 3;
+	std::vector<std::pair<std::string, std::string>> Ini;
+	std::map<std::string, std::string> Content; // name in the game -> the cache file's bytes
+	for (int i = 0; i < Files; i++)
+	{
+		char Lead[16];
+		std::snprintf(Lead, sizeof(Lead), "%04d", i);
+		const std::string Name = "Tex" + std::to_string(i) + ".utx";
+		Put("cache/" + CacheName(Lead), MakeObjectPackage("Engine", "Texture", {"Tex" + std::to_string(i)}, 69, 1000 + i));
+		Ini.push_back({CacheKey(Lead), Name});
+		Content[Name] = ReadText(Cache + "/" + CacheName(Lead));
+	}
+	WriteCacheIni(Cache, Ini);
+	int Failed = 0, Refused = 0;
+	for (int Round = 0; Round < Rounds; Round++)
+	{
+		SCOPED_TRACE("round " + std::to_string(Round));
+		fs::remove_all(Game);
+		fs::create_directories(Game + "/Textures");
+		Link("../cache", "game/Textureslink");
+		const FHashes Before = HashTree(Work.Path());
+		FToolRun Run;
+		{
+			FFolderSwap Swap(Game + "/Textures", Game + "/Textureslink", 20);
+			Run = Restore("cache game");
+		}
+		// Outside the game nothing changed, the cache least of all.
+		FHashes After = HashTree(Work.Path());
+		for (FHashes* Tree : {(FHashes*)&Before, &After})
+			for (auto Entry = Tree->begin(); Entry != Tree->end();)
+				Entry = Entry->first.rfind("game/", 0) == 0 ? Tree->erase(Entry) : std::next(Entry);
+		EXPECT_EQ(TreeChanges(Before, After), "");
+		if (Run.ExitCode == 2)
+		{
+			EXPECT_NE(Run.Stderr.find("ERROR: the game folder " + ToolPath("game/Textures") + " lies in the cache folder cache"), std::string::npos) << Run.Stderr;
+			EXPECT_EQ(FolderTree(Game + "/Textures").size(), 0u);
+			Refused++;
+			continue;
+		}
+		int Copied = 0, CopyFailed = 0;
+		std::istringstream Lines(Run.Stdout);
+		for (std::string Line; std::getline(Lines, Line);)
+		{
+			const size_t Arrow = Line.find(" -> " + ToolPath("Textures/"));
+			if (Line.rfind("copied: ", 0) == 0 && Arrow != std::string::npos)
+			{
+				const std::string Name = Line.substr(Arrow + 4 + 9, Line.find(" [") - Arrow - 4 - 9);
+				EXPECT_EQ(ReadText(Game + "/Textures/" + Name), Content[Name]) << Line;
+				Copied++;
+			}
+			CopyFailed += Line.rfind("copy failed: ", 0) == 0 && Line.find(ToolPath("game/Textures") + " could not be written: ") != std::string::npos;
+		}
+		EXPECT_EQ(Copied + CopyFailed, Files) << Run.Stdout;
+		EXPECT_EQ(FolderTree(Game + "/Textures").size(), (size_t)Copied) << "only the copies said, and no temporary file";
+		EXPECT_EQ(Run.ExitCode, CopyFailed ? 1 : 0) << Run.Stderr;
+		Failed += CopyFailed;
+	}
+	std::cout << "[          ] " << Failed << " copies failed, " << Refused << " runs refused\n";
+}
+
+// A game folder far below a folder of the cache that the user may not
+// list: the cache's folders gathered by listing miss it, but climbing from
+// the game folder through each folder above it meets the cache, however
+// deep. What cannot be told counts as inside; the run is refused and
+// nothing is written.
+TEST_F(RestoreSafetyTest, AGameFolderDeepBelowAnUnlistableCacheFolderIsRefused)
+{
+	PutNamedTexture("20", "Tex");
+	WriteCacheIni(Cache, {{CacheKey("20"), "Tex.utx"}});
+	std::string Deep = "cache/locked";
+	for (int Level = 0; Level < 300; Level++)
+		Deep += "/d";
+	Deep += "/game";
+	fs::create_directories(Work / Deep);
+	std::string Reason;
+	if (!AsUnprivilegedUser(Reason))
+		GTEST_SKIP() << Reason;
+	fs::permissions(Cache + "/locked", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+	if (Shell((UserPrefix() + "ls " + ShellQuote(Cache + "/locked")) + " >/dev/null 2>&1"))
+	{
+		fs::permissions(Cache + "/locked", fs::perms::owner_all);
+		GTEST_SKIP() << "SKIPPED: the folder stays listable for the user running the program";
+	}
+	const FHashes Before = HashTree(Work.Path());
+	const FToolRun Run = Restore("cache " + Deep);
+	const FHashes After = HashTree(Work.Path());
+	fs::permissions(Cache + "/locked", fs::perms::owner_all);
+	EXPECT_EQ(Run.ExitCode, 2) << Run.Stdout << Run.Stderr;
+	EXPECT_NE(Run.Stderr.find("ERROR: the game folder " + ToolPath(Deep) + " lies in the cache folder cache, which is only read"), std::string::npos) << Run.Stderr;
+	EXPECT_EQ(TreeChanges(Before, After), "");
 }
 
 // Names that are no plain file name, from cache.ini in UTF-16, are refused

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include "CacheFixtures.h"
+#include "FolderSwap.h"
 #include "TestEnvironment.h"
 #include "ToolRun.h"
 
@@ -486,6 +487,60 @@ TEST_F(SafetyTest, TwoRunsAtOnceLoseNothing)
 			Sorted += IsInside(Entry.first, "cache/utx");
 		EXPECT_EQ(Sorted, Files) << "round " << Round;
 	}
+}
+
+// The kind folder swapped for a link out of the cache, over and over, while
+// the files move into it: the folder was opened once, so nothing leaves the
+// cache; a move that meets the folder under another name fails with its
+// warning, and the summary counts exactly the files that are in it.
+TEST_F(SafetyTest, AKindFolderSwappedForALinkDuringTheSortLeadsNothingOut)
+{
+	std::string Reason;
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Windows holds the folders a run works in, which the host's rename under Wine does not know";
+	if (!FFolderSwap::Supported(Reason))
+		GTEST_SKIP() << Reason;
+	const int Files = 3000, Rounds = 2;
+	std::vector<FBytes> Packages;
+	for (int i = 0; i < Files; i++)
+		Packages.push_back(Build(Texture("T" + std::to_string(i))));
+	long Swaps = 0, Refused = 0;
+	for (int Round = 0; Round < Rounds; Round++)
+	{
+		SCOPED_TRACE("round " + std::to_string(Round));
+		fs::remove_all(Work / "cache");
+		fs::remove_all(Work / "outside");
+		for (int i = 0; i < Files; i++)
+		{
+			char Name[64];
+			std::snprintf(Name, sizeof(Name), "cache/%08X%024d.uxx", i, Round);
+			fs::create_directories(Work / "cache");
+			WriteFile(Work / Name, Packages[i]);
+		}
+		fs::create_directories(Work / "cache/utx");
+		Put("outside/Keep.uxx", Texture("Keep"));
+		PutLink("cache/utxlink", "../outside");
+		const FHashes Before = HashTree(Work.Path());
+		FToolRun Run;
+		{
+			FFolderSwap Swap(Work / "cache/utx", Work / "cache/utxlink", 20);
+			Run = RunTool(RunFolder, "../cache");
+			Swaps += Swap.Swaps();
+		}
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
+		ExpectNothingLost(Before, HashTree(Work.Path()), "cache");
+		EXPECT_TRUE(IsLink("cache/utxlink") && fs::is_directory(fs::symlink_status(Work / "cache/utx")));
+		int Sorted = 0;
+		for (const auto& Entry : fs::directory_iterator(Work / "cache/utx"))
+			Sorted += Entry.is_regular_file();
+		int Warnings = 0;
+		for (const std::string& Line : LogLines())
+			Warnings += Line.rfind("Warning: Error moving file '", 0) == 0;
+		EXPECT_EQ(Sorted + Warnings, Files);
+		EXPECT_NE(Run.Stdout.find("Summary: " + std::to_string(Sorted) + " moved, " + std::to_string(Files - Sorted) + " left in place"), std::string::npos) << Run.Stdout;
+		Refused += Warnings;
+	}
+	std::cout << "[          ] " << Swaps << " swaps, " << Refused << " moves refused\n";
 }
 
 namespace

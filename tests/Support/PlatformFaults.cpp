@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -23,15 +24,26 @@ namespace
 	}
 
 	// What a call is made on, from its first argument: a path or a text,
-	// or a handle the switch saw opened.
+	// or a handle the switch saw opened; for a name in an open folder (a
+	// handle, then a text), the folder's subject and the name.
 	std::string SubjectOf() { return ""; }
 	template <class TFirst, class... TRest>
-	std::string SubjectOf(TFirst First, TRest...)
+	std::string SubjectOf(TFirst First, TRest... Rest)
 	{
 		if constexpr (std::is_same_v<TFirst, const char16_t*>)
 			return Ascii(First);
 		else if constexpr (std::is_same_v<TFirst, void*>)
+		{
+			if constexpr (sizeof...(TRest) > 0)
+				if constexpr (std::is_same_v<std::tuple_element_t<0, std::tuple<TRest...>>, const char16_t*>)
+				{
+					const char16_t* Name = std::get<0>(std::make_tuple(Rest...));
+					if (!Name)
+						return GActive->HandleSubject(First);
+					return First ? GActive->HandleSubject(First) + "/" + Ascii(Name) : Ascii(Name);
+				}
 			return GActive->HandleSubject(First);
+		}
 		else
 			return "";
 	}

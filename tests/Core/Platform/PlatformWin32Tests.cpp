@@ -96,6 +96,37 @@ namespace
 		EXPECT_TRUE(PlatRemoveDirectory(Under(u"utx").c_str()));
 	}
 
+	// The calls on an open folder go by path below it, in either form.
+	TEST_P(PlatformWin32Forms, FoldersOpenedOnceWorkInEitherForm)
+	{
+		if (!GetParam() && PlatWideToAnsiSize(Latin.c_str()) != Latin.size() + 1)
+			GTEST_SKIP() << "the ANSI code page lacks the test's name";
+		FPlatFolder Top = PlatOpenFolder(nullptr, Root.u16string().c_str(), 1);
+		ASSERT_NE(Top, nullptr);
+		ASSERT_TRUE(PlatCreateFolderAt(Top, u"utx"));
+		FPlatFolder Kind = PlatOpenFolder(Top, u"utx", 0);
+		ASSERT_NE(Kind, nullptr);
+		FPlatFile File = PlatCreateFileAt(Top, Latin.c_str());
+		ASSERT_NE(File, nullptr);
+		int32_t Done = 0;
+		EXPECT_TRUE(PlatWrite(File, "content", 7, &Done));
+		EXPECT_TRUE(PlatClose(File));
+		EXPECT_TRUE(PlatMoveFileAt(Top, Latin.c_str(), Kind, Latin.c_str()));
+		EXPECT_EQ(ReadFile(Under(u"utx\\" + Latin)), "content");
+		FPlatFindData Data;
+		FPlatFind Search = PlatFindFirstAt(Kind, u"*.UXX", &Data);
+		ASSERT_NE(Search, nullptr);
+		EXPECT_EQ(std::u16string(Data.Name), Latin);
+		PlatFindClose(Search);
+		File = PlatOpenReadAt(Kind, Latin.c_str());
+		ASSERT_NE(File, nullptr);
+		EXPECT_TRUE(PlatClose(File));
+		EXPECT_TRUE(PlatDeleteFileAt(Kind, Latin.c_str()));
+		EXPECT_TRUE(PlatCloseFolder(Kind));
+		EXPECT_TRUE(PlatCloseFolder(Top));
+		EXPECT_TRUE(PlatRemoveDirectory(Under(u"utx").c_str()));
+	}
+
 	TEST_P(PlatformWin32Forms, FailuresGiveTheSystemsCodes)
 	{
 		EXPECT_EQ(PlatOpenRead(Under(u"missing.uxx").c_str()), nullptr);

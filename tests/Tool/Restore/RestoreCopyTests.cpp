@@ -106,6 +106,25 @@ namespace
 		return File;
 	}
 
+	// The copy opens the cache file in the folder the scan opened.
+	FPlatFile HookedOpenReadAt(FPlatFolder Folder, const char16_t* Name)
+	{
+		const bool Source = GHooks.IsSource(Name);
+		if (Source && ++GHooks.Openings == 2)
+			GHooks.ChangeAt(AT_OPEN);
+		const FPlatFile File = PlatRealFileCalls().OpenReadAt(Folder, Name);
+		if (Source && GHooks.Openings == 2)
+			GHooks.CopyHandle = File;
+		return File;
+	}
+
+	int HookedGetInfoAt(FPlatFolder Folder, const char16_t* Name, int FollowLinks, FPlatFileInfo* Info)
+	{
+		if (Name && GHooks.IsSource(Name) && GHooks.Openings == 1)
+			GHooks.ChangeAt(AT_LOOK);
+		return PlatRealFileCalls().GetInfoAt(Folder, Name, FollowLinks, Info);
+	}
+
 	int HookedGetPathInfo(const char16_t* Path, int FollowLinks, FPlatFileInfo* Info)
 	{
 		if (GHooks.IsSource(Path) && GHooks.Openings == 1)
@@ -134,6 +153,16 @@ namespace
 		return PlatRealFileCalls().OpenWrite(Path, Mode, AllowRead);
 	}
 
+	FPlatFile HookedCreateFileAt(FPlatFolder Folder, const char16_t* Name)
+	{
+		if (GHooks.FailCreate)
+		{
+			Fail();
+			return nullptr;
+		}
+		return PlatRealFileCalls().CreateFileAt(Folder, Name);
+	}
+
 	int HookedWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
 	{
 		return GHooks.FailWrite ? Fail() : PlatRealFileCalls().Write(File, Data, Count, Done);
@@ -142,6 +171,11 @@ namespace
 	int HookedMove(const char16_t* Src, const char16_t* Dest)
 	{
 		return GHooks.FailMove ? Fail() : PlatRealFileCalls().MoveFile(Src, Dest);
+	}
+
+	int HookedMoveAt(FPlatFolder SrcFolder, const char16_t* Src, FPlatFolder DestFolder, const char16_t* Dest)
+	{
+		return GHooks.FailMove ? Fail() : PlatRealFileCalls().MoveFileAt(SrcFolder, Src, DestFolder, Dest);
 	}
 
 	class RestoreCopyTest : public ::testing::Test
@@ -173,6 +207,10 @@ namespace
 			GPlatFileCalls.OpenWrite = HookedOpenWrite;
 			GPlatFileCalls.Write = HookedWrite;
 			GPlatFileCalls.MoveFile = HookedMove;
+			GPlatFileCalls.OpenReadAt = HookedOpenReadAt;
+			GPlatFileCalls.GetInfoAt = HookedGetInfoAt;
+			GPlatFileCalls.CreateFileAt = HookedCreateFileAt;
+			GPlatFileCalls.MoveFileAt = HookedMoveAt;
 		}
 		void TearDown() override
 		{

@@ -50,6 +50,30 @@ namespace
 		return PlatRealFileCalls().FindFirst(Pattern, Data);
 	}
 
+	// The folders open now, by the path they were opened by; a folder
+	// listed through what was opened counts under that path.
+	std::map<FPlatFolder, std::string> GOpenFolders;
+
+	FPlatFolder CountingOpenFolder(FPlatFolder Parent, const char16_t* Name, int FollowLinks)
+	{
+		const FPlatFolder Folder = PlatRealFileCalls().OpenFolder(Parent, Name, FollowLinks);
+		if (Folder)
+			GOpenFolders[Folder] = Parent ? GOpenFolders[Parent] + "/" + Comparable(Narrow(Name)) : Comparable(Narrow(Name));
+		return Folder;
+	}
+
+	int CountingCloseFolder(FPlatFolder Folder)
+	{
+		GOpenFolders.erase(Folder);
+		return PlatRealFileCalls().CloseFolder(Folder);
+	}
+
+	FPlatFind CountingFindFirstAt(FPlatFolder Folder, const char16_t* Wildcard, FPlatFindData* Data)
+	{
+		GListings[GOpenFolders[Folder]]++;
+		return PlatRealFileCalls().FindFirstAt(Folder, Wildcard, Data);
+	}
+
 	class RestoreListingTest : public ::testing::Test
 	{
 	protected:
@@ -110,6 +134,9 @@ namespace
 			Options.bDryRun = bDryRun;
 			GListings.clear();
 			GPlatFileCalls.FindFirst = CountingFindFirst;
+			GPlatFileCalls.OpenFolder = CountingOpenFolder;
+			GPlatFileCalls.CloseFolder = CountingCloseFolder;
+			GPlatFileCalls.FindFirstAt = CountingFindFirstAt;
 			INT Code;
 			{
 				FRestore Restore(Options);

@@ -5,6 +5,8 @@
 // tests do the same with real links and rights.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 
@@ -67,6 +69,39 @@ namespace
 		return Find;
 	}
 
+	// The folders opened under a name that starts with "Locked", which are
+	// refused when they are searched.
+	std::set<FPlatFolder> GLockedFolders;
+
+	FPlatFolder OpenFolderSeeingLocks(FPlatFolder Parent, const char16_t* Name, int FollowLinks)
+	{
+		const FPlatFolder Folder = PlatRealFileCalls().OpenFolder(Parent, Name, FollowLinks);
+		const std::u16string Whole(Name ? Name : u"");
+		const size_t Last = Whole.find_last_of(u"/\\");
+		if (Folder && StartsWith(Whole.c_str() + (Last == std::u16string::npos ? 0 : Last + 1), u"Locked"))
+			GLockedFolders.insert(Folder);
+		return Folder;
+	}
+
+	int CloseFolderSeeingLocks(FPlatFolder Folder)
+	{
+		GLockedFolders.erase(Folder);
+		return PlatRealFileCalls().CloseFolder(Folder);
+	}
+
+	FPlatFind FindFirstAtSeeingLinks(FPlatFolder Folder, const char16_t* Wildcard, FPlatFindData* Data)
+	{
+		if (GLockedFolders.count(Folder))
+		{
+			PlatSetLastError(PLAT_ERROR_ACCESS_DENIED);
+			return nullptr;
+		}
+		const FPlatFind Find = PlatRealFileCalls().FindFirstAt(Folder, Wildcard, Data);
+		if (Find)
+			MarkLink(Data);
+		return Find;
+	}
+
 	int FindNextSeeingLinks(FPlatFind Find, FPlatFindData* Data)
 	{
 		const int Found = PlatRealFileCalls().FindNext(Find, Data);
@@ -87,7 +122,10 @@ namespace
 			SavedFeedback = GFeedback;
 			GFeedback = &Feedback;
 			GPlatFileCalls.FindFirst = FindFirstSeeingLinks;
+			GPlatFileCalls.FindFirstAt = FindFirstAtSeeingLinks;
 			GPlatFileCalls.FindNext = FindNextSeeingLinks;
+			GPlatFileCalls.OpenFolder = OpenFolderSeeingLocks;
+			GPlatFileCalls.CloseFolder = CloseFolderSeeingLocks;
 		}
 		void TearDown() override
 		{

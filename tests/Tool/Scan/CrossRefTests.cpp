@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FCrossRefIndex.h"
+#include "FFileManager.h"
 #include "ReferenceCrossRef.h"
 #include "RipCache.h"
 #include "TestEnvironment.h"
@@ -409,20 +410,29 @@ TEST(MoveToExtensionFolder, MovesIntoTheFolderOfItsExtension)
 	const std::string Root = Temp.Path();
 	std::filesystem::create_directories(Root + "/utx");
 	std::filesystem::create_directories(Root + "/Sub/UTX");
-	for (const char* File : {"/a.uxx", "/Sub/UTX/b.uxx", "/c.uxx"})
+	for (const char* File : {"/a.uxx", "/Sub/UTX/b.uxx", "/c.uxx", "/d.uxx"})
 		std::ofstream(Root + File) << File;
+	std::unique_ptr<FOpenFolder> Top(GFileManager->OpenFolder(Widen(Root).c_str()));
+	ASSERT_TRUE(Top);
+	std::unique_ptr<FOpenFolder> Sub(GFileManager->OpenFolderIn(*Top, TEXT("Sub")));
+	std::unique_ptr<FOpenFolder> Sorted(GFileManager->OpenFolderIn(*Sub, TEXT("UTX")));
+	ASSERT_TRUE(Sub && Sorted);
+	FKindFolders Kinds;
 
-	const struct { std::string Path, Extension, After; } Cases[] = {
-		{Root + "\\a.uxx", "utx", Root + "/utx/a.uxx"},          // backslash form
-		{Root + "/Sub/UTX/b.uxx", "utx", Root + "/Sub/UTX/b.uxx"}, // already sorted, any case
-		{Root + "/c.uxx", "umx", Root + "/c.uxx"},               // no such folder: stays
+	const struct { std::string Path, Extension; const FOpenFolder* From; const char* Name; bool Read; std::string After; EMoveResult Result; } Cases[] = {
+		{Root + "\\a.uxx", "utx", Top.get(), "a.uxx", true, Root + "/utx/a.uxx", MR_Moved},          // backslash form
+		{Root + "/Sub/UTX/b.uxx", "utx", Sorted.get(), "b.uxx", true, Root + "/Sub/UTX/b.uxx", MR_AlreadySorted}, // any case
+		{Root + "/c.uxx", "umx", Top.get(), "c.uxx", true, Root + "/c.uxx", MR_Failed},               // no such folder: stays
+		{Root + "/d.uxx", "utx", Top.get(), "a.uxx", false, Root + "/d.uxx", MR_Failed},              // not the file that was read
 	};
 	for (const auto& Case : Cases)
 	{
 		FCacheRecord Record{nullptr, FString(), FPackageTables()};
 		Record.Path = Widen(Case.Path).c_str();
 		Record.Extension = FName(Widen(Case.Extension).c_str());
-		MoveToExtensionFolder(Record);
+		if (Case.Read)
+			GFileManager->GetFileInfoIn(*Case.From, Widen(Case.Name).c_str(), Record.FileInfo);
+		EXPECT_EQ(MoveToExtensionFolder(Record, *Case.From, Kinds), Case.Result) << Case.Path;
 		EXPECT_TRUE(std::filesystem::exists(Case.After)) << Case.Path;
 	}
 }

@@ -160,7 +160,7 @@ namespace
 	// into a folder that is not there.
 	bool IsFolderOfAMove(const FPlatStep& Step)
 	{
-		return Step.Kind == PCK_CreateDirectory;
+		return Step.Kind == PCK_CreateFolderAt;
 	}
 
 	// The steps whose failure a line must name in its own words, known by
