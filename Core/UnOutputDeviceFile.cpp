@@ -161,10 +161,11 @@ namespace
 // of another file, a device, another file) would be emptied with it.
 // Returns the reason for refusing it, or null (with Error set when it could
 // not be looked at).
-const TCHAR* FOutputDeviceFile::CheckExisting(BOOL& Exists, DWORD& Error)
+const TCHAR* FOutputDeviceFile::CheckExisting(BOOL& Exists, BOOL& ReadOnly, DWORD& Error)
 {
 	FFileInfo Existing;
 	Exists = 0;
+	ReadOnly = 0;
 	Error = 0;
 	if (!GFileManager->GetFileInfo(LOG_FILE_NAME, Existing))
 	{
@@ -174,6 +175,7 @@ const TCHAR* FOutputDeviceFile::CheckExisting(BOOL& Exists, DWORD& Error)
 		return nullptr;
 	}
 	Exists = 1;
+	ReadOnly = Existing.bReadOnly;
 	if (Existing.bLink)
 		return TEXT("is a link, which is not followed");
 	if (Existing.bFolder)
@@ -199,17 +201,22 @@ void FOutputDeviceFile::Open()
 	DWORD Flags = FW_AllowRead | (WasOpened ? FW_Append : 0);
 	if (!WasOpened)
 	{
-		BOOL Exists = 0;
+		BOOL Exists = 0, ReadOnly = 0;
 		DWORD Error = 0;
-		OpenRefusal = CheckExisting(Exists, Error);
+		OpenRefusal = CheckExisting(Exists, ReadOnly, Error);
 		if (OpenRefusal || Error)
 		{
 			OpenFailed = 1;
 			OpenError = Error ? Error : PLAT_ERROR_ACCESS_DENIED;
 			return;
 		}
-		// A log file that appears meanwhile is not replaced unseen.
-		if (!Exists)
+		// The earlier log's name is removed and a new file made under it:
+		// removing a name never changes what another name holds, whatever
+		// took this one since it was looked at (a second name of another
+		// file, a link). Where the folder does not allow it, the file
+		// itself is emptied, as a read-only one refuses. A log file that
+		// appears meanwhile is not replaced unseen.
+		if (!Exists || (!ReadOnly && PlatDeleteFile(LOG_FILE_NAME)))
 			Flags |= FW_CreateNew;
 	}
 	Writer = GFileManager->CreateFileWriter(LOG_FILE_NAME, Flags, &GNull);

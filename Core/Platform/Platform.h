@@ -201,6 +201,11 @@ void PlatDebugBreak();
 const char* PlatCommandLine();
 // POSIX back end: records argc/argv for PlatCommandLine. Windows ignores it.
 void PlatSetArguments(int ArgCount, char** Args);
+// Called first in main. On POSIX a standard stream that is closed (as with
+// `>&-`) gets /dev/null, opened for reading only, in its place: no file the
+// program opens later takes its number and receives console text, and a
+// write to it still fails as on a closed stream. Windows keeps its handles.
+void PlatReserveStandardStreams();
 // The program's arguments one by one, program name first, in 16-bit text:
 // on POSIX the recorded argv, on Windows the command line split by the
 // system's own rules (quotes and backslashes). Null past the last one.

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <ctime>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 // ---------------------------------------------------------------------------
 // Command line.
@@ -47,6 +49,19 @@ namespace
 			free(GPosixArguments);
 		}
 		GPosixArguments = List;
+	}
+}
+
+void PlatReserveStandardStreams()
+{
+	for (int Fd = STDIN_FILENO; Fd <= STDERR_FILENO; Fd++)
+	{
+		if (fcntl(Fd, F_GETFD) >= 0 || errno != EBADF)
+			continue;
+		// The lowest free number is this one, as every lower one is open.
+		const int Opened = open("/dev/null", O_RDONLY);
+		if (Opened >= 0 && Opened != Fd)
+			close(Opened);
 	}
 }
 

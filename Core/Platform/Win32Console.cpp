@@ -78,9 +78,11 @@ namespace
 		fflush(stdout);
 		if (Stream == PLAT_STANDARD_ERROR)
 			fflush(stderr);
+		// A process started without the stream (detached, no console and
+		// nothing redirected) has nowhere to write: nothing fails there.
 		const HANDLE Out = StreamHandle(Stream);
 		if (Out == nullptr || Out == INVALID_HANDLE_VALUE)
-			return Win32Fail(ERROR_INVALID_HANDLE);
+			return true;
 		DWORD Mode;
 		if (GetConsoleMode(Out, &Mode))
 			return WriteConsoleText(Out, Text, PlatWideLength(Text));

@@ -22,6 +22,12 @@ void PlatSetArguments(int /*ArgCount*/, char** /*Args*/)
 	// The system keeps the command line itself.
 }
 
+void PlatReserveStandardStreams()
+{
+	// The standard handles are the values the system keeps for them, not the
+	// lowest free numbers: a file opened later never takes their place.
+}
+
 const char16_t* PlatArgument(int32_t Index)
 {
 	static LPWSTR* Arguments = nullptr;

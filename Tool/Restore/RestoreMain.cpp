@@ -41,6 +41,7 @@ namespace
 
 int main(int ArgCount, char** Args)
 {
+	PlatReserveStandardStreams();
 	PlatSetArguments(ArgCount, Args);
 	GCtrlEventHandler = RestoreCtrlHandler;
 	PlatInstallCtrlHandler();

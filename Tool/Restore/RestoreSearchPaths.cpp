@@ -159,7 +159,8 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 	for (INT Count = Spelt.Parts.Num(); Count >= 0 && Below < 0; Count--)
 		if (FolderInfo(Spelt.Join(Count), Info) && Info.IsSameFile(GameInfo))
 			Below = Count;
-	if (Below < 0)
+	// A ".." left after GAME's own spelling (GAME given as ".") climbs out of it.
+	if (Below < 0 || (Below < Spelt.Parts.Num() && appStrcmp(*Spelt.Parts(Below), TEXT("..")) == 0))
 	{
 		Path.Why = TEXT("outside the game folder");
 		return;

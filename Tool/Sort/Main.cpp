@@ -134,6 +134,7 @@ void PauseBeforeExit()
 
 int main(int ArgCount, char** Args)
 {
+	PlatReserveStandardStreams();
 	PlatSetArguments(ArgCount, Args);
 	GCtrlEventHandler = ConsoleCtrlHandler;
 	PlatInstallCtrlHandler();

@@ -150,3 +150,52 @@ TEST_F(ConsoleWriteTest, RestoreFailsWhenItsLinesOrItsReportAreNotTaken)
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
 	EXPECT_EQ(Run.Stderr.find("write error"), std::string::npos) << Run.Stderr;
 }
+
+// A standard stream closed by the caller (`>&-`) lends its number to no file
+// the program opens: the console's text never lands in the log, the report
+// or a copy, and the run fails as on any stream that takes nothing.
+TEST_F(ConsoleWriteTest, AClosedStreamLendsItsNumberToNoFile)
+{
+	const struct
+	{
+		const char* What;
+		const char* Output;
+		bool ErrorSaid;
+	} Cases[] = {
+		{"standard output closed", ">&-", true},
+		{"both closed", ">&- 2>&-", false},
+		{"all three closed", "<&- >&- 2>&-", false},
+	};
+	const std::string Demo = ReadText(Work / "cache/5D90DA3EDDDF0D4626DFB4A82D8A3FB9.uxx");
+	ASSERT_FALSE(Demo.empty());
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		fs::remove_all(Work / "game");
+		fs::create_directories(Work / "game");
+		fs::remove(Work / "report.json");
+		FShellRun Run = Shell("", ShellQuote(RestoreBinary()) + " --json report.json cache game", Case.Output);
+		EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
+		if (Case.ErrorSaid)
+			ExpectWriteError(Run, "vellimor-restore", "Bad file descriptor");
+		const std::string Report = ReadText(Work / "report.json");
+		EXPECT_EQ(Report.substr(0, 2), "{\n") << Report.substr(0, 200);
+		EXPECT_EQ(Report.find("Restoring:"), std::string::npos);
+		EXPECT_EQ(ReadText(Work / "game/System/DemoMod.u"), Demo) << "the copy holds the package alone";
+
+		fs::remove_all(Work / "sorted");
+		CacheFixtures::WriteDemoCache(Work / "sorted");
+		fs::remove(Work / "run/Vellimor.log");
+		Run = Shell("run", ShellQuote(ToolBinary()) + " ../sorted", Case.Output);
+		EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
+		if (Case.ErrorSaid)
+			ExpectWriteError(Run, "vellimor", "Bad file descriptor");
+		const std::vector<std::string> Log = ReadLines(Work / "run/Vellimor.log");
+		ASSERT_FALSE(Log.empty());
+		EXPECT_EQ(Log.front().rfind("Log: Log file open, ", 0), 0u) << Log.front();
+		EXPECT_NE(Log.back().find(": Log file closed, "), std::string::npos) << Log.back();
+		for (const std::string& Line : Log)
+			EXPECT_NE(Line.rfind("Vellimor tool v", 0), 0u) << "the console's banner in the log";
+		EXPECT_TRUE(fs::exists(Work / "sorted/u")) << "the files were sorted";
+	}
+}

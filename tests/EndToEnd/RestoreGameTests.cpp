@@ -159,10 +159,11 @@ namespace
 			Text << In.rdbuf();
 			return Text.str();
 		}
-		FGameRun Restore(const std::string& Arguments)
+		// Runs restore in the folder From below the work folder.
+		FGameRun Restore(const std::string& Arguments, const std::string& From = "")
 		{
 			FTree Before = FolderTree(Work.Path());
-			const FToolRun Run = RunProgram(RestoreBinary(), Work.Path(), Arguments);
+			const FToolRun Run = RunProgram(RestoreBinary(), From.empty() ? Work.Path() : std::string(Work / From), Arguments);
 			FGameRun Result;
 			Result.ExitCode = Run.ExitCode;
 			Result.Output = Run.Stdout + Run.Stderr;
@@ -455,6 +456,34 @@ TEST_F(RestoreGameTest, InisWithoutUsablePathsGiveTheUsualFoldersOrAClearMessage
 	EXPECT_FALSE(fs::exists(Work / "Outside"));
 	EXPECT_FALSE(fs::exists(Work / "Up"));
 	EXPECT_FALSE(fs::exists(fs::path(Work.Path()).parent_path() / "Far"));
+}
+
+// An entry that climbs out of GAME is outside it however GAME is spelt,
+// also as "." or ".." from inside it.
+TEST_F(RestoreGameTest, AnEntryThatClimbsOutIsOutsideHoweverTheGameIsSpelt)
+{
+	PutCache("20", Textures("Walls", 20));
+	WriteCacheIni(Cache, {{CacheKey("20"), "Walls.utx"}});
+	WriteText("game/System/Game.ini", "[Core.System]\r\nPaths=../../Outside/*.utx\r\nPaths=../Downloaded/*.utx\r\n");
+	const struct
+	{
+		const char* From;
+		const char* Arguments;
+	} Cases[] = {
+		{"", "game/Cache game"},
+		{"game", "Cache ."},
+		{"game/System", "../Cache .."},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Arguments);
+		fs::remove_all(Game + "/Downloaded");
+		const FGameRun Run = Restore(Case.Arguments, Case.From);
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+		EXPECT_TRUE(Run.Says("Searched only, never written: ../../Outside/*.utx (outside the game folder)")) << Run.Output;
+		EXPECT_EQ(Read("game/Downloaded/Walls.utx"), Read("game/Cache/" + CacheName("20"))) << Run.Output;
+	}
+	EXPECT_FALSE(fs::exists(Work / "Outside"));
 }
 
 // A System folder that is a link to elsewhere: "../Maps" in the ini then

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +16,9 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "CacheFixtures.h"
@@ -800,6 +803,37 @@ TEST_F(SafetyTest, OnlyAnEarlierLogIsReplaced)
 		EXPECT_EQ(Lines.front().rfind("Log: Log file open, ", 0), 0u) << Lines.front();
 		EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "Init: Name subsystem initialized"), 1) << "the earlier log is replaced, not appended to";
 	}
+}
+
+// The name Vellimor.log swapped, during the run's look at it, between an
+// earlier log and a second name of a precious file: the precious file keeps
+// its content, whichever the run found and whenever the swap came.
+TEST_F(SafetyTest, ALogSwappedForASecondNameOfAnotherFileLeavesThatFileWhole)
+{
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "SKIPPED: the swap is the host's rename, which Wine's view of the folder does not follow in step";
+	Put("cache/" + CacheName("10"), Texture("Top"));
+	PutBytes("precious/thesis.txt", "four years of work\n");
+	PutBytes("run/earlier.log", "Log: Log file open, 12/21/26 10:00:00\n");
+	fs::create_hard_link(Work / "precious/thesis.txt", RunFolder + "/Vellimor.log");
+	const std::string Log = RunFolder + "/Vellimor.log", Other = RunFolder + "/earlier.log";
+	std::atomic<bool> Stop(false);
+	std::thread Swapper([&] {
+		while (!Stop)
+			renameat2(AT_FDCWD, Log.c_str(), AT_FDCWD, Other.c_str(), RENAME_EXCHANGE);
+	});
+	const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+	int Runs = 0;
+	while (std::chrono::steady_clock::now() < End && ReadText(Work / "precious/thesis.txt") == "four years of work\n")
+	{
+		// Ended as soon as the log is there: the look at the log is all
+		// that matters, and each run is short.
+		RunTool(RunFolder, "../cache", "TERM", true);
+		Runs++;
+	}
+	Stop = true;
+	Swapper.join();
+	EXPECT_EQ(ReadText(Work / "precious/thesis.txt"), "four years of work\n") << "after " << Runs << " runs";
 }
 
 // A folder argument that is not there, or not a folder, is an error: exit
