@@ -2,6 +2,7 @@
 // names in them through the platform layer's open folders.
 #include "FFileManagerWindows.h"
 #include "Platform.h"
+#include "UnString.h"
 
 FOpenFolder::FOpenFolder(void* InHandle, const FString& InPath, const FFileInfo& InInfo, const FOpenFolder* InParent, const FString& InName, BOOL bInFollowed)
 	: Handle(InHandle)
@@ -72,6 +73,11 @@ BOOL FFileManagerWindows::IsStillNamed(const FOpenFolder& Folder)
 // reached by no path, the one the log gives included.
 BOOL appPathFitsIn(const FOpenFolder& Folder, const TCHAR* Name)
 {
+	// A unit of 16-bit text is at most three bytes of the system's form:
+	// a short path fits without being measured.
+	const uint32_t Units = (uint32_t)Folder.GetPath().Length() + 1 + (uint32_t)appStrlen(Name);
+	if (Units * 3 <= PlatMaxPathLength())
+		return 1;
 	const FString Path = Folder.GetPath() * Name;
 	if (PlatWideToAnsiSize(*Path) - 1 <= PlatMaxPathLength() && (uint32_t)Path.Length() <= PlatMaxPathLength())
 		return 1;

@@ -49,6 +49,6 @@ private:
 // folder of its extension there, keeping its name; leaves a file alone
 // that already lies in such a folder. The folder is not made here: without
 // it the file stays where it is (the sort program makes the output folders
-// first). Only the file that was read is moved, and only while the folders
-// still have their names, so that the log says where it went.
+// first). It moves only while the folders still have their names, so that
+// the log says where it went.
 EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, FKindFolders& Kinds);

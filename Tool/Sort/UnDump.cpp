@@ -22,15 +22,10 @@ namespace
 		return Code ? Code : Fallback;
 	}
 
-	// Why the file Name in From may not move into Kind now, or 0: it must be
-	// the file that was read, and both folders must still have their names.
-	DWORD Refusal(const FCacheRecord& Record, const FOpenFolder& From, const FString& Name, const FOpenFolder& Kind)
+	// Why nothing may move into Kind now, or 0: the folders must still have
+	// their names, so that the log says where the file went.
+	DWORD Refusal(const FOpenFolder& Kind)
 	{
-		FFileInfo Now;
-		if (!GFileManager->GetFileInfoIn(From, *Name, Now))
-			return LastErrorOr(PLAT_ERROR_FILE_NOT_FOUND);
-		if (!Now.IsSameFile(Record.FileInfo))
-			return PLAT_ERROR_FILE_NOT_FOUND;
 		return GFileManager->IsStillNamed(Kind) ? 0 : LastErrorOr(PLAT_ERROR_PATH_NOT_FOUND);
 	}
 }
@@ -89,7 +84,7 @@ EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder&
 	DWORD Code = 0;
 	const FOpenFolder* Kind = Kinds.Open(From, Ext, Code);
 	if (Kind)
-		Code = Refusal(Record, From, Name, *Kind);
+		Code = Refusal(*Kind);
 	if (Code == 0)
 		Code = GFileManager->MoveIn(*Kind, *Name, From, *Name, MOVE_REPLACE);
 	if (Code == 0)

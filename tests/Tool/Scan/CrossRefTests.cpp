@@ -410,7 +410,7 @@ TEST(MoveToExtensionFolder, MovesIntoTheFolderOfItsExtension)
 	const std::string Root = Temp.Path();
 	std::filesystem::create_directories(Root + "/utx");
 	std::filesystem::create_directories(Root + "/Sub/UTX");
-	for (const char* File : {"/a.uxx", "/Sub/UTX/b.uxx", "/c.uxx", "/d.uxx"})
+	for (const char* File : {"/a.uxx", "/Sub/UTX/b.uxx", "/c.uxx"})
 		std::ofstream(Root + File) << File;
 	std::unique_ptr<FOpenFolder> Top(GFileManager->OpenFolder(Widen(Root).c_str()));
 	ASSERT_TRUE(Top);
@@ -419,19 +419,16 @@ TEST(MoveToExtensionFolder, MovesIntoTheFolderOfItsExtension)
 	ASSERT_TRUE(Sub && Sorted);
 	FKindFolders Kinds;
 
-	const struct { std::string Path, Extension; const FOpenFolder* From; const char* Name; bool Read; std::string After; EMoveResult Result; } Cases[] = {
-		{Root + "\\a.uxx", "utx", Top.get(), "a.uxx", true, Root + "/utx/a.uxx", MR_Moved},          // backslash form
-		{Root + "/Sub/UTX/b.uxx", "utx", Sorted.get(), "b.uxx", true, Root + "/Sub/UTX/b.uxx", MR_AlreadySorted}, // any case
-		{Root + "/c.uxx", "umx", Top.get(), "c.uxx", true, Root + "/c.uxx", MR_Failed},               // no such folder: stays
-		{Root + "/d.uxx", "utx", Top.get(), "a.uxx", false, Root + "/d.uxx", MR_Failed},              // not the file that was read
+	const struct { std::string Path, Extension; const FOpenFolder* From; std::string After; EMoveResult Result; } Cases[] = {
+		{Root + "\\a.uxx", "utx", Top.get(), Root + "/utx/a.uxx", MR_Moved},          // backslash form
+		{Root + "/Sub/UTX/b.uxx", "utx", Sorted.get(), Root + "/Sub/UTX/b.uxx", MR_AlreadySorted}, // any case
+		{Root + "/c.uxx", "umx", Top.get(), Root + "/c.uxx", MR_Failed},               // no such folder: stays
 	};
 	for (const auto& Case : Cases)
 	{
 		FCacheRecord Record{nullptr, FString(), FPackageTables()};
 		Record.Path = Widen(Case.Path).c_str();
 		Record.Extension = FName(Widen(Case.Extension).c_str());
-		if (Case.Read)
-			GFileManager->GetFileInfoIn(*Case.From, Widen(Case.Name).c_str(), Record.FileInfo);
 		EXPECT_EQ(MoveToExtensionFolder(Record, *Case.From, Kinds), Case.Result) << Case.Path;
 		EXPECT_TRUE(std::filesystem::exists(Case.After)) << Case.Path;
 	}
