@@ -2,6 +2,7 @@
 // Vellimor.log of the current folder, in the system's form for text files:
 // 8-bit characters and CR LF on Windows, UTF-8 and LF on POSIX.
 #include "Core.h"
+#include "FFileManagerWindows.h"
 
 #include <cstring>
 
@@ -127,99 +128,119 @@ namespace
 		return Name > 0 && Count - Name >= OpeningLength && std::memcmp(Head + Name, Opening, OpeningLength) == 0;
 	}
 
-	// Reads the first bytes of the log file Existing describes; the file
-	// read must be that one, still with one name. False, with Error set,
-	// when it cannot be read.
-	BOOL ReadLogHead(const FFileInfo& Existing, char* Head, INT& Count, BOOL& Same, DWORD& Error)
+	// Looks at the earlier log file Existing describes through File, its one
+	// open handle: the same plain file, still with one name, whose first
+	// bytes read as a log. Returns the reason for refusing it, or null (with
+	// Error set when it could not be looked at).
+	const TCHAR* CheckOpened(FPlatFile File, const FFileInfo& Existing, DWORD& Error)
 	{
-		FArchive* Reader = GFileManager->CreateFileReader(LOG_FILE_NAME, 0, &GNull);
-		if (!Reader)
+		FPlatFileInfo Info;
+		if (!PlatGetFileInfo(File, &Info))
 		{
 			Error = appLastErrorCode();
-			return 0;
+			return nullptr;
 		}
-		BOOL Read = 0;
-		FFileInfo Opened;
-		Same = Reader->GetFileInfo(Opened) && Opened.IsSameFile(Existing) && Opened.Links == 1;
-		try
-		{
-			Count = Reader->TotalSize() < LOG_HEAD_BYTES ? Reader->TotalSize() : LOG_HEAD_BYTES;
-			Reader->Serialize(Head, Count);
-			Read = 1;
-		}
-		catch (...)
+		const FFileInfo Opened = appFileInfoOf(Info);
+		if (!Opened.bRegular || !Opened.IsSameFile(Existing) || Opened.Links != 1)
+			return TEXT("changed while it was looked at, and is left as it is");
+		char Head[LOG_HEAD_BYTES];
+		int32_t Count = 0;
+		if (!PlatRead(File, Head, LOG_HEAD_BYTES, &Count))
 		{
 			Error = appLastErrorCode();
+			return nullptr;
 		}
-		delete Reader;
-		return Read;
+		if (!IsLogHead(Head, Count))
+			return TEXT("is not a log of this program, which is left as it is");
+		return nullptr;
+	}
+
+	// The reason for refusing the earlier log file Existing describes, from
+	// what its path shows, before it is opened at all (a device or a pipe
+	// is never opened).
+	const TCHAR* RefusalOf(const FFileInfo& Existing)
+	{
+		if (Existing.bLink)
+			return TEXT("is a link, which is not followed");
+		if (Existing.bFolder)
+			return TEXT("is a folder");
+		if (!Existing.bRegular)
+			return TEXT("is not a plain file, which is left as it is");
+		if (Existing.Links != 1)
+			return TEXT("has other names (hard links) that share its content, which is left as it is");
+		return nullptr;
+	}
+
+	// Empties the checked earlier log through its handle and puts the file
+	// pointer at its start.
+	BOOL Empty(FPlatFile File, DWORD& Error)
+	{
+		if (PlatSeek(File, 0) && PlatSetEndOfFile(File))
+			return 1;
+		Error = appLastErrorCode();
+		return 0;
 	}
 }
 
-// An existing log file is replaced only when it is a plain file with one
-// name that reads as an earlier log: anything else (a link, a second name
-// of another file, a device, another file) would be emptied with it.
-// Returns the reason for refusing it, or null (with Error set when it could
-// not be looked at).
-const TCHAR* FOutputDeviceFile::CheckExisting(BOOL& Exists, BOOL& ReadOnly, DWORD& Error)
+// Opens the log file for the run's first line, in Handle. An existing log
+// file is replaced only when it is a plain file with one name that reads as
+// an earlier log: anything else (a link, a second name of another file, a
+// device, another file) would be emptied with it. It is opened once, without
+// following a link, checked through that handle and emptied through it, so
+// that whatever takes its name meanwhile is never emptied instead. Returns
+// the reason for refusing it, or null (with Error set when it could not be
+// opened or looked at).
+const TCHAR* FOutputDeviceFile::OpenFirst(void*& Handle, DWORD& Error)
 {
-	FFileInfo Existing;
-	Exists = 0;
-	ReadOnly = 0;
+	Handle = nullptr;
 	Error = 0;
+	FFileInfo Existing;
 	if (!GFileManager->GetFileInfo(LOG_FILE_NAME, Existing))
 	{
 		const DWORD Code = appLastErrorCode();
 		if (Code != PLAT_ERROR_FILE_NOT_FOUND)
 			Error = Code;
+		// A log file that appears meanwhile is not replaced unseen.
+		else if (!(Handle = PlatOpenWrite(LOG_FILE_NAME, PLAT_CREATE_NEW, 1)))
+			Error = appLastErrorCode();
 		return nullptr;
 	}
-	Exists = 1;
-	ReadOnly = Existing.bReadOnly;
-	if (Existing.bLink)
-		return TEXT("is a link, which is not followed");
-	if (Existing.bFolder)
-		return TEXT("is a folder");
-	if (!Existing.bRegular)
-		return TEXT("is not a plain file, which is left as it is");
-	if (Existing.Links != 1)
-		return TEXT("has other names (hard links) that share its content, which is left as it is");
-	char Head[LOG_HEAD_BYTES];
-	INT Count = 0;
-	BOOL Same = 0;
-	if (!ReadLogHead(Existing, Head, Count, Same, Error))
+	if (const TCHAR* Refusal = RefusalOf(Existing))
+		return Refusal;
+	FPlatFile File = PlatOpenExisting(LOG_FILE_NAME);
+	if (!File)
+	{
+		Error = appLastErrorCode();
 		return nullptr;
-	if (!Same)
-		return TEXT("changed while it was looked at, and is left as it is");
-	if (!IsLogHead(Head, Count))
-		return TEXT("is not a log of this program, which is left as it is");
+	}
+	const TCHAR* Refusal = CheckOpened(File, Existing, Error);
+	if (Refusal || Error || !Empty(File, Error))
+	{
+		PlatClose(File);
+		return Refusal;
+	}
+	Handle = File;
 	return nullptr;
 }
 
 void FOutputDeviceFile::Open()
 {
-	DWORD Flags = FW_AllowRead | (WasOpened ? FW_Append : 0);
-	if (!WasOpened)
+	if (WasOpened)
+		Writer = GFileManager->CreateFileWriter(LOG_FILE_NAME, FW_AllowRead | FW_Append, &GNull);
+	else
 	{
-		BOOL Exists = 0, ReadOnly = 0;
+		void* Handle = nullptr;
 		DWORD Error = 0;
-		OpenRefusal = CheckExisting(Exists, ReadOnly, Error);
-		if (OpenRefusal || Error)
+		OpenRefusal = OpenFirst(Handle, Error);
+		if (Handle)
+			Writer = new FArchiveFileWriter(Handle, &GNull, 0);
+		else
 		{
 			OpenFailed = 1;
 			OpenError = Error ? Error : PLAT_ERROR_ACCESS_DENIED;
 			return;
 		}
-		// The earlier log's name is removed and a new file made under it:
-		// removing a name never changes what another name holds, whatever
-		// took this one since it was looked at (a second name of another
-		// file, a link). Where the folder does not allow it, the file
-		// itself is emptied, as a read-only one refuses. A log file that
-		// appears meanwhile is not replaced unseen.
-		if (!Exists || (!ReadOnly && PlatDeleteFile(LOG_FILE_NAME)))
-			Flags |= FW_CreateNew;
 	}
-	Writer = GFileManager->CreateFileWriter(LOG_FILE_NAME, Flags, &GNull);
 	if (!Writer)
 	{
 		OpenFailed = 1;

@@ -50,15 +50,23 @@ void Load8Bit(FString& Result, const BYTE* Bytes, INT Size)
 	Result(Size) = 0;
 }
 
-// Why Filename could not be opened: its size when it is too large to be
-// read whole (the reader refuses files of 2 GiB and more), else the
-// system's reason.
+// Why Filename could not be opened: what it is when it is no plain file
+// (the reader refuses those as access denied), its size when it is too
+// large to be read whole (the reader refuses files of 2 GiB and more),
+// else the system's reason.
 FString OpenFailure(const TCHAR* Filename)
 {
 	const FPlatError Failure = appLastError();
 	FFileInfo Info;
-	if (GFileManager->GetFileInfo(Filename, Info, 1) && Info.bRegular && Info.Size > MAX_TEXT_FILE_SIZE)
-		return appTextFileTooLarge(Info.Size);
+	if (GFileManager->GetFileInfo(Filename, Info, 1))
+	{
+		if (Info.bFolder)
+			return FString(TEXT("it is a folder"));
+		if (!Info.bRegular)
+			return FString(TEXT("it is no plain file"));
+		if (Info.Size > MAX_TEXT_FILE_SIZE)
+			return appTextFileTooLarge(Info.Size);
+	}
 	return FString(appSystemErrorText(Failure));
 }
 

@@ -34,7 +34,7 @@ public:
 
 private:
 	void Open();
-	const TCHAR* CheckExisting(BOOL& Exists, BOOL& ReadOnly, DWORD& Error);
+	const TCHAR* OpenFirst(void*& Handle, DWORD& Error);
 	void WriteLine(const TCHAR* Text, EHardcodedName Event);
 };
 

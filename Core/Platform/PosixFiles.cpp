@@ -144,6 +144,30 @@ FPlatFile PlatRealOpenWrite(const char16_t* Path, EPlatCreate Mode, int /*AllowR
 	return nullptr;
 }
 
+// O_NOFOLLOW refuses a link at the end of the path (ELOOP); a link, like a
+// folder, is access denied as it is where a file is opened in a folder.
+FPlatFile PlatRealOpenExisting(const char16_t* Path)
+{
+	const FPosixPath Native(Path);
+	if (!Native.Ok())
+		return nullptr;
+	const int Fd = OpenFile(Native.Get(), O_RDWR | O_NOFOLLOW | O_NOCTTY);
+	if (Fd < 0)
+	{
+		if (errno == ELOOP || errno == EISDIR)
+			PosixFail(PLAT_ERROR_ACCESS_DENIED);
+		else
+			PosixFailErrno(errno, Native.Get());
+		return nullptr;
+	}
+	struct stat Info;
+	if (fstat(Fd, &Info) != 0)
+		return FailClosing(Fd, PosixErrorFromErrno(errno, nullptr));
+	if (!(Info.st_mode & S_IWUSR))
+		return FailClosing(Fd, PLAT_ERROR_ACCESS_DENIED);
+	return PosixFileHandle(Fd);
+}
+
 namespace
 {
 	// Moves Count bytes through Io (read or write) in as many calls as it
@@ -217,6 +241,21 @@ int64_t PlatRealSeekEnd(FPlatFile File)
 		return -1;
 	}
 	return End;
+}
+
+int PlatRealSetEndOfFile(FPlatFile File)
+{
+	const int Fd = PosixFileDescriptor(File);
+	if (Fd < 0)
+		return PosixFail(PLAT_ERROR_INVALID_HANDLE);
+	const off_t At = lseek(Fd, 0, SEEK_CUR);
+	if (At < 0)
+		return PosixFailErrno(errno, nullptr);
+	int Result;
+	do
+		Result = ftruncate(Fd, At);
+	while (Result != 0 && errno == EINTR);
+	return Result == 0 ? 1 : PosixFailErrno(errno, nullptr);
 }
 
 int64_t PlatRealFileSize(FPlatFile File)

@@ -58,6 +58,31 @@ FPlatFile PlatRealOpenWrite(const char16_t* Path, EPlatCreate Mode, int AllowRea
 	return Open(Path, GENERIC_WRITE, AllowRead ? FILE_SHARE_READ : 0, Disposition);
 }
 
+// The link itself is opened, never what it leads to, and refused; without
+// delete sharing the file cannot be renamed or replaced while it is open.
+FPlatFile PlatRealOpenExisting(const char16_t* Path)
+{
+	const DWORD Access = GENERIC_READ | GENERIC_WRITE;
+	const DWORD Flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+	const HANDLE Handle = Win32PathCall(
+		Path, INVALID_HANDLE_VALUE,
+		[&](const wchar_t* Wide) { return CreateFileW(Wide, Access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, Flags, nullptr); },
+		[&](const char* Ansi) { return CreateFileA(Ansi, Access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, Flags, nullptr); });
+	if (Handle == INVALID_HANDLE_VALUE)
+		return nullptr;
+	BY_HANDLE_FILE_INFORMATION Info;
+	DWORD Code = NO_ERROR;
+	if (!GetFileInformationByHandle(Handle, &Info))
+		Code = GetLastError();
+	else if (Info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
+		Code = ERROR_ACCESS_DENIED;
+	if (Code == NO_ERROR)
+		return FileOf(Handle);
+	CloseHandle(Handle);
+	Win32Fail(Code);
+	return nullptr;
+}
+
 int PlatRealRead(FPlatFile File, void* Data, int32_t Count, int32_t* Done)
 {
 	if (!CanTransfer(File, Data, Count, Done))
@@ -102,6 +127,13 @@ int64_t PlatRealSeekEnd(FPlatFile File)
 	if (Low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
 		return -1;
 	return (static_cast<int64_t>(High) << 32) | Low;
+}
+
+int PlatRealSetEndOfFile(FPlatFile File)
+{
+	if (!File)
+		return Win32Fail(ERROR_INVALID_HANDLE);
+	return SetEndOfFile(HandleOf(File)) ? 1 : 0;
 }
 
 int64_t PlatRealFileSize(FPlatFile File)

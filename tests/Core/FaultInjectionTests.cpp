@@ -92,6 +92,8 @@ TEST(PlatFaults, EveryKindFailsWithItsErrorAndIsCounted)
 	const std::map<EPlatCallKind, std::function<bool()>> Fails = {
 		{ PCK_OpenRead, [&] { return PlatOpenRead(File.c_str()) == nullptr; } },
 		{ PCK_OpenWrite, [&] { return PlatOpenWrite(Sub.c_str(), PLAT_CREATE_NEW, 0) == nullptr; } },
+		{ PCK_OpenExisting, [&] { return PlatOpenExisting(File.c_str()) == nullptr; } },
+		{ PCK_SetEndOfFile, [&] { return !PlatSetEndOfFile(Out); } },
 		{ PCK_Read, [&] { Done = 1; return !PlatRead(In, Buffer, sizeof(Buffer), &Done) && Done == 0; } },
 		{ PCK_Write, [&] { Done = 1; return !PlatWrite(Out, Buffer, 1, &Done) && Done == 0; } },
 		{ PCK_Seek, [&] { return !PlatSeek(In, 1); } },
@@ -429,6 +431,7 @@ namespace
 		DWORD OpenError = 0;
 		DWORD CloseError = 0;
 		std::string File;   // the log file's bytes; "<none>" when there is none
+		std::string Refusal; // why an earlier log file was left as it is
 	};
 
 	// A run as the programs log: lines enough to fill the writer's buffer
@@ -450,6 +453,7 @@ namespace
 		GLogFile.TearDown();
 		Outcome.OpenError = GLogFile.OpenError;
 		Outcome.CloseError = GLogFile.CloseError;
+		Outcome.Refusal = GLogFile.OpenRefusal ? Narrow(GLogFile.OpenRefusal) : "";
 		ForgetLogFile();
 		fs::current_path(Saved);
 		std::ifstream In(Folder / "Vellimor.log", std::ios::binary);
@@ -484,18 +488,26 @@ namespace
 }
 
 // Every call of the log file fails in turn (for each kind the first, the
-// second, ... until the run makes no more): the failure is reported with
-// its error, once, and what was written before it stays in the file.
-TEST(LogFileFaults, EveryStepOfTheLogFileFailsVisibly)
+// second, ... until the run makes no more), with no log file before the run
+// or with an earlier log (Earlier) in its place: the failure is reported
+// with its error, once, and what was written before it stays in the file;
+// a log file that could not be opened leaves the earlier one as it was.
+static void FailEveryStepOfTheLogFile(const std::string& Earlier)
 {
+	const auto Prepare = [&](const FTempFolder& Folder) {
+		if (!Earlier.empty())
+			MakeFile(Folder / "Vellimor.log", Earlier);
+	};
 	{
 		FTempFolder Folder;
+		Prepare(Folder);
 		const FLogOutcome Clean = RunLog(Folder);
 		EXPECT_EQ(Clean.Thrown + std::to_string(Clean.OpenError) + std::to_string(Clean.CloseError), "00");
 		EXPECT_TRUE(HoldsLines(Clean.File, 120));
 	}
-	FailEachCall([](const FPlatFault& Fault) {
+	FailEachCall([&](const FPlatFault& Fault) {
 		FTempFolder Folder;
+		Prepare(Folder);
 		FLogOutcome Outcome;
 		std::string Subject;
 		{
@@ -529,7 +541,7 @@ TEST(LogFileFaults, EveryStepOfTheLogFileFailsVisibly)
 		// What was written before the failure stays, whole and in order.
 		if (Outcome.OpenError)
 		{
-			EXPECT_EQ(Outcome.File, "<none>");
+			EXPECT_EQ(Outcome.File, Earlier.empty() ? "<none>" : Earlier);
 		}
 		else
 		{
@@ -537,4 +549,128 @@ TEST(LogFileFaults, EveryStepOfTheLogFileFailsVisibly)
 		}
 		return true;
 	}, PlainFaultError);
+}
+
+TEST(LogFileFaults, EveryStepOfTheLogFileFailsVisibly)
+{
+	FailEveryStepOfTheLogFile("");
+}
+
+TEST(LogFileFaults, EveryStepOfReplacingAnEarlierLogFailsVisibly)
+{
+	FailEveryStepOfTheLogFile("Log: Log file open, 12/21/26 10:00:00" + std::string(GNativeLineEnd) + "Log: an earlier run" + GNativeLineEnd);
+}
+
+namespace
+{
+	enum ESwapAt { SWAP_BEFORE_OPEN, SWAP_BEFORE_EMPTYING };
+
+	// Puts a second name of a kept file in the log file's place (the log file
+	// itself moved aside), as another process could do at any moment.
+	struct FLogSwap
+	{
+		ESwapAt At;
+		bool Hard;
+		fs::path Folder;
+		bool Tried = false;
+		bool Swapped = false;
+
+		void Now()
+		{
+			if (Tried)
+				return;
+			Tried = true;
+			std::error_code Moved, Linked;
+			fs::rename(Folder / "Vellimor.log", Folder / "aside.log", Moved);
+			if (Moved)
+				return;
+			if (Hard)
+				fs::create_hard_link(Folder / "kept.log", Folder / "Vellimor.log", Linked);
+			else
+				fs::create_symlink("kept.log", Folder / "Vellimor.log", Linked);
+			Swapped = !Linked;
+		}
+	};
+	FLogSwap* GLogSwap = nullptr;
+
+	FPlatFile SwappingOpenExisting(const char16_t* Path)
+	{
+		if (GLogSwap->At == SWAP_BEFORE_OPEN)
+			GLogSwap->Now();
+		return PlatRealFileCalls().OpenExisting(Path);
+	}
+
+	int SwappingSetEndOfFile(FPlatFile File)
+	{
+		if (GLogSwap->At == SWAP_BEFORE_EMPTYING)
+			GLogSwap->Now();
+		return PlatRealFileCalls().SetEndOfFile(File);
+	}
+}
+
+// The earlier log file is looked at, opened and emptied as one file: a
+// second name of a kept file put in its place after the look is refused,
+// one put there after the open is never reached; the kept file keeps its
+// content either way.
+TEST(LogFileFaults, ALogFileSwappedDuringItsOpeningNeverEmptiesAnotherFile)
+{
+	const std::string E = GNativeLineEnd;
+	const std::string Earlier = "Log: Log file open, 12/21/26 10:00:00" + E + "Log: an earlier run" + E;
+	// A log the user keeps under another name: it reads as a log, and only
+	// its second name tells it from the earlier log file.
+	const std::string Kept = "Log: Log file open, 01/02/26 03:04:05" + E + "Log: the run I keep" + E;
+	struct FCase
+	{
+		const char* Name;
+		ESwapAt At;
+		bool Hard;
+	};
+	const FCase Cases[] = {
+		{ "hard link before the open", SWAP_BEFORE_OPEN, true },
+		{ "symbolic link before the open", SWAP_BEFORE_OPEN, false },
+		{ "hard link before the emptying", SWAP_BEFORE_EMPTYING, true },
+		{ "symbolic link before the emptying", SWAP_BEFORE_EMPTYING, false },
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FTempFolder Folder;
+		MakeFile(Folder / "Vellimor.log", Earlier);
+		MakeFile(Folder / "kept.log", Kept);
+		FLogSwap Swap{ Case.At, Case.Hard, Folder.Path() };
+		const FPlatFileCalls Saved = GPlatFileCalls;
+		GPlatFileCalls.OpenExisting = SwappingOpenExisting;
+		GPlatFileCalls.SetEndOfFile = SwappingSetEndOfFile;
+		GLogSwap = &Swap;
+		const FLogOutcome Outcome = RunLog(Folder);
+		GPlatFileCalls = Saved;
+		GLogSwap = nullptr;
+		EXPECT_TRUE(Swap.Tried);
+		std::ifstream In(Folder / "kept.log", std::ios::binary);
+		EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()), Kept);
+		if (!Swap.Swapped)
+		{
+			// Windows keeps an open file from being moved, and may not
+			// allow a symbolic link.
+#ifndef _WIN32
+			ADD_FAILURE() << "the log file could not be swapped";
+#endif
+			continue;
+		}
+		if (Case.At == SWAP_BEFORE_OPEN)
+		{
+			EXPECT_NE(Outcome.OpenError, 0u);
+			EXPECT_EQ(Outcome.Refusal, Case.Hard ? "changed while it was looked at, and is left as it is" : "");
+			std::ifstream Aside(Folder / "aside.log", std::ios::binary);
+			EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Aside), std::istreambuf_iterator<char>()), Earlier);
+		}
+		else
+		{
+			// The run goes on in the earlier log file it checked, now under
+			// the other name.
+			EXPECT_EQ(Outcome.OpenError, 0u);
+			std::ifstream Aside(Folder / "aside.log", std::ios::binary);
+			EXPECT_TRUE(HoldsLines(std::string(std::istreambuf_iterator<char>(Aside), std::istreambuf_iterator<char>()), 120));
+		}
+	}
 }

@@ -415,7 +415,7 @@ TEST(String, LoadTextFile)
 
 // A file that cannot be read whole is a failure with its reason, never an
 // empty text: one that is not there, one too large (a sparse file, so the
-// test costs no disk), and one whose read fails.
+// test costs no disk), a folder, and one whose read fails.
 TEST(String, LoadFailureLeavesResultAloneAndSaysWhy)
 {
 	FTempFolder Folder;
@@ -433,7 +433,7 @@ TEST(String, LoadFailureLeavesResultAloneAndSaysWhy)
 		{ Folder / "missing.txt", Narrow(appSystemErrorText(PLAT_ERROR_FILE_NOT_FOUND)) },
 		{ Large, "it is too large to be read whole (536870913 bytes, at most 536870912)" },
 		{ Huge, "it is too large to be read whole (3221225472 bytes, at most 536870912)" },
-		{ Folder.Path(), Narrow(appSystemErrorText(PLAT_ERROR_ACCESS_DENIED)) },
+		{ Folder.Path(), "it is a folder" },
 	};
 	for (const auto& Case : Cases)
 	{

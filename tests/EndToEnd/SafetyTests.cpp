@@ -871,9 +871,10 @@ TEST_F(SafetyTest, AnUnreadableCacheIniStopsTheRun)
 	{
 		const char* What;
 		bool Unprivileged;
+		std::string Reason;
 	} Cases[] = {
-		{"cache.ini is a folder", false},
-		{"cache.ini cannot be read by the user", true},
+		{"cache.ini is a folder", false, Literally("it is a folder")},
+		{"cache.ini cannot be read by the user", true, Literally(ToolReason("Access is denied.", "Permission denied"))},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -901,7 +902,7 @@ TEST_F(SafetyTest, AnUnreadableCacheIniStopsTheRun)
 		const FToolRun Run = SortChangingNothing("../cache", Launcher);
 		fs::permissions(Work / "cache/cache.ini", fs::perms::owner_all, fs::perm_options::add);
 		EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
-		const std::string Error = Literally("ERROR: " + InCache("cache.ini") + " cannot be read: ") + ".+" + Literally(": nothing was sorted");
+		const std::string Error = Literally("ERROR: " + InCache("cache.ini") + " cannot be read: ") + Case.Reason + Literally(": nothing was sorted");
 		EXPECT_TRUE(HasLineMatching(Run.Stdout, Error)) << Run.Stdout;
 		const std::vector<std::string> Lines = LogLines();
 		EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [&](const std::string& Line) { return std::regex_match(Line, std::regex("Log: " + Error)); }));

@@ -4,6 +4,7 @@
 #include "TestText.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <tuple>
 #include <type_traits>
@@ -235,6 +236,16 @@ FPlatCallCounts OnlyKindsOf(const FPlatCallCounts& Counts, const std::vector<FPl
 	return Kept;
 }
 
+namespace
+{
+	// The folder of a subject, its ".." steps taken: the folder a call
+	// looks into.
+	std::string FolderOf(const std::string& Subject)
+	{
+		return std::filesystem::path(Subject).lexically_normal().parent_path().generic_string();
+	}
+}
+
 int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor,
 	const std::vector<FPlatStep>& Clean, int MaxPerSubject, const std::function<bool(const FPlatStep& Step)>& Include)
 {
@@ -252,11 +263,12 @@ int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const 
 				continue;
 			if (Step && MaxPerSubject > 0)
 			{
+				const std::string Where = FolderOf(Step->Subject);
 				auto Found = Tried.begin();
-				while (Found != Tried.end() && Found->first != Step->Subject)
+				while (Found != Tried.end() && Found->first != Where)
 					++Found;
 				if (Found == Tried.end())
-					Found = Tried.insert(Tried.end(), { Step->Subject, 0 });
+					Found = Tried.insert(Tried.end(), { Where, 0 });
 				if (++Found->second > MaxPerSubject)
 					continue;
 			}

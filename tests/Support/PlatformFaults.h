@@ -117,14 +117,14 @@ FPlatCallCounts OnlyKindsOf(const FPlatCallCounts& Counts, const std::vector<FPl
 // with Include, the steps it does not include (the steps that another loop
 // fails already); where a call is slow (the Windows back end under Wine
 // looks at a path in a millisecond), with MaxPerSubject above 0, the calls
-// of a kind on a subject that MaxPerSubject earlier runs failed already:
-// the same look at the same path, again. The calls past the clean run's
-// are all made to fail.
+// of a kind in a folder (the subject's) that MaxPerSubject earlier runs
+// failed already: the same step on the next file of the folder, or on the
+// same one again. The calls past the clean run's are all made to fail.
 int FailEachCall(const std::function<bool(const FPlatFault& Fault)>& Run, const std::function<uint32_t(EPlatCallKind Kind)>& ErrorFor,
 	const std::vector<FPlatStep>& Clean = {}, int MaxPerSubject = 0, const std::function<bool(const FPlatStep& Step)>& Include = nullptr);
 
 // The MaxPerSubject of the fault loops on this system: every call on POSIX;
-// on Windows, which the tests run under Wine, one per kind and subject.
+// on Windows, which the tests run under Wine, one per kind and folder.
 int FaultLoopMaxPerSubject();
 
 // The error a fault loop fails a kind with when the test has no reason to

@@ -164,6 +164,31 @@ namespace
 		return Step.Kind == PCK_CreateFolderAt;
 	}
 
+	// The steps whose failure a line must name in its own words, known by
+	// the kind of call and the end of the path it was made on.
+	struct FKeyedMessage
+	{
+		EPlatCallKind Kind;
+		const char* SubjectEnd;
+		const char* Says;
+		const char* OrSays = nullptr;
+	};
+
+	const FKeyedMessage KeyedMessages[] = {
+		{ PCK_FindFirst, "cache/*", "nothing was sorted" },
+		{ PCK_FindFirst, "sub/*.uxx", "Skipping folder" },
+		{ PCK_OpenRead, "cache.ini", "cache.ini" },
+		{ PCK_MoveFile, ".uxx", "Error moving file" },
+		// Its lines: the run stops; its last lines: the program says so.
+		{ PCK_Write, "Vellimor.log", "Write to file failed", "log not closed" },
+		{ PCK_CreateDirectory, "utx", "could not be made" },
+	};
+
+	bool EndsWith(const std::string& Text, const std::string& End)
+	{
+		return Text.size() >= End.size() && Text.compare(Text.size() - End.size(), End.size(), End) == 0;
+	}
+
 	// How the program ends a run: 0 when RipCache sorted and the log was
 	// closed, else 1.
 	int ExitCodeOf(const FSortOutcome& Outcome)
@@ -284,6 +309,13 @@ namespace
 				: NamesCause(Lines, Fault.Error) || NamesCause(LinesWith(Outcome.Said, "Warning: "), Fault.Error);
 			EXPECT_TRUE(Said) << Lead << " stays and no line says why:\n" << Outcome.Said;
 		}
+		for (const FKeyedMessage& Keyed : KeyedMessages)
+			if (Keyed.Kind == Fault.Kind && EndsWith(Step.Subject, Keyed.SubjectEnd))
+			{
+				const std::string Said = Outcome.Said + Outcome.Thrown + "\n";
+				EXPECT_TRUE(NamesCause(LinesWith(Said, Keyed.Says), Fault.Error) || (Keyed.OrSays && NamesCause(LinesWith(Said, Keyed.OrSays), Fault.Error)))
+					<< "no line says \"" << Keyed.Says << "\":\n" << Outcome.Said;
+			}
 		return true;
 	}
 }
