@@ -26,7 +26,8 @@ mkdir -p "$OUT/memcheck"
 chmod 1777 "$OUT/memcheck"
 
 # The tests run the programs through VELLIMOR_BIN and VELLIMOR_RESTORE_BIN;
-# these run them under memcheck.
+# these run them under memcheck. VELLIMOR_CHECKER tells the few tests that
+# cannot hold under a checker (it opens files of its own first) to skip.
 for PROGRAM in vellimor vellimor-restore; do
 	cat >"$OUT/$PROGRAM" <<WRAPPER
 #!/bin/sh
@@ -38,7 +39,7 @@ done
 
 PIDS=()
 for ((i = 0; i < SHARDS; i++)); do
-	(cd "$BUILD/tests" && VELLIMOR_BIN="$OUT/vellimor" VELLIMOR_RESTORE_BIN="$OUT/vellimor-restore" GTEST_TOTAL_SHARDS=$SHARDS GTEST_SHARD_INDEX=$i \
+	(cd "$BUILD/tests" && VELLIMOR_CHECKER=memcheck VELLIMOR_BIN="$OUT/vellimor" VELLIMOR_RESTORE_BIN="$OUT/vellimor-restore" GTEST_TOTAL_SHARDS=$SHARDS GTEST_SHARD_INDEX=$i \
 		"$SUITE" >"$OUT/shard-$i.txt" 2>&1) &
 	PIDS+=($!)
 done

@@ -156,6 +156,10 @@ TEST_F(ConsoleWriteTest, RestoreFailsWhenItsLinesOrItsReportAreNotTaken)
 // or a copy, and the run fails as on any stream that takes nothing.
 TEST_F(ConsoleWriteTest, AClosedStreamLendsItsNumberToNoFile)
 {
+	// A checker started in the program's place opens its own files first,
+	// and a closed number goes to one of those before the program starts.
+	if (std::getenv("VELLIMOR_CHECKER"))
+		GTEST_SKIP() << "SKIPPED: the programs run under a checker, which takes the closed stream's number itself";
 	const struct
 	{
 		const char* What;
