@@ -145,7 +145,7 @@ private:
 	// The folder Relative below GAME (GAME itself for an empty one).
 	FString GamePath(const FString& Relative) const;
 	// False, having said why, when the cache cannot be listed after all.
-	BOOL Scan(class FCacheScan& CacheScan);
+	BOOL Scan(class FCacheScan& CacheScan, const class FCacheIni& CacheIni);
 	void Name(FRestoreEntry& Entry, const class FCacheRecord& Record, const struct FNaming& Naming) const;
 	void ReadInstalled();
 	void NameByKnown(FRestoreEntry& Entry, const struct FNaming& Naming) const;

@@ -58,7 +58,7 @@ void FCacheAnalysis::ReadClassObject(const FExportRecord& Export, FString& Props
 	Reader << Class;
 
 	const TArray<FName>& PackageImports = Class.PackageImports;
-	GLog->Logf(TEXT("Depends %i = %s"), PackageImports.Num(), PackageImports.Num() ? PackageImports(0).GetText() : TEXT("NONE"));
+	Listener.AnalysisLine(FString::Format(TEXT("Depends %i = %s"), PackageImports.Num(), PackageImports.Num() ? PackageImports(0).GetText() : TEXT("NONE")));
 	if (PackageImports.Num() && !SelfRefs.Find(PackageImports(0)))
 		SelfRefs.Insert(PackageImports(0), 1);
 
@@ -94,11 +94,11 @@ void FCacheAnalysis::DescribeCode()
 	}
 	catch (const TCHAR* Message)
 	{
-		GLog->Logf(TEXT("Error on getting extra data from %s: %s"), *Reader.Filename, Message);
+		Listener.AnalysisLine(FString::Format(TEXT("Error on getting extra data from %s: %s"), *Reader.Filename, Message));
 	}
 	catch (...)
 	{
-		GLog->Logf(TEXT("Error on getting extra data from %s: Unhandeled exception"), *Reader.Filename);
+		Listener.AnalysisLine(FString::Format(TEXT("Error on getting extra data from %s: Unhandeled exception"), *Reader.Filename));
 	}
 }
 

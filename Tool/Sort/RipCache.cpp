@@ -38,10 +38,19 @@ namespace
 		GFeedback->EndProgress();
 	}
 
-	// The phase headings and progress lines of the scan.
+	// The phase headings and progress lines of the scan, its warnings and
+	// what the analysis says of each file.
 	class FSortListener : public FCacheScanListener
 	{
 	public:
+		void PassedOver(const FString& Warning) override
+		{
+			GFeedback->Logf(HN_Warning, TEXT("%s"), *Warning);
+		}
+		void AnalysisLine(const FString& Line) override
+		{
+			GLog->Logf(TEXT("%s"), *Line);
+		}
 		void ReadingFile(INT Index, INT Count, const FString& RelativePath) override
 		{
 			GFeedback->Logf(HN_Progress, TEXT("Cache: %i/%i file: %s"), Index + 1, Count, *RelativePath);
@@ -139,14 +148,18 @@ BOOL RipCache(const TCHAR* InPath)
 {
 	const FString Path(InPath);
 	const FString CacheIni = Path * TEXT("cache.ini");
-	FCacheScan Scan(*Path, *CacheIni);
-	const INT Found = Scan.Discover();
+	FCacheScan Scan(*Path);
+	FSortListener Listener;
+	const INT Found = Scan.Discover(&Listener);
 	if (!FolderCanBeSorted(Scan, Path))
 		return 0;
-	if (const TCHAR* Problem = Scan.CacheIniProblem())
+	// Read in the folder as it was opened, so that its names are that folder's.
+	FCacheIni Ini;
+	FString Problem;
+	if (!Ini.Load(*Scan.GetOpenFolder(), Problem))
 	{
 		// Without its names every file would come out unnamed.
-		GFeedback->Logf(TEXT("ERROR: %s cannot be read: %s: nothing was sorted"), *CacheIni, Problem);
+		GFeedback->Logf(TEXT("ERROR: %s cannot be read: %s: nothing was sorted"), *CacheIni, *Problem);
 		return 0;
 	}
 	if (Found == 0)
@@ -158,9 +171,8 @@ BOOL RipCache(const TCHAR* InPath)
 	MakeOutputFolders(*Scan.GetOpenFolder(), Path);
 	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.Num());
 
-	FSortListener Listener;
 	GFeedback->Logf(TEXT("===================== Reading cache files: ==========================="));
-	Scan.Read(&Listener);
+	Scan.Read(Ini, &Listener);
 	// Its progress counts from 1: the last line says N/N already.
 	GFeedback->EndProgress();
 	GFeedback->Logf(TEXT("===================== Checking for cross references: ======================="));

@@ -29,7 +29,8 @@ namespace
 			{
 				try
 				{
-					Records.Append(FCacheAnalysis::Analyze(nullptr, Widen(Path).c_str(), nullptr));
+					FCacheScanListener Silent;
+					Records.Append(FCacheAnalysis::Analyze(nullptr, Widen(Path).c_str(), FCacheIni(), Silent));
 				}
 				catch (...)
 				{

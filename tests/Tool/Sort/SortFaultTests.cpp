@@ -9,7 +9,6 @@
 #include <map>
 
 #include "CacheFixtures.h"
-#include "FConfigCacheIni.h"
 #include "FFeedbackContextAnsi.h"
 #include "FOutputDeviceFile.h"
 #include "PlatformFaults.h"
@@ -95,8 +94,6 @@ namespace
 		FFeedbackContext* SavedFeedback = GFeedback;
 		GFeedback = &Feedback;
 		GLog->AddDevice(&GLogFile);
-		// The names of cache.ini come through the configuration.
-		GConfig = FConfigCacheIni::Create();
 		FSortOutcome Outcome;
 		const std::u16string Cache = Widen(Folder / "cache");
 		// The program sorts nothing without its log file: its first line
@@ -106,8 +103,6 @@ namespace
 			Outcome.Result = GLogFile.OpenError ? 0 : RipCache(Cache.c_str());
 		});
 		const DWORD OpenError = GLogFile.OpenError;
-		delete GConfig;
-		GConfig = nullptr;
 		GLogFile.TearDown();
 		GLog->RemoveDevice(&GLogFile);
 		const DWORD CloseError = GLogFile.CloseError;
