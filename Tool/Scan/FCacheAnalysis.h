@@ -2,8 +2,8 @@
 // record: it opens the package reader, keeps what the cross references read
 // of the tables (FKeptTables.h), classifies the package and describes it
 // from the reader's full tables and the object data (the level's title and
-// author, classes and default properties and the script's own package
-// name, or leaf objects), closes the file and looks the name up in
+// author here; classes and default properties and the script's own package
+// name, or leaf objects, in FExtraData.h), closes the file and looks the name up in
 // cache.ini. What it says of the file goes to the scan's listener.
 #pragma once
 
@@ -24,6 +24,8 @@ public:
 
 	// The name of the import where the outer chain from PackageIndex ends.
 	static FName GetOutermostImportName(const FPackageTables& Tables, INT PackageIndex);
+	// Names the record from Source, unless it has a name from a surer one.
+	static void SetName(FCacheRecord& Record, ENameSource Source, const FString& Name);
 
 private:
 	struct FLevelInfoRead;
@@ -38,11 +40,5 @@ private:
 	void ReadLevelInfoData(const FExportRecord& Export, FString& Title, FString& Author, FLevelInfoRead& Read);
 	void ReadLevelInfo(FString& Title, FString& Author);
 	void DescribeLevel();
-	void ReadExtraData();
-	void ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs);
-	void ReadDefaultProperties(FString& Props);
-	void DescribeCode();
-	void DescribeLeafObjects();
-	static void SetName(FCacheRecord& Record, ENameSource Source, const FString& Name);
 	static void LookUpCacheIni(FCacheRecord& Record, const FCacheIni& Ini);
 };

@@ -10,7 +10,7 @@
 #include "FCacheAnalysis.h"
 #include "FFileManager.h"
 #include "FuzzSupport.h"
-#include "RipCache.h"
+#include "SortResultLine.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include "FCacheScan.h"
 #include "FuzzSupport.h"
 #include "ReferenceCrossRef.h"
-#include "RipCache.h"
+#include "SortResultLine.h"
 
 namespace
 {

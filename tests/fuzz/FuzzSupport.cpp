@@ -11,7 +11,7 @@
 #include "FKeptTables.h"
 #include "UnPackageKind.h"
 #include "FMallocAnsi.h"
-#include "UnAnalyzeNames.h"
+#include "FAnalyzeNames.h"
 
 namespace Fuzz
 {

@@ -57,7 +57,9 @@ TEST(CacheIni, AFolderWithoutOneHasNoNamesAndOneThatCannotBeReadSaysWhy)
 	fs::create_directories(Temp / "folder/cache.ini");
 	fs::create_directories(Temp / "linked");
 	std::ofstream(Temp / "elsewhere.ini") << "[Cache]\nAB=Walls.utx\n";
-	fs::create_symlink(Temp / "elsewhere.ini", Temp / "linked/cache.ini");
+	// Links need rights that a Windows user may lack.
+	std::error_code NoLink;
+	fs::create_symlink(Temp / "elsewhere.ini", Temp / "linked/cache.ini", NoLink);
 	const struct { const char* Folder; BOOL Loads; const char* Error; } Cases[] = {
 		{"none", 1, ""},
 		{"folder", 0, "it is a folder"},
@@ -68,7 +70,7 @@ TEST(CacheIni, AFolderWithoutOneHasNoNamesAndOneThatCannotBeReadSaysWhy)
 	for (const auto& Case : Cases)
 	{
 		// Under Wine a link is followed without a word.
-		if (!Case.Loads && std::string(Case.Folder) == "linked" && std::getenv("VELLIMOR_WINE"))
+		if (std::string(Case.Folder) == "linked" && (NoLink || std::getenv("VELLIMOR_WINE")))
 			continue;
 		auto Folder = Open(Temp / Case.Folder);
 		ASSERT_TRUE(Folder) << Case.Folder;

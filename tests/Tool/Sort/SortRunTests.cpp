@@ -12,7 +12,7 @@
 #include "FFeedbackContextAnsi.h"
 #include "FOutputDeviceFile.h"
 #include "PlatformFaults.h"
-#include "RipCache.h"
+#include "SortRun.h"
 #include "TestEnvironment.h"
 #include "TreeDamage.h"
 #include "UnPackageKind.h"
@@ -83,7 +83,7 @@ namespace
 	};
 
 	// The sort as the program runs it, in this process: the log file in the
-	// folder "run", RipCache over "cache", the log torn down.
+	// folder "run", SortCacheFolder over "cache", the log torn down.
 	FSortOutcome RunSort(const FTempFolder& Folder)
 	{
 		const fs::path Saved = fs::current_path();
@@ -100,7 +100,7 @@ namespace
 		// opens it.
 		Outcome.Thrown = ThrownMessage([&] {
 			GLog->Logf(HN_Init, TEXT("Vellimor tool"));
-			Outcome.Result = GLogFile.OpenError ? 0 : RipCache(Cache.c_str());
+			Outcome.Result = GLogFile.OpenError ? 0 : SortCacheFolder(Cache.c_str());
 		});
 		const DWORD OpenError = GLogFile.OpenError;
 		GLogFile.TearDown();
@@ -184,7 +184,7 @@ namespace
 		return Text.size() >= End.size() && Text.compare(Text.size() - End.size(), End.size(), End) == 0;
 	}
 
-	// How the program ends a run: 0 when RipCache sorted and the log was
+	// How the program ends a run: 0 when SortCacheFolder sorted and the log was
 	// closed, else 1.
 	int ExitCodeOf(const FSortOutcome& Outcome)
 	{

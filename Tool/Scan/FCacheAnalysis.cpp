@@ -3,18 +3,9 @@
 #include <memory>
 
 #include "FCacheAnalysis.h"
-#include "UnAnalyzeNames.h"
-#include "UnArrayFill.h"
+#include "FAnalyzeNames.h"
+#include "FExtraData.h"
 #include "UnObjectData.h"
-
-const FAnalyzeNames& FAnalyzeNames::Get()
-{
-	static const FAnalyzeNames Names = {
-		FName(TEXT("myLevel")), FName(TEXT("Level")), FName(TEXT("LevelInfo")), FName(TEXT("Author")), FName(TEXT("Palette")),
-		FName(TEXT("GameName")), FName(TEXT("ItemName")), FName(TEXT("MenuName")),
-	};
-	return Names;
-}
 
 namespace
 {
@@ -78,7 +69,7 @@ void FCacheAnalysis::ClassifyAndDescribe()
 	Record.Extension = ExtensionOfKind(Record.Kind);
 	if (Record.Kind == PK_Level)
 		DescribeLevel();
-	ReadExtraData();
+	FExtraData::Read(Reader, Record, Listener);
 }
 
 FName FCacheAnalysis::GetOutermostImportName(const FPackageTables& Tables, INT PackageIndex)

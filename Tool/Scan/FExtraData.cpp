@@ -1,9 +1,8 @@
-// Extra data from a package: class names, default-property names and the
-// script self reference of code and level packages; the leaf object names
-// of all others.
+// Extra data from a package (FExtraData.h).
+#include "FExtraData.h"
 #include "FCacheAnalysis.h"
 #include "UnObjectData.h"
-#include "UnAnalyzeNames.h"
+#include "FAnalyzeNames.h"
 #include "UnArrayFill.h"
 
 enum { EXTRA_INFO_LIMIT = 80, PROPERTY_TYPE_STRING = 13 };
@@ -23,7 +22,7 @@ namespace
 	}
 }
 
-void FCacheAnalysis::ReadDefaultProperties(FString& Props)
+void FExtraData::ReadDefaultProperties(FString& Props)
 {
 	for (;;)
 	{
@@ -46,7 +45,7 @@ void FCacheAnalysis::ReadDefaultProperties(FString& Props)
 	}
 }
 
-void FCacheAnalysis::ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs)
+void FExtraData::ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs)
 {
 	Reader.SeekToObjectData(Export);
 	FStructHeaderRecord Code;
@@ -65,7 +64,7 @@ void FCacheAnalysis::ReadClassObject(const FExportRecord& Export, FString& Props
 	ReadDefaultProperties(Props);
 }
 
-void FCacheAnalysis::DescribeCode()
+void FExtraData::DescribeCode()
 {
 	const FPackageTables& Full = Reader;
 	TMap<FName, INT> SelfRefs;
@@ -87,7 +86,7 @@ void FCacheAnalysis::DescribeCode()
 		{
 			if (SelfRefs.Pairs(i).Key != HN_None)
 			{
-				SetName(Record, NS_ScriptSelfRef, FString(SelfRefs.Pairs(i).Key.GetText()));
+				FCacheAnalysis::SetName(Record, NS_ScriptSelfRef, FString(SelfRefs.Pairs(i).Key.GetText()));
 				break;
 			}
 		}
@@ -103,7 +102,7 @@ void FCacheAnalysis::DescribeCode()
 }
 
 // Lists the leaf objects: no palettes, no groups, outers or parents.
-void FCacheAnalysis::DescribeLeafObjects()
+void FExtraData::DescribeLeafObjects()
 {
 	const FPackageTables& Full = Reader;
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
@@ -136,10 +135,11 @@ void FCacheAnalysis::DescribeLeafObjects()
 	}
 }
 
-void FCacheAnalysis::ReadExtraData()
+void FExtraData::Read(FLinkerLoad& Reader, FCacheRecord& Record, FCacheScanListener& Listener)
 {
+	FExtraData Extra(Reader, Record, Listener);
 	if (DescribesLeafObjects(Record.Kind))
-		DescribeLeafObjects();
+		Extra.DescribeLeafObjects();
 	else
-		DescribeCode();
+		Extra.DescribeCode();
 }

@@ -1,8 +1,10 @@
 // The sort program's run over a cache folder: discovery, the output
 // folders, the three phases with their headings and progress lines, the
 // result lines and the moves.
-#include "RipCache.h"
+#include "SortRun.h"
 #include "FCacheScan.h"
+#include "FKindFolders.h"
+#include "SortResultLine.h"
 #include "SortSummary.h"
 #include "FArchive.h"
 #include "FFileManager.h"
@@ -123,28 +125,7 @@ namespace
 	}
 }
 
-void ReportName(const FCacheRecord& Record, const FNaming& Naming)
-{
-	if (IsExactNameSource(Naming.Source))
-	{
-		FString Text = FString(Naming.Extension.GetText()) + (Naming.Source == NS_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
-		if (Record.ExtraInfo.Length())
-			Text += FString(TEXT("(")) + Record.ExtraInfo + TEXT(")");
-		GLog->Logf(TEXT("EXACT MATCH %s=%s.%s"), *Record.GetFilename(), *Naming.Name, *Text);
-		return;
-	}
-	if (!Naming.IsKnown())
-	{
-		GLog->Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Record.GetFilename(), Naming.Extension.GetText(), *Record.ExtraInfo);
-		return;
-	}
-	FString Text = Naming.Extension.GetText();
-	if (Record.ExtraInfo.Length())
-		Text += FString(TEXT(" (")) + Record.ExtraInfo + TEXT(")");
-	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Naming.Rate, *Record.GetFilename(), *Naming.Name, *Text);
-}
-
-BOOL RipCache(const TCHAR* InPath)
+BOOL SortCacheFolder(const TCHAR* InPath)
 {
 	const FString Path(InPath);
 	const FString CacheIni = Path * TEXT("cache.ini");
