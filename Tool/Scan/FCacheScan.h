@@ -92,6 +92,9 @@ public:
 
 	// One slot per file found (after Read), in the order of the files.
 	INT Num() const { return Slots.Num(); }
+	// The file's path relative to the folder: X.uxx, or Sub\X.uxx in the
+	// sub-folder Sub.
+	const FString& GetPath(INT Index) const { return Slots(Index).Path; }
 	/// The record of the file at Index; null when it could not be read
 	/// (GetReadFailure says why) or once released.
 	FCacheRecord* GetRecord(INT Index) { return Slots(Index).Record; }
@@ -137,6 +140,7 @@ private:
 	// A file found: its record, or the reason it could not be read.
 	struct FSlot
 	{
+		FString Path;
 		FCacheRecord* Record = nullptr;
 		FString Failure;
 	};

@@ -166,6 +166,7 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 	{
 		Listener->ReadingFile(i, Files.Num(), Files(i));
 		FSlot& Slot = Slots(Slots.Emplace());
+		Slot.Path = Files(i);
 		try
 		{
 			Slot.Record = FCacheAnalysis::Analyze(&FilePrefix, Files(i), bHasCacheIni ? *CacheIniPath : nullptr);

@@ -1,10 +1,9 @@
-// The restore run: checks, scan, naming, copying, lines and summary.
-#include "FRestore.h"
+#include "RestoreRun.h"
 #include "FCacheScan.h"
-#include "FNaming.h"
+#include "RestoreJson.h"
 #include "RestoreNames.h"
-#include "RestoreReport.h"
-#include "RestoreSearchPaths.h"
+#include "RestorePlan.h"
+#include "RestoreSummary.h"
 #include "UnPath.h"
 
 namespace
@@ -40,29 +39,10 @@ namespace
 		GFeedback->Logf(HN_Error, TEXT("ERROR: the cache folder %s cannot be read: %s"), *Cache, appSystemErrorText(Code));
 	}
 
-	BOOL SameContent(const FString& A, const FString& B)
+	// The bare name of the cache file in its folder.
+	FString SourceNameOf(const FPlannedFile& File)
 	{
-		return GFileManager->CompareContent(*A, *B) != CM_Differs;
-	}
-
-	// Why a copy failed, in words, with the system's own text.
-	FString CopyFailure(const FCopyResult& Result, const FString& Folder)
-	{
-		switch (Result.Result)
-		{
-		case CR_SourceFailed:
-			return FString::Format(TEXT("the cache file could not be read: %s"), appSystemErrorText(Result.Error));
-		case CR_Cancelled:
-			return FString(TEXT("cancelled by an ending request"));
-		case CR_DestFailed:
-			if (Result.Error == PLAT_ERROR_DISK_FULL)
-				return FString(appReasonText(TEXT("the disk is full"), appErrorOf(Result.Error)));
-			if (Result.Error == PLAT_ERROR_FILENAME_EXCED_RANGE)
-				return FString(appReasonText(TEXT("the name is too long"), appErrorOf(Result.Error)));
-			return FString::Format(TEXT("%s could not be written: %s"), *Folder, appSystemErrorText(Result.Error));
-		default:
-			return FString::Format(TEXT("the copy failed: %s"), appSystemErrorText(Result.Error));
-		}
+		return File.RelativePath.Mid(appPathLastSeparator(File.RelativePath) + 1);
 	}
 
 	INT Percent(INT Done, INT Count)
@@ -88,44 +68,21 @@ namespace
 	};
 }
 
-const TCHAR* OutcomeName(ERestoreOutcome Outcome, BOOL bDryRun)
-{
-	switch (Outcome)
-	{
-	case RO_Copied: return bDryRun ? TEXT("would copy") : TEXT("copied");
-	case RO_AlreadyThere: return TEXT("already there");
-	case RO_AlreadyInstalled: return TEXT("already installed");
-	case RO_Conflict: return TEXT("conflict");
-	case RO_BelowRate: return TEXT("below rate");
-	case RO_Unnamed: return TEXT("unnamed");
-	case RO_Unreadable: return TEXT("unreadable");
-	case RO_RefusedName: return TEXT("refused name");
-	case RO_CopyFailed: return TEXT("copy failed");
-	case RO_SourceChanged: return TEXT("changed since it was read");
-	default: return TEXT("?");
-	}
-}
-
-BOOL IsFailedOutcome(ERestoreOutcome Outcome)
-{
-	return Outcome == RO_CopyFailed || Outcome == RO_SourceChanged;
-}
-
-FRestore::FRestore(const FRestoreOptions& InOptions)
+FRestoreRun::FRestoreRun(const FRestoreOptions& InOptions)
 	: Options(InOptions)
 	, Report(InOptions.JsonPath)
 {
 }
 
 // Each folder was opened in the one before it.
-FRestore::~FRestore()
+FRestoreRun::~FRestoreRun()
 {
 	for (INT i = Opened.Num() - 1; i >= 0; i--)
 		delete Opened(i);
 	delete Game;
 }
 
-BOOL FRestore::OpenGame()
+BOOL FRestoreRun::OpenGame()
 {
 	if (Game)
 		return 1;
@@ -136,7 +93,7 @@ BOOL FRestore::OpenGame()
 	return 0;
 }
 
-const FOpenFolder* FRestore::OpenBelow(const FOpenFolder& Parent, const FString& Name, BOOL FollowLinks)
+const FOpenFolder* FRestoreRun::OpenBelow(const FOpenFolder& Parent, const FString& Name, BOOL FollowLinks)
 {
 	FOpenFolder* Folder = GFileManager->OpenFolderIn(Parent, *Name, FollowLinks);
 	if (Folder)
@@ -144,22 +101,14 @@ const FOpenFolder* FRestore::OpenBelow(const FOpenFolder& Parent, const FString&
 	return Folder;
 }
 
-INT FRestore::CountOf(ERestoreOutcome Outcome) const
-{
-	INT Count = 0;
-	for (INT i = 0; i < Entries.Num(); i++)
-		Count += Entries(i).Outcome == Outcome;
-	return Count;
-}
-
-BOOL FRestore::CheckGame() const
+BOOL FRestoreRun::CheckGame() const
 {
 	return IsFolderOrSay(TEXT("game"), Options.Game);
 }
 
 // GAME alone: the cache is the folder the game's ini names, relative to
 // GAME/System, with the extension it names for the cache files.
-INT FRestore::FindCache()
+INT FRestoreRun::FindCache()
 {
 	if (!CheckGame())
 		return 1;
@@ -193,7 +142,7 @@ INT FRestore::FindCache()
 	return 0;
 }
 
-BOOL FRestore::CheckFolders()
+BOOL FRestoreRun::CheckFolders()
 {
 	if (!IsFolderOrSay(TEXT("cache"), Options.Cache))
 		return 0;
@@ -221,7 +170,7 @@ BOOL FRestore::CheckFolders()
 
 // Nothing may be written in CACHE: no game folder and no report may lie
 // there, by identity. Returns the exit code that stops the run, or 0.
-INT FRestore::CheckWhereItWrites()
+INT FRestoreRun::CheckWhereItWrites()
 {
 	// GAME itself first, then each folder below it: of every extension
 	// with a folder of its own (the kinds', the ini's, the options'), of
@@ -259,14 +208,14 @@ INT FRestore::CheckWhereItWrites()
 	return 0;
 }
 
-FString FRestore::GamePath(const FString& Relative) const
+FString FRestoreRun::GamePath(const FString& Relative) const
 {
 	return Relative.Length() ? Options.Game * Relative : Options.Game;
 }
 
 // Each folder is spelt and checked against the cache once per run, before
 // the first copy; the copies go to it as it was found then.
-INT FRestore::WriteFolderOf(const FString& Named)
+INT FRestoreRun::WriteFolderOf(const FString& Named)
 {
 	for (INT i = 0; i < WriteFolders.Num(); i++)
 		if (!appStrcmp(*WriteFolders(i).Named, *Named))
@@ -296,7 +245,7 @@ INT FRestore::WriteFolderOf(const FString& Named)
 	return WriteFolders.Append(Folder);
 }
 
-INT FRestore::Run()
+INT FRestoreRun::Run()
 {
 	if (Options.Cache.Length() == 0)
 		if (const INT Code = FindCache())
@@ -333,22 +282,25 @@ INT FRestore::Run()
 	if (!Scan(CacheScan))
 		return 1;
 	GFeedback->EndProgress();
-	ReadInstalled();
-	for (INT i = 0; i < Entries.Num(); i++)
+	ReadInstalled(PlannedExtensions(CacheScan));
+	const TArray<FPlannedFile> Plan = PlanFromScan(CacheScan, Installed);
+	TArray<FRestoreEntry> Entries;
+	for (INT i = 0; i < Plan.Num(); i++)
 	{
-		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Entries.Num(), Percent(i + 1, Entries.Num()));
-		NameByKnown(Entries(i));
-		Place(Entries(i), CacheScan, i);
-		ReportEntry(Entries(i));
+		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Plan.Num(), Percent(i + 1, Plan.Num()));
+		const FRestoreEntry& Entry = Entries(Entries.Append(FRestoreEntry(Plan(i), Place(Plan(i)))));
+		GFeedback->Logf(TEXT("%s"), *RestoreLineOf(Entry, Options.bDryRun, Options.MinRate));
 	}
 	GFeedback->EndProgress();
-	PrintRestoreSummary(*this, Options);
+	const FRestoreCounts Counts = CountOutcomes(Entries);
+	const FRestoreFacts Facts = FactsOfRun();
+	PrintRestoreSummary(Counts, Facts);
 
 	INT ExitCode = 0;
-	for (INT i = 0; i < Entries.Num(); i++)
-		if (IsFailedOutcome(Entries(i).Outcome))
+	for (INT Outcome = 0; Outcome < RO_Count; Outcome++)
+		if (IsFailedOutcome((ERestoreOutcome)Outcome) && Counts.Of((ERestoreOutcome)Outcome))
 			ExitCode = 1;
-	if (Options.bJson && !Report.Finish(RestoreReportText(*this, Options, Report.ToStandardOutput()), Error))
+	if (Options.bJson && !Report.Finish(RestoreReportText(Entries, Counts, Facts, Report.ToStandardOutput()), Error))
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Error);
 		ExitCode = 1;
@@ -356,7 +308,7 @@ INT FRestore::Run()
 	return ExitCode;
 }
 
-BOOL FRestore::Scan(FCacheScan& CacheScan)
+BOOL FRestoreRun::Scan(FCacheScan& CacheScan)
 {
 	const INT Found = CacheScan.Discover();
 	// Checked before the run, but it can have changed since: a folder that
@@ -372,70 +324,27 @@ BOOL FRestore::Scan(FCacheScan& CacheScan)
 		return 0;
 	}
 	GFeedback->Logf(TEXT("Found %i cache files"), Found);
-	for (INT i = 0; i < Found; i++)
-	{
-		FRestoreEntry Entry;
-		Entry.RelativePath = CacheScan.GetFiles()(i);
-		Entries.Append(Entry);
-	}
 	if (Found == 0)
 		return 1;
 	FRestoreListener Listener;
 	CacheScan.Read(&Listener);
 	CacheScan.CrossReference(&Listener);
-
-	// One slot per entry, in the order of the files.
-	for (INT i = 0; i < CacheScan.Num(); i++)
-	{
-		if (const FCacheRecord* Record = CacheScan.GetRecord(i))
-			Name(Entries(i), *Record);
-		else
-		{
-			Entries(i).Outcome = RO_Unreadable;
-			Entries(i).Detail = CacheScan.GetReadFailure(i);
-		}
-		CacheScan.ReleaseRecord(i);
-	}
 	return 1;
-}
-
-void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record) const
-{
-	Entry.bRead = 1;
-	Entry.SourceInfo = Record.FileInfo;
-	Entry.Guid = Record.Guid;
-	Entry.Kind = Record.Kind;
-	// The game looks for "X.u", not "X.U" on a system that tells case
-	// apart. "X." in cache.ini leaves the record the empty name None.
-	Entry.Extension = Record.Extension == HN_None ? FString() : OutputFolderOf(Record.Extension.GetText());
-	Entry.ExtraInfo = Record.ExtraInfo;
-	const FNaming Naming = NamingOf(Record);
-	Entry.NameSource = Naming.Source;
-	Entry.Name = Naming.Name;
-	Entry.bHasRate = Naming.HasRate();
-	Entry.Rate = Naming.Rate;
-
-	if (Entry.Name.Length() == 0)
-		Entry.Outcome = RO_Unnamed;
-	else if (Entry.bHasRate && Entry.Rate < Options.MinRate)
-		Entry.Outcome = RO_BelowRate;
-	else
-		Entry.Outcome = RO_Copied; // for now: Place decides
 }
 
 // The folders the game searches are listed once, in the ini's order, then
 // the folders written into, each for the extensions that go there, then
 // the --known folders for every extension met.
-void FRestore::ReadInstalled()
+void FRestoreRun::ReadInstalled(const TArray<FString>& PlannedExtensions)
 {
 	TArray<FString> Extensions = GameFolders.GetExtensions();
-	for (INT i = 0; i < Entries.Num(); i++)
+	for (INT i = 0; i < PlannedExtensions.Num(); i++)
 	{
-		BOOL Known = Entries(i).Extension.Length() == 0;
+		BOOL Known = 0;
 		for (INT j = 0; j < Extensions.Num() && !Known; j++)
-			Known = appStricmp(*Extensions(j), *Entries(i).Extension) == 0;
+			Known = appStricmp(*Extensions(j), *PlannedExtensions(i)) == 0;
 		if (!Known)
-			Extensions.Append(Entries(i).Extension);
+			Extensions.Append(PlannedExtensions(i));
 	}
 	const TArray<FSearchPath>& Paths = GameFolders.GetSearchPaths();
 	for (INT i = 0; i < Paths.Num(); i++)
@@ -458,158 +367,132 @@ void FRestore::ReadInstalled()
 	FindTemporaryFiles();
 }
 
-// A package of the same GUID in a --known folder names a file that the
-// cache itself does not name for certain.
-void FRestore::NameByKnown(FRestoreEntry& Entry) const
+FRestoreRun::FWriteFolder& FRestoreRun::WriteFolderFor(const FString& Extension)
 {
-	if (!Entry.bRead || Entry.NameSource == NS_CacheIni || Entry.NameSource == NS_ScriptSelfRef)
-		return;
-	const INT File = Installed.FindGuid(Entry.Guid, PFR_Known);
-	if (File < 0)
-		return;
-	const FString& Name = Installed.GetFile(File).Name;
-	Entry.Name = appPathStem(Name);
-	if (appPathExtension(Name).Length())
-		Entry.Extension = OutputFolderOf(appPathExtension(Name));
-	Entry.NameSource = NS_KnownPackage;
-	Entry.bHasRate = 0;
-	Entry.Rate = 0.f;
-	Entry.Outcome = RO_Copied;
+	return WriteFolders(WriteFolderOf(GameFolders.FolderFor(Extension)));
 }
 
-BOOL FRestore::IsInstalled(FRestoreEntry& Entry) const
+FPlacement FRestoreRun::Place(const FPlannedFile& File)
 {
-	const INT File = Installed.FindGuid(Entry.Guid, PFR_Searched);
-	if (File < 0)
-		return 0;
-	Entry.Outcome = RO_AlreadyInstalled;
-	Entry.InstalledAs = Installed.ShownPath(File);
-	Entry.Detail = FString::Format(TEXT("as %s%s"), *Entry.InstalledAs, Installed.GetFile(File).bPlanned ? TEXT(", planned in this run") : TEXT(""));
-	return 1;
+	const FPlacementDecision Decision = DecidePlacement(File, Options.MinRate, *this);
+	if (!Decision.bCopy)
+		return Decision.Placement;
+	const FPlacement Placement = Options.bDryRun ? Decision.Placement : Copy(File, Decision.Placement);
+	if (Placement.Outcome == RO_Copied || Placement.Outcome == RO_AlreadyThere)
+		AddCopy(File);
+	return Placement;
 }
 
-void FRestore::Place(FRestoreEntry& Entry, const FCacheScan& CacheScan, INT Index)
+void FRestoreRun::AddCopy(const FPlannedFile& File)
 {
-	if (!Entry.bRead)
-		return;
-	// A file without a name the run would copy under may be installed all
-	// the same, under whatever name.
-	if (Entry.Outcome != RO_Copied)
-	{
-		IsInstalled(Entry);
-		return;
-	}
-	const FString FileName = Entry.Name + TEXT(".") + Entry.Extension;
-	if (const TCHAR* Reason = RefusedPackageNameReason(Entry.Name, Entry.Extension))
-	{
-		if (IsInstalled(Entry))
-			return;
-		Entry.Outcome = RO_RefusedName;
-		Entry.Detail = FString::Format(TEXT("\"%s\": %s"), *FileName, Reason);
-		return;
-	}
-	const INT Write = WriteFolderOf(GameFolders.FolderFor(Entry.Extension));
+	const FString FileName = File.Name + TEXT(".") + File.Extension;
+	if (Options.bDryRun)
+		Installed.AddCopy(WriteFolderFor(File.Extension).Listed, FileName, File.Guid, Options.Cache * File.RelativePath, 1);
+	else
+		Installed.AddCopy(WriteFolderFor(File.Extension).Listed, FileName, File.Guid, FString(), 0);
+}
+
+FFoundFile FRestoreRun::InstalledByGuid(const FPackageGuid& Guid)
+{
+	FFoundFile Found;
+	const INT File = Installed.FindGuid(Guid, PFR_Searched);
+	if (File < 0)
+		return Found;
+	Found.bFound = 1;
+	Found.Shown = Installed.ShownPath(File);
+	Found.bPlanned = Installed.GetFile(File).bPlanned;
+	return Found;
+}
+
+void FRestoreRun::Destination(const FString& Extension, FString& Spelt, FString& Shown, BYTE& bOutside)
+{
+	FWriteFolder& Folder = WriteFolderFor(Extension);
 	// An extension that a known package gave may go to a folder not met yet.
-	if (WriteFolders(Write).Listed < 0 && WriteFolders(Write).bOutsideCache)
+	if (Folder.Listed < 0 && Folder.bOutsideCache)
 	{
-		FWriteFolder& Unmet = WriteFolders(Write);
-		Unmet.Listed = Installed.AddFolder(GamePath(Unmet.Spelt), Unmet.Spelt, PFR_Searched, Entry.Extension, Unmet.Missing.Num() ? nullptr : Unmet.Deepest);
+		Folder.Listed = Installed.AddFolder(GamePath(Folder.Spelt), Folder.Spelt, PFR_Searched, Extension, Folder.Missing.Num() ? nullptr : Folder.Deepest);
 		Installed.Read();
 	}
-	FWriteFolder& Folder = WriteFolders(Write);
-	Entry.Destination = Folder.Spelt * FileName;
-	const FString Source = Options.Cache * Entry.RelativePath;
-	if (!Folder.bOutsideCache)
-	{
-		Entry.Outcome = RO_CopyFailed;
-		Entry.Detail = FString::Format(TEXT("%s lies in the cache folder, which is only read"), *GamePath(Folder.Spelt));
-		return;
-	}
-	// What would be compared or copied must be the file that was read, in
-	// the folder the scan found it in.
-	const FOpenFolder* SourceFolder = CacheScan.GetFolderOf(Index);
-	const FString SourceName = Entry.RelativePath.Mid(appPathLastSeparator(Entry.RelativePath) + 1);
+	Spelt = Folder.Spelt;
+	Shown = GamePath(Folder.Spelt);
+	bOutside = Folder.bOutsideCache;
+}
+
+// The cache file, looked at in the folder the scan found it in.
+ESourceState FRestoreRun::Source(const FPlannedFile& File, DWORD& Code)
+{
 	FFileInfo Now;
-	if (!SourceFolder || !GFileManager->GetFileInfoIn(*SourceFolder, *SourceName, Now))
+	if (!File.SourceFolder || !GFileManager->GetFileInfoIn(*File.SourceFolder, *SourceNameOf(File), Now))
 	{
-		const DWORD Code = SourceFolder ? appLastErrorCode() : PLAT_ERROR_FILE_NOT_FOUND;
-		if (Code != PLAT_ERROR_FILE_NOT_FOUND && Code != PLAT_ERROR_PATH_NOT_FOUND)
-		{
-			Entry.Outcome = RO_CopyFailed;
-			Entry.Detail = FString::Format(TEXT("the cache file could not be read: %s"), appSystemErrorText(Code));
-			return;
-		}
-		Entry.Outcome = RO_SourceChanged;
-		return;
+		Code = File.SourceFolder ? appLastErrorCode() : PLAT_ERROR_FILE_NOT_FOUND;
+		return Code == PLAT_ERROR_FILE_NOT_FOUND || Code == PLAT_ERROR_PATH_NOT_FOUND ? SS_Gone : SS_Unreadable;
 	}
-	if (!Now.bRegular || !Now.IsUntouched(Entry.SourceInfo))
-	{
-		Entry.Outcome = RO_SourceChanged;
-		return;
-	}
-	if (!CheckExisting(Entry, Folder.Listed, FileName, Source))
-		return;
-	// Later files of this run meet the copy by its name and its GUID.
-	if (Options.bDryRun)
-	{
-		Installed.AddCopy(Folder.Listed, FileName, Entry.Guid, Source, 1);
-		return;
-	}
-	Copy(Entry, Folder, FileName, *SourceFolder, SourceName);
-	if (Entry.Outcome == RO_Copied || Entry.Outcome == RO_AlreadyThere)
-		Installed.AddCopy(Folder.Listed, FileName, Entry.Guid, FString(), 0);
+	return Now.bRegular && Now.IsUntouched(File.SourceInfo) ? SS_Unchanged : SS_Changed;
 }
 
 // What has the name already, in any letter case, in the folder written
-// into (on disk, or planned by this dry run), or another version of the
-// package where the game searches. False when the entry's outcome is
-// settled by it.
-BOOL FRestore::CheckExisting(FRestoreEntry& Entry, INT Folder, const FString& FileName, const FString& Source)
+// into (on disk, or planned by this dry run).
+FFoundFile FRestoreRun::FolderNamed(const FString& Extension, const FString& FileName)
 {
-	const FPackageFolder& Listed = Installed.GetFolder(Folder);
-	for (INT File = Installed.FindName(Folder, FileName); File >= 0; File = Installed.NextSameName(File))
+	FFoundFile Found;
+	for (INT File = Installed.FindName(WriteFolderFor(Extension).Listed, FileName); File >= 0 && !Found.bFound; File = Installed.NextSameName(File))
 		if (Installed.GetFile(File).bFolder)
 		{
-			Entry.Outcome = RO_Conflict;
-			Entry.Detail = FString::Format(TEXT("a folder %s is there"), *Installed.ShownPath(File));
-			return 0;
+			Found.bFound = 1;
+			Found.Shown = Installed.ShownPath(File);
 		}
-	for (INT File = Installed.FindName(Folder, FileName); File >= 0; File = Installed.NextSameName(File))
+	return Found;
+}
+
+FFoundFile FRestoreRun::SameContent(const FString& Extension, const FString& FileName, const FPlannedFile& File)
+{
+	FFoundFile Found;
+	const INT Folder = WriteFolderFor(Extension).Listed;
+	const FString Source = Options.Cache * File.RelativePath;
+	for (INT Each = Installed.FindName(Folder, FileName); Each >= 0; Each = Installed.NextSameName(Each))
 	{
-		const FInstalledFile& Found = Installed.GetFile(File);
-		if (SameContent(Found.bPlanned ? Found.Source : Listed.Path * Found.Name, Source))
+		const FInstalledFile& There = Installed.GetFile(Each);
+		const FString Path = There.bPlanned ? There.Source : Installed.GetFolder(Folder).Path * There.Name;
+		if (GFileManager->CompareContent(*Path, *Source) != CM_Differs)
 		{
-			Entry.Outcome = RO_AlreadyThere;
-			if (Found.bPlanned)
-				Entry.Detail = TEXT("planned in this run");
-			else if (appStrcmp(*Found.Name, *FileName) != 0)
-				Entry.Detail = FString::Format(TEXT("as %s"), *Installed.ShownPath(File));
-			return 0;
+			Found.bFound = 1;
+			Found.Shown = Installed.ShownPath(Each);
+			Found.bPlanned = There.bPlanned;
+			Found.bOtherCase = appStrcmp(*There.Name, *FileName) != 0;
+			return Found;
 		}
 	}
-	if (IsInstalled(Entry))
-		return 0;
-	if (const INT File = Installed.FindName(Folder, FileName); File >= 0)
-	{
-		Entry.Outcome = RO_Conflict;
-		Entry.Detail = Installed.GetFile(File).bPlanned ? FString(TEXT("planned in this run")) : FString::Format(TEXT("%s holds other content"), *Installed.ShownPath(File));
-		return 0;
-	}
-	if (const INT Other = Installed.FindOtherVersion(FileName, Entry.Extension, Entry.Guid); Other >= 0)
-	{
-		Entry.Outcome = RO_Conflict;
-		Entry.InstalledAs = Installed.ShownPath(Other);
-		Entry.Detail = FString::Format(TEXT("another version at %s"), *Entry.InstalledAs);
-		return 0;
-	}
-	return 1;
+	return Found;
+}
+
+FFoundFile FRestoreRun::NameTaken(const FString& Extension, const FString& FileName)
+{
+	FFoundFile Found;
+	const INT File = Installed.FindName(WriteFolderFor(Extension).Listed, FileName);
+	if (File < 0)
+		return Found;
+	Found.bFound = 1;
+	Found.Shown = Installed.ShownPath(File);
+	Found.bPlanned = Installed.GetFile(File).bPlanned;
+	return Found;
+}
+
+FFoundFile FRestoreRun::OtherVersion(const FString& Extension, const FString& FileName, const FPackageGuid& Guid)
+{
+	FFoundFile Found;
+	const INT File = Installed.FindOtherVersion(FileName, Extension, Guid);
+	if (File < 0)
+		return Found;
+	Found.bFound = 1;
+	Found.Shown = Installed.ShownPath(File);
+	return Found;
 }
 
 // The parts of the folder that are missing are made one by one, each in
 // the one before and opened without following a link: a folder made here
 // lies below one that was checked, unless someone moved one of the cache's
 // folders into its place.
-const FOpenFolder* FRestore::MakeWriteFolder(FWriteFolder& Folder, FString& Detail)
+const FOpenFolder* FRestoreRun::MakeWriteFolder(FWriteFolder& Folder, FString& Detail)
 {
 	while (Folder.Missing.Num())
 	{
@@ -642,44 +525,26 @@ const FOpenFolder* FRestore::MakeWriteFolder(FWriteFolder& Folder, FString& Deta
 // the destination folder, renamed into place only when complete, only
 // while the cache file is still the one that was read, and only while the
 // folder still has the name this run gives it.
-void FRestore::Copy(FRestoreEntry& Entry, FWriteFolder& Folder, const FString& FileName, const FOpenFolder& SourceFolder, const FString& SourceName)
+FPlacement FRestoreRun::Copy(const FPlannedFile& File, const FPlacement& Planned)
 {
-	const FOpenFolder* Into = MakeWriteFolder(Folder, Entry.Detail);
+	FWriteFolder& Folder = WriteFolderFor(File.Extension);
+	FPlacement Failed = Planned;
+	const FOpenFolder* Into = MakeWriteFolder(Folder, Failed.Detail);
 	if (!Into)
 	{
-		Entry.Outcome = RO_CopyFailed;
-		return;
+		Failed.Outcome = RO_CopyFailed;
+		return Failed;
 	}
-	const FCopyResult Result = GFileManager->CopyNewIn(*Into, *FileName, SourceFolder, *SourceName, &Entry.SourceInfo);
-	if (Result.Ok())
-		return;
-	if (Result.Result == CR_DestExists)
-	{
-		Entry.Outcome = GFileManager->CompareContentIn(*Into, *FileName, SourceFolder, *SourceName) != CM_Differs ? RO_AlreadyThere : RO_Conflict;
-		Entry.Detail = TEXT("appeared while copying");
-	}
-	else if (Result.Result == CR_SourceChanged || Result.Result == CR_ChangedWhileCopied)
-	{
-		Entry.Outcome = RO_SourceChanged;
-		if (Result.Result == CR_ChangedWhileCopied)
-			Entry.Detail = TEXT("changed while it was copied");
-	}
-	else
-	{
-		Entry.Outcome = RO_CopyFailed;
-		Entry.Detail = CopyFailure(Result, GamePath(Folder.Spelt));
-	}
-	// A temporary file that stays is said where the copy is.
-	if (Result.LeftTemp.Length())
-	{
-		const FString Left = FString::Format(TEXT("the temporary file %s could not be removed: %s"), *GamePath(Folder.Spelt * Result.LeftTemp), appSystemErrorText(Result.LeftError));
-		Entry.Detail = Entry.Detail.Length() ? Entry.Detail + TEXT("; ") + Left : Left;
-	}
+	const FString FileName = File.Name + TEXT(".") + File.Extension;
+	const FString SourceName = SourceNameOf(File);
+	const FCopyResult Result = GFileManager->CopyNewIn(*Into, *FileName, *File.SourceFolder, *SourceName, &File.SourceInfo);
+	const BOOL bSameContent = Result.Result == CR_DestExists && GFileManager->CompareContentIn(*Into, *FileName, *File.SourceFolder, *SourceName) != CM_Differs;
+	return CopiedPlacement(Planned, Result, bSameContent, GamePath(Folder.Spelt));
 }
 
 // Listed, never touched: another run may still be writing one. The
 // folders written into were listed once, before any copy of this run.
-void FRestore::FindTemporaryFiles()
+void FRestoreRun::FindTemporaryFiles()
 {
 	const FString OwnReport = Report.TemporaryName();
 	TArray<BYTE> Written;
@@ -696,37 +561,30 @@ void FRestore::FindTemporaryFiles()
 	}
 }
 
-void FRestore::ReportEntry(const FRestoreEntry& Entry) const
+FRestoreFacts FRestoreRun::FactsOfRun() const
 {
-	const TCHAR* What = OutcomeName(Entry.Outcome, Options.bDryRun);
-	// One decimal is what a person compares; the report keeps the full rate.
-	const FString Rate = Entry.bHasRate ? FString::Format(TEXT(", rate %.1f"), Entry.Rate) : FString();
-	const FString Detail = Entry.Detail.Length() ? FString::Format(TEXT(" (%s)"), *Entry.Detail) : FString();
-	switch (Entry.Outcome)
+	FRestoreFacts Facts;
+	Facts.Cache = Options.Cache;
+	Facts.Game = Options.Game;
+	Facts.bDryRun = Options.bDryRun;
+	Facts.MinRate = Options.MinRate;
+	Facts.IniPath = Ini.GetPath();
+	Facts.IniNote = Ini.GetNote();
+	Facts.bHasPurgeCacheDays = Ini.HasPurgeCacheDays();
+	Facts.PurgeCacheDays = Ini.GetPurgeCacheDays();
+	Facts.SearchPaths = GameFolders.GetSearchPaths();
+	for (INT i = 0; i < GameFolders.GetExtensions().Num(); i++)
 	{
-	case RO_AlreadyInstalled:
-		// A file without a name of its own has no destination.
-		if (Entry.Destination.Length() == 0)
-		{
-			GFeedback->Logf(TEXT("%s: %s%s"), What, *Entry.RelativePath, *Detail);
-			break;
-		}
-		[[fallthrough]];
-	case RO_Copied:
-	case RO_AlreadyThere:
-	case RO_Conflict:
-	case RO_CopyFailed:
-	case RO_SourceChanged:
-		GFeedback->Logf(TEXT("%s: %s -> %s [%s%s]%s"), What, *Entry.RelativePath, *Entry.Destination, NameSourceText(Entry.NameSource), *Rate, *Detail);
-		break;
-	case RO_BelowRate:
-		GFeedback->Logf(TEXT("%s: %s might be %s.%s [%s%s, below %g]"), What, *Entry.RelativePath, *Entry.Name, *Entry.Extension, NameSourceText(Entry.NameSource), *Rate, Options.MinRate);
-		break;
-	case RO_Unnamed:
-		GFeedback->Logf(TEXT("%s: %s (ext: %s extrainfo:%s)"), What, *Entry.RelativePath, *Entry.Extension, *Entry.ExtraInfo);
-		break;
-	default:
-		GFeedback->Logf(TEXT("%s: %s%s"), What, *Entry.RelativePath, *Detail);
-		break;
+		FRestoreFacts::FWriteFolder Folder;
+		Folder.Extension = GameFolders.GetExtensions()(i);
+		Folder.Folder = GameFolders.FolderFor(Folder.Extension);
+		Folder.From = GameFolders.SourceOf(Folder.Extension);
+		Facts.WriteFolders.Append(Folder);
 	}
+	Facts.OtherExtensionsFolder = GameFolders.FolderFor(FString());
+	Facts.KnownFolders = Options.KnownFolders;
+	Facts.PassedOverInGame = Installed.PassedOver(PFR_Searched);
+	Facts.PassedOverInKnown = Installed.PassedOver(PFR_Known);
+	Facts.TemporaryFiles = TemporaryFiles;
+	return Facts;
 }
