@@ -41,7 +41,7 @@ struct FPlannedFile
 // The extensions of the files read, each once, as the scan names them
 // (before any known package does): the extensions whose folders are read
 // for installed copies.
-TArray<FString> PlannedExtensions(FCacheScan& Scan);
+TArray<FString> PlannedExtensions(const FCacheScan& Scan);
 
 // One planned file per slot, in the order of the files; a package of the
 // same GUID in a --known folder of Installed names a file that the cache
