@@ -12,13 +12,6 @@ const TCHAR* NameSourceText(ENameSource Source)
 	}
 }
 
-FString SummaryColumnOf(const FRestoreEntry& Entry)
-{
-	if (!Entry.bRead)
-		return FString(TEXT("-"));
-	return Entry.Extension.Length() ? Entry.Extension : FString(TEXT("."));
-}
-
 FString RestoreLineOf(const FRestoreEntry& Entry, BOOL bDryRun, FLOAT MinRate)
 {
 	const TCHAR* What = OutcomeName(Entry.Outcome, bDryRun);
@@ -49,6 +42,13 @@ FString RestoreLineOf(const FRestoreEntry& Entry, BOOL bDryRun, FLOAT MinRate)
 
 namespace
 {
+	FString SummaryColumnOf(const FRestoreEntry& Entry)
+	{
+		if (!Entry.bRead)
+			return FString(TEXT("-"));
+		return Entry.Extension.Length() ? Entry.Extension : FString(TEXT("."));
+	}
+
 	INT IndexOf(const TArray<FString>& List, const FString& Text)
 	{
 		for (INT i = 0; i < List.Num(); i++)

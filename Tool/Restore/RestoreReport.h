@@ -16,9 +16,6 @@ struct FRestoreEntry : FPlannedFile, FPlacement
 
 // "cache.ini", "self reference", "cross reference", "known package" or "none".
 const TCHAR* NameSourceText(ENameSource Source);
-// The summary's column for an entry: its extension, "-" when unread, "."
-// for an empty extension.
-FString SummaryColumnOf(const FRestoreEntry& Entry);
 
 // The line that says what became of the file.
 FString RestoreLineOf(const FRestoreEntry& Entry, BOOL bDryRun, FLOAT MinRate);
@@ -26,8 +23,9 @@ FString RestoreLineOf(const FRestoreEntry& Entry, BOOL bDryRun, FLOAT MinRate);
 // The outcomes of a run, counted once: per column (extension) and in all.
 struct FRestoreCounts
 {
-	// The columns: the kinds' extensions first, then any other met, then
-	// "-" for the files not read; only those with files.
+	// The columns: the kinds' extensions first, then any other met (an
+	// empty extension as "."), then "-" for the files not read; only those
+	// with files.
 	TArray<FString> Columns;
 	// A block per column, then one of the totals: a count per outcome, and
 	// last the count of every outcome.

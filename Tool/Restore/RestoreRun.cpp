@@ -347,16 +347,20 @@ void FRestoreRun::AddCopy(const FPlannedFile& File)
 		Installed.AddCopy(WriteFolderFor(File.Extension).Listed, FileName, File.Guid, FString(), 0);
 }
 
-FFoundFile FRestoreRun::InstalledByGuid(const FPackageGuid& Guid)
+FFoundFile FRestoreRun::FoundOf(INT File) const
 {
 	FFoundFile Found;
-	const INT File = Installed.FindGuid(Guid, PFR_Searched);
 	if (File < 0)
 		return Found;
 	Found.bFound = 1;
 	Found.Shown = Installed.ShownPath(File);
 	Found.bPlanned = Installed.GetFile(File).bPlanned;
 	return Found;
+}
+
+FFoundFile FRestoreRun::InstalledByGuid(const FPackageGuid& Guid)
+{
+	return FoundOf(Installed.FindGuid(Guid, PFR_Searched));
 }
 
 void FRestoreRun::Destination(const FString& Extension, FString& Spelt, FString& Shown, BYTE& bOutside)
@@ -389,19 +393,14 @@ ESourceState FRestoreRun::Source(const FPlannedFile& File, DWORD& Code)
 // into (on disk, or planned by this dry run).
 FFoundFile FRestoreRun::FolderNamed(const FString& Extension, const FString& FileName)
 {
-	FFoundFile Found;
-	for (INT File = Installed.FindName(WriteFolderFor(Extension).Listed, FileName); File >= 0 && !Found.bFound; File = Installed.NextSameName(File))
+	for (INT File = Installed.FindName(WriteFolderFor(Extension).Listed, FileName); File >= 0; File = Installed.NextSameName(File))
 		if (Installed.GetFile(File).bFolder)
-		{
-			Found.bFound = 1;
-			Found.Shown = Installed.ShownPath(File);
-		}
-	return Found;
+			return FoundOf(File);
+	return FoundOf(-1);
 }
 
 FFoundFile FRestoreRun::SameContent(const FString& Extension, const FString& FileName, const FPlannedFile& File)
 {
-	FFoundFile Found;
 	const INT Folder = WriteFolderFor(Extension).Listed;
 	const FString Source = Options.Cache * File.RelativePath;
 	for (INT Each = Installed.FindName(Folder, FileName); Each >= 0; Each = Installed.NextSameName(Each))
@@ -410,37 +409,22 @@ FFoundFile FRestoreRun::SameContent(const FString& Extension, const FString& Fil
 		const FString Path = There.bPlanned ? There.Source : Installed.GetFolder(Folder).Path * There.Name;
 		if (GFileManager->CompareContent(*Path, *Source) != CM_Differs)
 		{
-			Found.bFound = 1;
-			Found.Shown = Installed.ShownPath(Each);
-			Found.bPlanned = There.bPlanned;
+			FFoundFile Found = FoundOf(Each);
 			Found.bOtherCase = appStrcmp(*There.Name, *FileName) != 0;
 			return Found;
 		}
 	}
-	return Found;
+	return FoundOf(-1);
 }
 
 FFoundFile FRestoreRun::NameTaken(const FString& Extension, const FString& FileName)
 {
-	FFoundFile Found;
-	const INT File = Installed.FindName(WriteFolderFor(Extension).Listed, FileName);
-	if (File < 0)
-		return Found;
-	Found.bFound = 1;
-	Found.Shown = Installed.ShownPath(File);
-	Found.bPlanned = Installed.GetFile(File).bPlanned;
-	return Found;
+	return FoundOf(Installed.FindName(WriteFolderFor(Extension).Listed, FileName));
 }
 
 FFoundFile FRestoreRun::OtherVersion(const FString& Extension, const FString& FileName, const FPackageGuid& Guid)
 {
-	FFoundFile Found;
-	const INT File = Installed.FindOtherVersion(FileName, Extension, Guid);
-	if (File < 0)
-		return Found;
-	Found.bFound = 1;
-	Found.Shown = Installed.ShownPath(File);
-	return Found;
+	return FoundOf(Installed.FindOtherVersion(FileName, Extension, Guid));
 }
 
 // The parts of the folder that are missing are made one by one, each in

@@ -90,6 +90,8 @@ private:
 	void FindTemporaryFiles();
 	FRestoreFacts FactsOfRun() const;
 
+	// The file of Installed as the placement is told of it (-1: none).
+	FFoundFile FoundOf(INT File) const;
 	// What the placement asks.
 	FFoundFile InstalledByGuid(const FPackageGuid& Guid) override;
 	void Destination(const FString& Extension, FString& Spelt, FString& Shown, BYTE& bOutside) override;

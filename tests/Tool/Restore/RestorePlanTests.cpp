@@ -89,34 +89,28 @@ namespace
 
 TEST(RestorePlan, EachSlotIsPlannedWithItsNameAndWhereItCameFrom)
 {
+	const std::vector<FPlanned> CacheAlone = {
+		{"1C296CC1FABDC35550730D69E8AC2194.uxx", true, "", "unr", NS_None, false},
+		{"2A6A9A00E2C8D00C0167E3B08EAB66EF.uxx", true, "DemoWalls", "utx", NS_CrossReference, true},
+		{"3EF3DCF3F177B30B88F68B77EFBECBF4.uxx", true, "DemoSounds", "uax", NS_CrossReference, true},
+		{"4B02EDFCD94E9D4433CF7D13E5EE1734.uxx", true, "DemoMusic", "umx", NS_CrossReference, true},
+		{"5D90DA3EDDDF0D4626DFB4A82D8A3FB9.uxx", true, "DemoMod", "u", NS_ScriptSelfRef, false},
+		{"6F9F4523A05009B7BB02220F6BC4897D.uxx", true, "DemoShip", "usm", NS_CacheIni, false},
+		{"7A05BF37252C0C3F2FD6C0395E3C7B18.uxx", true, "", "u", NS_None, false},
+		{"8C713E6D9ADFCF484399E16833048ADB.uxx", false, "", "", NS_None, false},
+	};
+	// The unnamed map by its known copy, under that copy's extension; the
+	// mesh keeps the name cache.ini gives it.
+	std::vector<FPlanned> WithKnown = CacheAlone;
+	WithKnown[0] = {"1C296CC1FABDC35550730D69E8AC2194.uxx", true, "Deck16", "unr", NS_KnownPackage, false};
 	const struct
 	{
 		const char* What;
 		std::vector<std::pair<std::string, std::string>> Known;
 		std::vector<FPlanned> Expected;
 	} Cases[] = {
-		{"the cache alone", {}, {
-			{"1C296CC1FABDC35550730D69E8AC2194.uxx", true, "", "unr", NS_None, false},
-			{"2A6A9A00E2C8D00C0167E3B08EAB66EF.uxx", true, "DemoWalls", "utx", NS_CrossReference, true},
-			{"3EF3DCF3F177B30B88F68B77EFBECBF4.uxx", true, "DemoSounds", "uax", NS_CrossReference, true},
-			{"4B02EDFCD94E9D4433CF7D13E5EE1734.uxx", true, "DemoMusic", "umx", NS_CrossReference, true},
-			{"5D90DA3EDDDF0D4626DFB4A82D8A3FB9.uxx", true, "DemoMod", "u", NS_ScriptSelfRef, false},
-			{"6F9F4523A05009B7BB02220F6BC4897D.uxx", true, "DemoShip", "usm", NS_CacheIni, false},
-			{"7A05BF37252C0C3F2FD6C0395E3C7B18.uxx", true, "", "u", NS_None, false},
-			{"8C713E6D9ADFCF484399E16833048ADB.uxx", false, "", "", NS_None, false},
-		}},
-		// The unnamed map by its known copy, under that copy's extension; the
-		// mesh keeps the name cache.ini gives it.
-		{"with known packages", {{"1C296CC1FABDC35550730D69E8AC2194.uxx", "Deck16.unr"}, {"6F9F4523A05009B7BB02220F6BC4897D.uxx", "OtherShip.usm"}}, {
-			{"1C296CC1FABDC35550730D69E8AC2194.uxx", true, "Deck16", "unr", NS_KnownPackage, false},
-			{"2A6A9A00E2C8D00C0167E3B08EAB66EF.uxx", true, "DemoWalls", "utx", NS_CrossReference, true},
-			{"3EF3DCF3F177B30B88F68B77EFBECBF4.uxx", true, "DemoSounds", "uax", NS_CrossReference, true},
-			{"4B02EDFCD94E9D4433CF7D13E5EE1734.uxx", true, "DemoMusic", "umx", NS_CrossReference, true},
-			{"5D90DA3EDDDF0D4626DFB4A82D8A3FB9.uxx", true, "DemoMod", "u", NS_ScriptSelfRef, false},
-			{"6F9F4523A05009B7BB02220F6BC4897D.uxx", true, "DemoShip", "usm", NS_CacheIni, false},
-			{"7A05BF37252C0C3F2FD6C0395E3C7B18.uxx", true, "", "u", NS_None, false},
-			{"8C713E6D9ADFCF484399E16833048ADB.uxx", false, "", "", NS_None, false},
-		}},
+		{"the cache alone", {}, CacheAlone},
+		{"with known packages", {{"1C296CC1FABDC35550730D69E8AC2194.uxx", "Deck16.unr"}, {"6F9F4523A05009B7BB02220F6BC4897D.uxx", "OtherShip.usm"}}, WithKnown},
 	};
 	for (const auto& Case : Cases)
 	{
