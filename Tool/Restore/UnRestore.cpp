@@ -10,6 +10,21 @@
 
 namespace
 {
+	// The packages of the --known folders, by GUID, for the naming.
+	class FKnownByGuid : public FKnownPackages
+	{
+	public:
+		explicit FKnownByGuid(const FInstalledPackages& InInstalled) : Installed(InInstalled) {}
+		const TCHAR* FileNameOf(const FPackageGuid& Guid) const override
+		{
+			const INT File = Installed.FindGuid(Guid, PFR_Known);
+			return File < 0 ? nullptr : *Installed.GetFile(File).Name;
+		}
+
+	private:
+		const FInstalledPackages& Installed;
+	};
+
 	void SayMissing(const TCHAR* What, const FString& Path)
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s does not exist"), What, *Path);
@@ -289,10 +304,15 @@ INT FRestore::Run()
 		return 1;
 	GFeedback->EndProgress();
 	ReadInstalled();
+	const FKnownByGuid Known(Installed);
 	for (INT i = 0; i < Entries.Num(); i++)
 	{
 		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Entries.Num(), Percent(i + 1, Entries.Num()));
-		NameByKnown(Entries(i));
+		if (CacheScan.GetRecord(i))
+		{
+			NameByKnown(Entries(i), CacheScan.GetNaming(i, &Known));
+			CacheScan.ReleaseRecord(i);
+		}
 		Place(Entries(i), CacheScan, i);
 		ReportEntry(Entries(i));
 	}
@@ -330,7 +350,7 @@ BOOL FRestore::Scan(FCacheScan& CacheScan)
 	for (INT i = 0; i < Found; i++)
 	{
 		FRestoreEntry Entry;
-		Entry.RelativePath = CacheScan.GetFiles()(i);
+		Entry.RelativePath = CacheScan.GetPath(i);
 		Entries.Append(Entry);
 	}
 	if (Found == 0)
@@ -339,32 +359,29 @@ BOOL FRestore::Scan(FCacheScan& CacheScan)
 	CacheScan.Read(&Listener);
 	CacheScan.CrossReference(&Listener);
 
-	// One slot per entry, in the order of the files.
+	// One slot per entry, in the order of the files. The records stay
+	// until the known packages are read, which may name them.
 	for (INT i = 0; i < CacheScan.Num(); i++)
 	{
 		if (const FCacheRecord* Record = CacheScan.GetRecord(i))
-			Name(Entries(i), *Record);
+			Name(Entries(i), *Record, CacheScan.GetNaming(i));
 		else
 		{
 			Entries(i).Outcome = RO_Unreadable;
 			Entries(i).Detail = CacheScan.GetReadFailure(i);
 		}
-		CacheScan.ReleaseRecord(i);
 	}
 	return 1;
 }
 
-void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record) const
+void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record, const FNaming& Naming) const
 {
 	Entry.bRead = 1;
 	Entry.SourceInfo = Record.FileInfo;
 	Entry.Guid = Record.Guid;
 	Entry.Kind = Record.Kind;
-	// The game looks for "X.u", not "X.U" on a system that tells case
-	// apart. "X." in cache.ini leaves the record the empty name None.
-	Entry.Extension = Record.Extension == HN_None ? FString() : OutputFolderOf(Record.Extension.GetText());
+	Entry.Extension = Naming.FileExtension;
 	Entry.ExtraInfo = Record.ExtraInfo;
-	const FNaming Naming = NamingOf(Record);
 	Entry.NameSource = Naming.Source;
 	Entry.Name = Naming.Name;
 	Entry.bHasRate = Naming.HasRate();
@@ -415,17 +432,12 @@ void FRestore::ReadInstalled()
 
 // A package of the same GUID in a --known folder names a file that the
 // cache itself does not name for certain.
-void FRestore::NameByKnown(FRestoreEntry& Entry) const
+void FRestore::NameByKnown(FRestoreEntry& Entry, const FNaming& Naming) const
 {
-	if (!Entry.bRead || Entry.NameSource == NS_CacheIni || Entry.NameSource == NS_ScriptSelfRef)
+	if (Naming.Source != NS_KnownPackage)
 		return;
-	const INT File = Installed.FindGuid(Entry.Guid, PFR_Known);
-	if (File < 0)
-		return;
-	const FString& Name = Installed.GetFile(File).Name;
-	Entry.Name = appPathStem(Name);
-	if (appPathExtension(Name).Length())
-		Entry.Extension = OutputFolderOf(appPathExtension(Name));
+	Entry.Name = Naming.Name;
+	Entry.Extension = Naming.FileExtension;
 	Entry.NameSource = NS_KnownPackage;
 	Entry.bHasRate = 0;
 	Entry.Rate = 0.f;
