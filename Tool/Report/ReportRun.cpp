@@ -7,7 +7,6 @@
 #include "ReportPage.h"
 #include "ReportPageFile.h"
 #include "RestoreCacheLocation.h"
-#include "UnPath.h"
 
 namespace
 {
@@ -146,11 +145,16 @@ INT FReportRun::Run()
 		return 1;
 	GFeedback->EndProgress();
 	ReadInstalled();
+	// The known packages name what the cache does not name for certain.
+	const FKnownByGuid Known(Installed);
+	for (INT i = 0; i < CacheScan.Num(); i++)
+		if (CacheScan.GetRecord(i))
+		{
+			Name(Facts.Entries[i], CacheScan.GetNaming(i, &Known));
+			CacheScan.ReleaseRecord(i);
+		}
 	for (FReportEntry& Entry : Facts.Entries)
-	{
-		NameByKnown(Entry);
 		FindInstalled(Entry);
-	}
 	ReadPackageObjects(Facts, Cache);
 	MarkNeeds();
 	const std::string Text = ReportPageText(Facts);
@@ -178,7 +182,6 @@ BOOL FReportRun::Scan(FCacheScan& CacheScan)
 		return 0;
 	}
 	GFeedback->Logf(TEXT("Found %i cache files"), Found);
-	TArray<FString> Files = CacheScan.GetFiles();
 	if (Found == 0)
 		return 1;
 	FReportListener Listener;
@@ -187,27 +190,30 @@ BOOL FReportRun::Scan(FCacheScan& CacheScan)
 	for (INT i = 0; i < CacheScan.Num(); i++)
 	{
 		FReportEntry Entry;
-		Entry.RelativePath = Files(i);
+		Entry.RelativePath = CacheScan.GetPath(i);
 		if (const FCacheRecord* Record = CacheScan.GetRecord(i))
 		{
 			Entry.bRead = 1;
 			Entry.Size = Record->FileInfo.Size;
 			Entry.Guid = Record->Guid;
 			Entry.Kind = Record->Kind;
-			Entry.Extension = Record->Extension == HN_None ? FString() : OutputFolderOf(Record->Extension.GetText());
 			Entry.ExtraInfo = Record->ExtraInfo;
-			const FNaming Naming = NamingOf(*Record);
-			Entry.NameSource = Naming.Source;
-			Entry.Name = Naming.Name;
-			Entry.bHasRate = Naming.HasRate();
-			Entry.Rate = Naming.Rate;
+			Name(Entry, CacheScan.GetNaming(i));
 		}
 		else
 			Entry.Failure = CacheScan.GetReadFailure(i);
-		CacheScan.ReleaseRecord(i);
 		Facts.Entries.push_back(Entry);
 	}
 	return 1;
+}
+
+void FReportRun::Name(FReportEntry& Entry, const FNaming& Naming)
+{
+	Entry.Extension = Naming.FileExtension;
+	Entry.NameSource = Naming.Source;
+	Entry.Name = Naming.Name;
+	Entry.bHasRate = Naming.HasRate();
+	Entry.Rate = Naming.Rate;
 }
 
 // The folders the game searches, in the ini's order, then the usual folder
@@ -244,24 +250,6 @@ void FReportRun::ReadInstalled()
 	for (INT i = 0; i < Installed.NumFolders(); i++)
 		if (const DWORD Code = Installed.GetFolder(i).ListError)
 			GFeedback->Logf(HN_Warning, TEXT("Warning: the folder %s cannot be listed, so its packages are not known: %s"), *Installed.GetFolder(i).Path, appSystemErrorText(Code));
-}
-
-// A package of the same GUID in a --known folder names a file that the
-// cache itself does not name for certain.
-void FReportRun::NameByKnown(FReportEntry& Entry) const
-{
-	if (!Entry.bRead || Entry.NameSource == NS_CacheIni || Entry.NameSource == NS_ScriptSelfRef)
-		return;
-	const INT File = Installed.FindGuid(Entry.Guid, PFR_Known);
-	if (File < 0)
-		return;
-	const FString& Name = Installed.GetFile(File).Name;
-	Entry.Name = appPathStem(Name);
-	if (appPathExtension(Name).Length())
-		Entry.Extension = OutputFolderOf(appPathExtension(Name));
-	Entry.NameSource = NS_KnownPackage;
-	Entry.bHasRate = 0;
-	Entry.Rate = 0.f;
 }
 
 void FReportRun::FindInstalled(FReportEntry& Entry) const

@@ -46,7 +46,7 @@ private:
 	BOOL CheckFolders();
 	BOOL Scan(FCacheScan& CacheScan);
 	void ReadInstalled();
-	void NameByKnown(FReportEntry& Entry) const;
+	static void Name(FReportEntry& Entry, const struct FNaming& Naming);
 	void FindInstalled(FReportEntry& Entry) const;
 	void MarkNeeds();
 	// A file of that package name (any extension read) where the game

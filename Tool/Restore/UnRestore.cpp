@@ -10,21 +10,6 @@
 
 namespace
 {
-	// The packages of the --known folders, by GUID, for the naming.
-	class FKnownByGuid : public FKnownPackages
-	{
-	public:
-		explicit FKnownByGuid(const FInstalledPackages& InInstalled) : Installed(InInstalled) {}
-		const TCHAR* FileNameOf(const FPackageGuid& Guid) const override
-		{
-			const INT File = Installed.FindGuid(Guid, PFR_Known);
-			return File < 0 ? nullptr : *Installed.GetFile(File).Name;
-		}
-
-	private:
-		const FInstalledPackages& Installed;
-	};
-
 	void SayMissing(const TCHAR* What, const FString& Path)
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s does not exist"), What, *Path);

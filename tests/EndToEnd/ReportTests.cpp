@@ -294,3 +294,24 @@ TEST_F(ReportTest, MissingFoldersAreFailures)
 	EXPECT_NE(NoCache.Stderr.find("names no CachePath= in [Core.System]; give CACHE before GAME"), std::string::npos) << NoCache.Stderr;
 	EXPECT_FALSE(fs::exists(Work / "vellimor-report.html"));
 }
+
+// A package of the same GUID in a --known folder names a file the cache
+// does not name for certain; cache.ini still wins.
+TEST_F(ReportTest, KnownPackagesLendTheirNames)
+{
+	fs::create_directories(Work / "cache");
+	fs::create_directories(Work / "known");
+	const FPackageDesc Walls = MakeObjectPackage("Engine", "Texture", {"Plate"}, 69, 2);
+	const FPackageDesc Hums = MakeObjectPackage("Engine", "Sound", {"Hum"}, 69, 3);
+	WritePackage(Work / ("cache/" + CacheName("1A")), Walls);
+	WritePackage(Work / ("cache/" + CacheName("2B")), Hums);
+	WritePackage(Work / "known/RealWalls.utx", Walls);
+	WritePackage(Work / "known/RealHums.uax", Hums);
+	WriteCacheIni(Work / "cache", {{CacheKey("2B"), "IniHums.uax"}});
+	const FToolRun Run = Report("--known known cache");
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	const std::string Page = ReadText(Work / "vellimor-report.html");
+	EXPECT_NE(SectionOf(Page, "1A").find("<tr><th>Name</th><td>RealWalls <span class=\"how\">(known package)</span></td></tr>"), std::string::npos) << Page;
+	EXPECT_NE(SectionOf(Page, "2B").find("<tr><th>Name</th><td>IniHums <span class=\"how\">(cache.ini)</span></td></tr>"), std::string::npos) << Page;
+	EXPECT_NE(Page.find("2 cache files found, 2 named (2 certain, 0 by rate), 0 unknown, 0 unreadable"), std::string::npos);
+}
