@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, and the packages CPack makes of it: a
 # Debian package on Linux (cpack -G DEB), a zip for Windows (cpack -G ZIP in
-# the cross build). Only the two programs and their documents are
+# the cross build). Only the three programs and their documents are
 # installed; nothing below tests/ has an install rule, and GoogleTest's own
 # is off (INSTALL_GTEST in tests/CMakeLists.txt). ./package builds both.
 include(GNUInstallDirs)
@@ -13,7 +13,8 @@ vellimor reads every cache file of a game's cache folder as a package, names
 it from cache.ini, from its script or by the other files' references to it,
 logs the names to Vellimor.log and moves each file into the folder of its
 kind. vellimor-restore copies the named packages under their real names into
-the game's folders, replacing nothing.")
+the game's folders, replacing nothing. vellimor-report writes one page that
+shows the cache: names, kinds, pictures, maps and what they need.")
 
 # The date of the manual pages and the changelog: the time of the sources
 # when SOURCE_DATE_EPOCH gives it (./package does), otherwise today.
@@ -31,7 +32,7 @@ set(CPACK_STRIP_FILES ON)
 if(WIN32)
   # The zip: the programs and the two texts side by side at its top, the
   # texts with CR LF line ends for Notepad and the like.
-  install(TARGETS vellimor vellimor-restore RUNTIME DESTINATION .)
+  install(TARGETS vellimor vellimor-restore vellimor-report RUNTIME DESTINATION .)
   set(VELLIMOR_CRLF_TEXTS)
   foreach(Text README.md:README.txt LICENSE:LICENSE.txt)
     string(REPLACE ":" ";" Pair ${Text})
@@ -52,12 +53,12 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(VELLIMOR_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vellimor)
-  install(TARGETS vellimor vellimor-restore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS vellimor vellimor-restore vellimor-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   # The manual pages, with the version and the date filled in, compressed
   # as Debian wants them (gzip -n: no name or time in the header).
   set(VELLIMOR_MAN_PAGES)
-  foreach(Page vellimor vellimor-restore)
+  foreach(Page vellimor vellimor-restore vellimor-report)
     configure_file(doc/${Page}.1.in ${CMAKE_BINARY_DIR}/doc/${Page}.1 @ONLY)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/${Page}.1.gz
       COMMAND gzip -9nf -k ${CMAKE_BINARY_DIR}/doc/${Page}.1
@@ -88,7 +89,7 @@ else()
   install(FILES ${VELLIMOR_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md LICENSE ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
     DESTINATION ${VELLIMOR_DOC_DIR})
-  foreach(Command vellimor vellimor-restore)
+  foreach(Command vellimor vellimor-restore vellimor-report)
     install(FILES doc/vellimor-completion.bash DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
       RENAME ${Command})
   endforeach()
@@ -104,6 +105,6 @@ endif()
 # Everything that the install rules copy, for a build that makes nothing
 # else (./package builds this target only, and CPack packs it).
 add_custom_target(vellimor-installed)
-add_dependencies(vellimor-installed vellimor vellimor-restore vellimor-docs)
+add_dependencies(vellimor-installed vellimor vellimor-restore vellimor-report vellimor-docs)
 
 include(CPack)

@@ -3,21 +3,6 @@
 
 namespace
 {
-	// The packages of the --known folders, by GUID, for the naming.
-	class FKnownByGuid : public FKnownPackages
-	{
-	public:
-		explicit FKnownByGuid(const FInstalledPackages& InInstalled) : Installed(InInstalled) {}
-		const TCHAR* FileNameOf(const FPackageGuid& Guid) const override
-		{
-			const INT File = Installed.FindGuid(Guid, PFR_Known);
-			return File < 0 ? nullptr : *Installed.GetFile(File).Name;
-		}
-
-	private:
-		const FInstalledPackages& Installed;
-	};
-
 	FPlannedFile PlannedFileOf(const FCacheRecord& Record, const FNaming& Naming)
 	{
 		FPlannedFile File;
