@@ -23,6 +23,7 @@ ensure_packages() {
 	command -v make >/dev/null 2>&1 || missing+=(make)
 	[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 	[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
+	[ -f /usr/include/stb/stb_image_write.h ] || missing+=(libstb-dev)
 	if [[ " $* " == *" windows "* ]]; then
 		command -v flock >/dev/null 2>&1 || missing+=(util-linux)
 		# The cross build compiles GoogleTest from Debian's sources.
