@@ -66,7 +66,7 @@ void ReadPicture(FLinkerLoad& Linker, const FExportRecord& Export, INT ThumbSize
 		Palette.bMasked = Texture.bMasked;
 	}
 	TArray<BYTE> Bytes;
-	Bytes.AddDefaulted(Mip.Pixels.Count);
+	Bytes.Grow(Mip.Pixels.Count);
 	Linker.Seek(Mip.Pixels.Offset);
 	Linker.Serialize(Bytes.GetData(), Bytes.Num());
 	Picture.Reason = appDecodePixels(Format, Mip.USize, Mip.VSize, Bytes.GetData(), Bytes.Num(), Palette, Picture.Image);
