@@ -1,6 +1,7 @@
 // Readers of the pieces of object data named in UnObjectData.h.
 #include "UnObjectData.h"
 #include "ScriptSerializer.h"
+#include "FLinkerLoad.h"
 
 namespace
 {
@@ -133,4 +134,15 @@ void appReadTaggedProperties(FArchive& Ar, FTaggedProperties& Props)
 		}
 		appSkipPropertyValue(Ar, Tag, ValueStart);
 	}
+}
+
+FArchive& operator<<(FArchive& Ar, FEmbeddedFileRecord& File)
+{
+	return Ar << File.Type << File.Bytes;
+}
+
+void appReadObjectProperties(FLinkerLoad& Linker, const FExportRecord& Export, FTaggedProperties& Props)
+{
+	Linker.SeekToObjectData(Export);
+	appReadTaggedProperties(Linker, Props);
 }

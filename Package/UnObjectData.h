@@ -16,6 +16,14 @@ struct FLazyArrayRecord
 	INT Count = 0;
 };
 
+// A file held inside an object (a sound's wave file, a music's module):
+// the type name the package gives it, then its bytes as a lazy byte array.
+struct FEmbeddedFileRecord
+{
+	FName Type;
+	FLazyArrayRecord Bytes;
+};
+
 // The tagged property values of an object that its readers ask for, by
 // name: byte, int, bool and object properties as numbers (an object's raw
 // index, which the reader checks against its tables when it follows it),
@@ -84,9 +92,14 @@ FArchive& operator<<(FArchive& Ar, FClassHeaderRecord& Header);
 // and the skip position must agree with the count; else it throws.
 FArchive& operator<<(FArchive& Ar, FLazyArrayRecord& Array);
 
+FArchive& operator<<(FArchive& Ar, FEmbeddedFileRecord& File);
+
 // Reads an object's property list from the archive's position up to its
 // None tag, leaving the archive at the native data that follows.
 void appReadTaggedProperties(FArchive& Ar, FTaggedProperties& Props);
+// Seeks to the export's data and reads its property list (after the script
+// state frame where there is one), leaving the linker at its native data.
+void appReadObjectProperties(class FLinkerLoad& Linker, const FExportRecord& Export, FTaggedProperties& Props);
 
 // Walks script expressions until the running position reaches Size; returns
 // the position reached, which a well-formed script leaves at Size.

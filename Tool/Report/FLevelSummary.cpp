@@ -21,9 +21,8 @@ void appReadLevelSummary(FLinkerLoad& Linker, FLevelSummary& Level)
 		const FImportRecord* Class = Linker.GetImport(Export.ClassIndex);
 		if (!Class || Class->ObjectName != N.LevelInfo || Export.DataSize <= 0)
 			continue;
-		Linker.SeekToObjectData(Export);
 		FTaggedProperties Props;
-		appReadTaggedProperties(Linker, Props);
+		appReadObjectProperties(Linker, Export, Props);
 		Level.bFound = 1;
 		TakeString(Props, FName(HN_Title), Level.Title);
 		TakeString(Props, N.Author, Level.Author);

@@ -90,20 +90,20 @@ FModuleHeader appReadModuleHeader(const BYTE* Data, INT Count, const TCHAR* Type
 void appReadMusicData(FLinkerLoad& Linker, const FExportRecord& Export, FMusicData& Music)
 {
 	Music = FMusicData();
-	Linker.SeekToObjectData(Export);
 	FTaggedProperties Props;
-	appReadTaggedProperties(Linker, Props);
-	Linker << Music.Type << Music.Bytes;
-	if (Music.Bytes.Count == 0)
+	appReadObjectProperties(Linker, Export, Props);
+	Linker << Music.File;
+	const FLazyArrayRecord& Bytes = Music.File.Bytes;
+	if (Bytes.Count == 0)
 	{
 		Music.Reason = TEXT("no music data");
 		return;
 	}
 	BYTE Header[MODULE_HEADER_BYTES];
-	const INT Count = Music.Bytes.Count < (INT)MODULE_HEADER_BYTES ? Music.Bytes.Count : (INT)MODULE_HEADER_BYTES;
-	Linker.Seek(Music.Bytes.Offset);
+	const INT Count = Bytes.Count < (INT)MODULE_HEADER_BYTES ? Bytes.Count : (INT)MODULE_HEADER_BYTES;
+	Linker.Seek(Bytes.Offset);
 	Linker.Serialize(Header, Count);
-	Music.Module = appReadModuleHeader(Header, Count, Music.Type.GetText());
+	Music.Module = appReadModuleHeader(Header, Count, Music.File.Type.GetText());
 	if (!Music.Module.Kind.Length())
 		Music.Reason = TEXT("not a module");
 }

@@ -19,9 +19,8 @@ struct FModuleHeader
 struct FMusicData
 {
 	// The type the package names ("s3m", "it", ..., or "dll" for other
-	// files hidden as music).
-	FName Type;
-	FLazyArrayRecord Bytes;
+	// files hidden as music) and where the bytes lie.
+	FEmbeddedFileRecord File;
 	FModuleHeader Module;
 	// Why there is no module: "no music data" for music stripped of its
 	// bytes, "not a module" for other bytes.

@@ -80,12 +80,11 @@ FString appReadWaveInfo(FArchive& Ar, const FLazyArrayRecord& Bytes, FWaveInfo& 
 void appReadSoundData(FLinkerLoad& Linker, const FExportRecord& Export, FSoundData& Sound)
 {
 	Sound = FSoundData();
-	Linker.SeekToObjectData(Export);
 	FTaggedProperties Props;
-	appReadTaggedProperties(Linker, Props);
-	Linker << Sound.Type << Sound.Bytes;
-	if (Sound.Bytes.Count == 0)
+	appReadObjectProperties(Linker, Export, Props);
+	Linker << Sound.File;
+	if (Sound.File.Bytes.Count == 0)
 		Sound.Reason = TEXT("no sound data");
 	else
-		Sound.Reason = appReadWaveInfo(Linker, Sound.Bytes, Sound.Wave);
+		Sound.Reason = appReadWaveInfo(Linker, Sound.File.Bytes, Sound.Wave);
 }

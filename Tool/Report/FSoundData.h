@@ -21,9 +21,8 @@ struct FWaveInfo
 
 struct FSoundData
 {
-	// The file type ("WAV" in practice).
-	FName Type;
-	FLazyArrayRecord Bytes;
+	// Its type ("WAV" in practice) and where its file lies.
+	FEmbeddedFileRecord File;
 	// Set when Reason is empty.
 	FWaveInfo Wave;
 	// Why there are no wave facts: "no sound data" for a sound stripped of

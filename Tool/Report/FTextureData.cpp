@@ -109,9 +109,8 @@ SQWORD appMipByteCount(INT Format, INT USize, INT VSize)
 void appReadTextureData(FLinkerLoad& Linker, const FExportRecord& Export, FTextureData& Texture)
 {
 	const FReportNames& N = FReportNames::Get();
-	Linker.SeekToObjectData(Export);
 	FTaggedProperties Props;
-	appReadTaggedProperties(Linker, Props);
+	appReadObjectProperties(Linker, Export, Props);
 	Texture.Format = Props.Number(N.Format, TEXF_P8);
 	Texture.USize = Props.Number(N.USize);
 	Texture.VSize = Props.Number(N.VSize);
@@ -126,9 +125,8 @@ void appReadTextureData(FLinkerLoad& Linker, const FExportRecord& Export, FTextu
 
 void appReadPalette(FLinkerLoad& Linker, const FExportRecord& Export, TArray<FPaletteColor>& Colors)
 {
-	Linker.SeekToObjectData(Export);
 	FTaggedProperties Props;
-	appReadTaggedProperties(Linker, Props);
+	appReadObjectProperties(Linker, Export, Props);
 	const INT Count = appReadCompactIndex(Linker);
 	if (Count <= 0 || Count > PALETTE_MAX_COLORS)
 		appThrowFormatted(TEXT("Bad palette size %i"), Count);

@@ -53,7 +53,7 @@ TEST(SoundDataTest, WaveFacts)
 {
 	const FSoundData Sound = SoundOf(MakeWave(22050, 2, 16, 88200));
 	EXPECT_EQ(Narrow(Sound.Reason), "");
-	EXPECT_EQ(Narrow(Sound.Type.GetText()), "WAV");
+	EXPECT_EQ(Narrow(Sound.File.Type.GetText()), "WAV");
 	EXPECT_EQ(Sound.Wave.Rate, 22050);
 	EXPECT_EQ(Sound.Wave.Channels, 2);
 	EXPECT_EQ(Sound.Wave.Bits, 16);
@@ -125,7 +125,7 @@ TEST(MusicDataTest, KindAndTitleOfEachModule)
 	{
 		const FMusicData Music = MusicOf(MakeModule(Case.Kind, Case.Title), Case.Type);
 		EXPECT_EQ(Narrow(Music.Reason), "") << Case.Title;
-		EXPECT_EQ(Narrow(Music.Type.GetText()), Case.Type);
+		EXPECT_EQ(Narrow(Music.File.Type.GetText()), Case.Type);
 		EXPECT_EQ(Narrow(Music.Module.Kind), Case.Kind) << Case.Title;
 		EXPECT_EQ(Narrow(Music.Module.Title), Case.Expected) << Case.Title;
 	}
@@ -148,7 +148,7 @@ TEST(MusicDataTest, OtherBytesAreNoModule)
 	const FMusicData Hidden = MusicOf(Program, "dll");
 	EXPECT_EQ(Narrow(Hidden.Reason), "not a module");
 	EXPECT_EQ(Narrow(Hidden.Module.Kind), "");
-	EXPECT_EQ(Hidden.Bytes.Count, static_cast<INT>(Program.size()));
+	EXPECT_EQ(Hidden.File.Bytes.Count, static_cast<INT>(Program.size()));
 	EXPECT_EQ(Narrow(MusicOf({}, "it").Reason), "no music data");
 	EXPECT_EQ(Narrow(MusicOf(Bytes("short"), "s3m").Reason), "not a module");
 	// An old MOD has no tag: the named type stands for it.

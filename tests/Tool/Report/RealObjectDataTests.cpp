@@ -255,9 +255,9 @@ TEST(RealServerData, StrippedObjectsSaySo)
 			{
 				FSoundData Sound;
 				ASSERT_EQ(ThrownMessage([&] { appReadSoundData(Linker, Export, Sound); }), "") << Where;
-				EXPECT_EQ(Narrow(Sound.Type.GetText()), "WAV");
+				EXPECT_EQ(Narrow(Sound.File.Type.GetText()), "WAV");
 				Sounds++;
-				if (Sound.Bytes.Count)
+				if (Sound.File.Bytes.Count)
 				{
 					EXPECT_EQ(Narrow(Sound.Reason), "") << Where;
 					EXPECT_EQ(Sound.Wave.Rate, 22050) << Where;
@@ -277,7 +277,7 @@ TEST(RealServerData, StrippedObjectsSaySo)
 				ASSERT_EQ(ThrownMessage([&] { appReadMusicData(Linker, Export, Song); }), "") << Where;
 				EXPECT_EQ(Narrow(Song.Reason), "no music data") << Where;
 				EXPECT_EQ(Linker.Tell(), ExportEnd(Export)) << Where;
-				MusicTypes[Narrow(Song.Type.GetText())]++;
+				MusicTypes[Narrow(Song.File.Type.GetText())]++;
 				Music++;
 			}
 		}
