@@ -2,6 +2,7 @@
 #include "FRestore.h"
 #include "FCacheScan.h"
 #include "FNaming.h"
+#include "RestoreCacheLocation.h"
 #include "RestoreNames.h"
 #include "RestoreReport.h"
 #include "RestoreSearchPaths.h"
@@ -12,27 +13,6 @@ namespace
 	void SayMissing(const TCHAR* What, const FString& Path)
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s does not exist"), What, *Path);
-	}
-
-	// Whether Path is a folder; when it is not, says that the folder What
-	// does not exist, or why it cannot be looked at (a path too long for
-	// the system is no missing folder).
-	BOOL IsFolderOrSay(const TCHAR* What, const FString& Path)
-	{
-		FFileInfo Info;
-		if (GFileManager->GetFileInfo(*Path, Info, 1))
-		{
-			if (Info.bFolder)
-				return 1;
-		}
-		else if (const DWORD Code = appLastErrorCode())
-			if (Code != PLAT_ERROR_FILE_NOT_FOUND && Code != PLAT_ERROR_PATH_NOT_FOUND)
-			{
-				GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s cannot be looked at: %s"), What, *Path, appSystemErrorText(Code));
-				return 0;
-			}
-		SayMissing(What, Path);
-		return 0;
 	}
 
 	void SayCacheUnreadable(const FString& Cache, DWORD Code)
@@ -157,38 +137,13 @@ BOOL FRestore::CheckGame() const
 	return IsFolderOrSay(TEXT("game"), Options.Game);
 }
 
-// GAME alone: the cache is the folder the game's ini names, relative to
-// GAME/System, with the extension it names for the cache files.
 INT FRestore::FindCache()
 {
-	if (!CheckGame())
-		return 1;
-	FString Error;
-	if (!Ini.Load(Options.Game, Options.IniPath, Error))
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Error);
-		return 1;
-	}
-	if (Ini.GetPath().Length() == 0)
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: no CACHE was given, and the game's ini cannot name it: %s; give CACHE before GAME"), *Ini.GetNote());
-		return 2;
-	}
-	if (Ini.GetCachePath().Length() == 0)
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: no CACHE was given, and %s names no CachePath= in [%s]; give CACHE before GAME"), *Ini.GetPath(), GGameIniSection);
-		return 2;
-	}
-	FString Extension = Ini.GetCacheExt();
-	if (Extension.Length() && Extension(0) == '.')
-		Extension = Extension.Mid(1);
-	if (Ini.GetCacheExt().Length() && RefusedFileNameReason(FString(TEXT("x.")) + Extension))
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: %s names cache files of the extension \"%s\" (CacheExt= in [%s]), which is no plain extension; give CACHE before GAME"), *Ini.GetPath(), *Ini.GetCacheExt(), GGameIniSection);
-		return 2;
-	}
-	CacheExtension = Extension.Length() ? Extension : FString(TEXT("uxx"));
-	Options.Cache = GameSystemPath(Options.Game, Ini.GetCachePath());
+	FCacheLocation Location;
+	if (const INT Code = FindCacheThroughIni(Options.Game, Options.IniPath, Ini, Location))
+		return Code;
+	CacheExtension = Location.Extension;
+	Options.Cache = Location.Cache;
 	bIniLoaded = 1;
 	return 0;
 }
