@@ -1,13 +1,13 @@
 # What `cmake --install` puts where, and the packages CPack makes of it: a
 # Debian package on Linux (cpack -G DEB), a zip for Windows (cpack -G ZIP in
-# the cross build). Only the two programs and their documents are
+# the cross build). Only the three programs and their documents are
 # installed; nothing below tests/ has an install rule, and GoogleTest's own
 # is off (INSTALL_GTEST in tests/CMakeLists.txt). ./package builds both.
 include(GNUInstallDirs)
 
 # The programs that the packages carry, each with its manual page
 # doc/NAME.1.in and the bash completion.
-set(VELLIMOR_PROGRAMS vellimor vellimor-restore)
+set(VELLIMOR_PROGRAMS vellimor vellimor-restore vellimor-report)
 
 set(VELLIMOR_MAINTAINER "Vellimor developers <vellimor@example.org>" CACHE STRING
   "The maintainer line of the packages")
@@ -17,7 +17,8 @@ vellimor reads every cache file of a game's cache folder as a package, names
 it from cache.ini, from its script or by the other files' references to it,
 logs the names to Vellimor.log and moves each file into the folder of its
 kind. vellimor-restore copies the named packages under their real names into
-the game's folders, replacing nothing.")
+the game's folders, replacing nothing. vellimor-report writes one page that
+shows the cache: names, kinds, pictures, maps and what they need.")
 
 # The date of the manual pages and the changelog: the time of the sources
 # when SOURCE_DATE_EPOCH gives it (./package does), otherwise today.
