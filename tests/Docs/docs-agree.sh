@@ -42,20 +42,26 @@ man_option_tags() {
 	man_section OPTIONS | awk '/^\.(TP|TQ)/ { tag = 1; next } tag { print; tag = 0 }'
 }
 
-# The usage of --help: its "Usage:" line and the indented lines after it,
-# as one line of single blanks, without "Usage: ".
+# The usage of --help: each form of its "Usage:" lines, with the indented
+# lines that go on from it (those that start with "["), as one line of
+# single blanks.
 help_usage() {
-	awk '/^Usage: / { on = 1; sub(/^Usage: /, ""); print; next } on && /^[ \t]/ { print; next } { on = 0 }' <<<"$HELP" |
-		tr -s ' \t\n' '   ' | sed 's/ $//'
+	awk '
+		/^Usage: / { on = 1; sub(/^Usage: /, ""); line = $0; next }
+		on && /^[ \t]+\[/ { line = line " " $0; next }
+		on && /^[ \t]/ { print line; sub(/^[ \t]+/, ""); line = $0; next }
+		on { print line; on = 0 }
+		END { if (on) print line }
+	' <<<"$HELP" | tr -s ' \t' '  ' | sed 's/ $//'
 }
 
 # The command lines of README inside code blocks, each with the indented
-# lines that go on from it, as one line of single blanks; and the inline
-# code that starts with a program's name.
+# lines that go on from it (those that start with "["), as one line of
+# single blanks; and the inline code that starts with a program's name.
 readme_commands() {
 	awk '
 		/^ *```/ { if (line != "") print line; line = ""; code = !code; next }
-		code && /^[ \t]/ && line != "" { line = line " " $0; next }
+		code && /^[ \t]+\[/ && line != "" { line = line " " $0; next }
 		code { if (line != "") print line; line = $0; next }
 		{ if (line != "") print line; line = "" }
 		END { if (line != "") print line }
@@ -85,11 +91,13 @@ for option in $(man_section SYNOPSIS | options_in); do
 done
 
 USAGE=$(help_usage)
-if [ -z "$USAGE" ]; then
-	disagree "--help has no \"Usage:\" line"
-elif ! readme_commands | sed 's/^\$ //; s/ $//' | grep -qxF -- "$USAGE"; then
-	disagree "${README##*/} lacks the usage line of --help: $USAGE"
-fi
+[ -n "$USAGE" ] || disagree "--help has no \"Usage:\" line"
+README_COMMANDS=$(readme_commands | sed 's/^\$ //; s/ $//')
+while IFS= read -r usage; do
+	[ -z "$usage" ] || grep -qxF -- "$usage" <<<"$README_COMMANDS" ||
+		disagree "${README##*/} lacks the usage line of --help: $usage"
+done <<<"$USAGE"
+
 
 COMMANDS=$(readme_commands | commands_of_program)
 for option in $(options_in <<<"$COMMANDS"); do
