@@ -62,16 +62,16 @@ void FCacheRecord::AddCandidate(FName Name, INT Hits, INT Misses)
 
 BOOL FCacheRecord::GetBestCandidate(FName& Name, FLOAT& Score) const
 {
-	for (INT i = 0; i < Candidates.Pairs.Num(); i++)
+	for (INT i = 0; i < Candidates.Num(); i++)
 	{
-		const FLOAT Candidate = CandidateScore(Candidates.Pairs(i).Value);
+		const FLOAT Candidate = CandidateScore(Candidates.PairAt(i).Value);
 		if (i == 0 || Candidate > Score)
 		{
 			Score = Candidate;
-			Name = Candidates.Pairs(i).Key;
+			Name = Candidates.PairAt(i).Key;
 		}
 	}
-	return Candidates.Pairs.Num() > 0;
+	return Candidates.Num() > 0;
 }
 
 ENameSource FCacheRecord::GetNameSource() const

@@ -106,9 +106,9 @@ std::string DescribeCandidates(const TArray<FCacheRecord*>& Records)
 	{
 		const FCacheRecord& Record = *Records(i);
 		Text += std::to_string(i) + " hint=" + std::to_string(Record.bHasNameHint);
-		for (INT c = 0; c < Record.Candidates.Pairs.Num(); c++)
+		for (INT c = 0; c < Record.Candidates.Num(); c++)
 		{
-			const auto& Pair = Record.Candidates.Pairs(c);
+			const auto& Pair = Record.Candidates.PairAt(c);
 			Text += " " + Narrow(Pair.Key.GetText()) + ":" + std::to_string(Pair.Value.Hits) + "/" + std::to_string(Pair.Value.Misses);
 		}
 		Text += "\n";

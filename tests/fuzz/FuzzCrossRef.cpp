@@ -69,9 +69,9 @@ namespace
 
 	void CheckCandidates(const FCacheRecord& Record)
 	{
-		for (INT i = 0; i < Record.Candidates.Pairs.Num(); i++)
+		for (INT i = 0; i < Record.Candidates.Num(); i++)
 		{
-			const FNameCandidate& Candidate = Record.Candidates.Pairs(i).Value;
+			const FNameCandidate& Candidate = Record.Candidates.PairAt(i).Value;
 			if (Candidate.Hits <= 0 || Candidate.Misses < 0)
 				Fuzz::Fail("a candidate without hits");
 		}

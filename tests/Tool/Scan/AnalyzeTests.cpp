@@ -63,7 +63,7 @@ TEST_F(AnalyzeTest, ConstructedEmpty)
 	EXPECT_EQ(Record.bHasNameHint, 0);
 	EXPECT_EQ(Record.Tables.ForeignPackages.First(), -1);
 	EXPECT_EQ(Record.Extension, HN_None);
-	EXPECT_EQ(Record.Candidates.SlotCount, 8);
+	EXPECT_EQ(Record.Candidates.GetSlotCount(), 8);
 	EXPECT_EQ(Record.Tables.GetExportNameMap(), nullptr);
 }
 

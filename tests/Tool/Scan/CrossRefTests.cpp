@@ -97,10 +97,10 @@ namespace
 	std::string CandidatesOf(const FCacheRecord& Record)
 	{
 		std::string Text;
-		for (INT i = 0; i < Record.Candidates.Pairs.Num(); i++)
+		for (INT i = 0; i < Record.Candidates.Num(); i++)
 		{
-			const FNameCandidate& Candidate = Record.Candidates.Pairs(i).Value;
-			Text += (Text.empty() ? "" : " ") + Narrow(Record.Candidates.Pairs(i).Key.GetText()) + " " + std::to_string(Candidate.Hits) + "/" + std::to_string(Candidate.Misses);
+			const FNameCandidate& Candidate = Record.Candidates.PairAt(i).Value;
+			Text += (Text.empty() ? "" : " ") + Narrow(Record.Candidates.PairAt(i).Key.GetText()) + " " + std::to_string(Candidate.Hits) + "/" + std::to_string(Candidate.Misses);
 		}
 		return Text;
 	}
