@@ -146,9 +146,9 @@ private:
 	FString GamePath(const FString& Relative) const;
 	// False, having said why, when the cache cannot be listed after all.
 	BOOL Scan(class FCacheScan& CacheScan);
-	void Name(FRestoreEntry& Entry, const class FCacheRecord& Record) const;
+	void Name(FRestoreEntry& Entry, const class FCacheRecord& Record, const struct FNaming& Naming) const;
 	void ReadInstalled();
-	void NameByKnown(FRestoreEntry& Entry) const;
+	void NameByKnown(FRestoreEntry& Entry, const struct FNaming& Naming) const;
 	void Place(FRestoreEntry& Entry, const class FCacheScan& CacheScan, INT Index);
 	BOOL IsInstalled(FRestoreEntry& Entry) const;
 	BOOL CheckExisting(FRestoreEntry& Entry, INT Folder, const FString& FileName, const FString& Source);

@@ -200,8 +200,10 @@ BOOL IsRestoreReport(const FString& Path, DWORD* ReadError)
 	return Report;
 }
 
-FRestoreReportFile::FRestoreReportFile(const FString& InPath)
+FRestoreReportFile::FRestoreReportFile(const FString& InPath, FEarlierReportCheck InIsEarlier, const TCHAR* InProgram)
 	: Path(InPath)
+	, IsEarlier(InIsEarlier)
+	, Program(InProgram)
 	, Folder(FolderPartOf(InPath))
 	, bStandardOutput(appStrcmp(*InPath, TEXT("-")) == 0)
 	, bReplacesEarlier(0)
@@ -254,11 +256,11 @@ FString FRestoreReportFile::Refusal(const FCacheFolders& Cache, const FString& C
 	if (!Info.bRegular)
 		return FString::Format(TEXT("the report %s is no plain file, which is left as it is"), *Path);
 	DWORD ReadError = 0;
-	const BOOL bEarlier = IsRestoreReport(Path, &ReadError);
+	const BOOL bEarlier = IsEarlier(Path, &ReadError);
 	if (ReadError)
 		return FString::Format(TEXT("the report %s cannot be read to tell whether it is an earlier report, so it is left as it is: %s"), *Path, appSystemErrorText(ReadError));
 	if (!bEarlier)
-		return FString::Format(TEXT("the report %s would replace a file that is no report of vellimor-restore, which is left as it is"), *Path);
+		return FString::Format(TEXT("the report %s would replace a file that is no report of %s, which is left as it is"), *Path, Program);
 	if (Info.bReadOnly)
 		return FString::Format(TEXT("the report %s is an earlier report, but read-only, which is left as it is"), *Path);
 	bReplacesEarlier = 1;

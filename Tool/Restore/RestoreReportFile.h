@@ -1,7 +1,8 @@
-// Where the restore report goes (--json FILE): checked before the run,
-// written to a temporary file beside FILE, and renamed into place when the
-// run ends. It replaces an existing FILE only when that is an earlier
-// report of this program; "-" is standard output.
+// Where a program's report goes (restore's --json FILE, the report
+// program's page): checked before the run, written to a temporary file
+// beside FILE, and renamed into place when the run ends. It replaces an
+// existing FILE only when that is an earlier report of the same program,
+// as its recogniser tells by the content; "-" is standard output.
 #pragma once
 
 #include <string>
@@ -9,10 +10,19 @@
 
 class FCacheFolders;
 
+// Whether the file at Path is an earlier report, by its content; ReadError
+// gets the system's error when it could not be read (0 when it was read).
+typedef BOOL (*FEarlierReportCheck)(const FString& Path, DWORD* ReadError);
+
+// Whether the file at Path is a report of vellimor-restore.
+BOOL IsRestoreReport(const FString& Path, DWORD* ReadError = nullptr);
+
 class FRestoreReportFile
 {
 public:
-	explicit FRestoreReportFile(const FString& InPath);
+	// Program names the writer in the refusal of a file that is no earlier
+	// report.
+	explicit FRestoreReportFile(const FString& InPath, FEarlierReportCheck InIsEarlier = IsRestoreReport, const TCHAR* InProgram = TEXT("vellimor-restore"));
 	// An unfinished report is abandoned.
 	~FRestoreReportFile();
 	FRestoreReportFile(const FRestoreReportFile&) = delete;
@@ -42,6 +52,8 @@ public:
 
 private:
 	FString Path;
+	FEarlierReportCheck IsEarlier;
+	const TCHAR* Program;
 	// Path's folder with its separator, empty for the current folder.
 	FString Folder;
 	BYTE bStandardOutput;
@@ -55,8 +67,3 @@ private:
 
 	BOOL PutInPlace(FString& Error);
 };
-
-// Whether the file at Path is a report of this program, by its content.
-// ReadError, when given, gets the system's error when the file could not
-// be read (0 when it was read, whatever it holds).
-BOOL IsRestoreReport(const FString& Path, DWORD* ReadError = nullptr);

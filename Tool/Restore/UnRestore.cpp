@@ -2,6 +2,7 @@
 #include "FRestore.h"
 #include "FCacheScan.h"
 #include "FNaming.h"
+#include "RestoreCacheLocation.h"
 #include "RestoreNames.h"
 #include "RestoreReport.h"
 #include "RestoreSearchPaths.h"
@@ -9,30 +10,24 @@
 
 namespace
 {
+	// The packages of the --known folders, by GUID, for the naming.
+	class FKnownByGuid : public FKnownPackages
+	{
+	public:
+		explicit FKnownByGuid(const FInstalledPackages& InInstalled) : Installed(InInstalled) {}
+		const TCHAR* FileNameOf(const FPackageGuid& Guid) const override
+		{
+			const INT File = Installed.FindGuid(Guid, PFR_Known);
+			return File < 0 ? nullptr : *Installed.GetFile(File).Name;
+		}
+
+	private:
+		const FInstalledPackages& Installed;
+	};
+
 	void SayMissing(const TCHAR* What, const FString& Path)
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s does not exist"), What, *Path);
-	}
-
-	// Whether Path is a folder; when it is not, says that the folder What
-	// does not exist, or why it cannot be looked at (a path too long for
-	// the system is no missing folder).
-	BOOL IsFolderOrSay(const TCHAR* What, const FString& Path)
-	{
-		FFileInfo Info;
-		if (GFileManager->GetFileInfo(*Path, Info, 1))
-		{
-			if (Info.bFolder)
-				return 1;
-		}
-		else if (const DWORD Code = appLastErrorCode())
-			if (Code != PLAT_ERROR_FILE_NOT_FOUND && Code != PLAT_ERROR_PATH_NOT_FOUND)
-			{
-				GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s cannot be looked at: %s"), What, *Path, appSystemErrorText(Code));
-				return 0;
-			}
-		SayMissing(What, Path);
-		return 0;
 	}
 
 	void SayCacheUnreadable(const FString& Cache, DWORD Code)
@@ -157,38 +152,13 @@ BOOL FRestore::CheckGame() const
 	return IsFolderOrSay(TEXT("game"), Options.Game);
 }
 
-// GAME alone: the cache is the folder the game's ini names, relative to
-// GAME/System, with the extension it names for the cache files.
 INT FRestore::FindCache()
 {
-	if (!CheckGame())
-		return 1;
-	FString Error;
-	if (!Ini.Load(Options.Game, Options.IniPath, Error))
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Error);
-		return 1;
-	}
-	if (Ini.GetPath().Length() == 0)
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: no CACHE was given, and the game's ini cannot name it: %s; give CACHE before GAME"), *Ini.GetNote());
-		return 2;
-	}
-	if (Ini.GetCachePath().Length() == 0)
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: no CACHE was given, and %s names no CachePath= in [%s]; give CACHE before GAME"), *Ini.GetPath(), GGameIniSection);
-		return 2;
-	}
-	FString Extension = Ini.GetCacheExt();
-	if (Extension.Length() && Extension(0) == '.')
-		Extension = Extension.Mid(1);
-	if (Ini.GetCacheExt().Length() && RefusedFileNameReason(FString(TEXT("x.")) + Extension))
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: %s names cache files of the extension \"%s\" (CacheExt= in [%s]), which is no plain extension; give CACHE before GAME"), *Ini.GetPath(), *Ini.GetCacheExt(), GGameIniSection);
-		return 2;
-	}
-	CacheExtension = Extension.Length() ? Extension : FString(TEXT("uxx"));
-	Options.Cache = GameSystemPath(Options.Game, Ini.GetCachePath());
+	FCacheLocation Location;
+	if (const INT Code = FindCacheThroughIni(Options.Game, Options.IniPath, Ini, Location))
+		return Code;
+	CacheExtension = Location.Extension;
+	Options.Cache = Location.Cache;
 	bIniLoaded = 1;
 	return 0;
 }
@@ -334,10 +304,15 @@ INT FRestore::Run()
 		return 1;
 	GFeedback->EndProgress();
 	ReadInstalled();
+	const FKnownByGuid Known(Installed);
 	for (INT i = 0; i < Entries.Num(); i++)
 	{
 		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Entries.Num(), Percent(i + 1, Entries.Num()));
-		NameByKnown(Entries(i));
+		if (CacheScan.GetRecord(i))
+		{
+			NameByKnown(Entries(i), CacheScan.GetNaming(i, &Known));
+			CacheScan.ReleaseRecord(i);
+		}
 		Place(Entries(i), CacheScan, i);
 		ReportEntry(Entries(i));
 	}
@@ -375,7 +350,7 @@ BOOL FRestore::Scan(FCacheScan& CacheScan)
 	for (INT i = 0; i < Found; i++)
 	{
 		FRestoreEntry Entry;
-		Entry.RelativePath = CacheScan.GetFiles()(i);
+		Entry.RelativePath = CacheScan.GetPath(i);
 		Entries.Append(Entry);
 	}
 	if (Found == 0)
@@ -384,32 +359,29 @@ BOOL FRestore::Scan(FCacheScan& CacheScan)
 	CacheScan.Read(&Listener);
 	CacheScan.CrossReference(&Listener);
 
-	// One slot per entry, in the order of the files.
+	// One slot per entry, in the order of the files. The records stay
+	// until the known packages are read, which may name them.
 	for (INT i = 0; i < CacheScan.Num(); i++)
 	{
 		if (const FCacheRecord* Record = CacheScan.GetRecord(i))
-			Name(Entries(i), *Record);
+			Name(Entries(i), *Record, CacheScan.GetNaming(i));
 		else
 		{
 			Entries(i).Outcome = RO_Unreadable;
 			Entries(i).Detail = CacheScan.GetReadFailure(i);
 		}
-		CacheScan.ReleaseRecord(i);
 	}
 	return 1;
 }
 
-void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record) const
+void FRestore::Name(FRestoreEntry& Entry, const FCacheRecord& Record, const FNaming& Naming) const
 {
 	Entry.bRead = 1;
 	Entry.SourceInfo = Record.FileInfo;
 	Entry.Guid = Record.Guid;
 	Entry.Kind = Record.Kind;
-	// The game looks for "X.u", not "X.U" on a system that tells case
-	// apart. "X." in cache.ini leaves the record the empty name None.
-	Entry.Extension = Record.Extension == HN_None ? FString() : OutputFolderOf(Record.Extension.GetText());
+	Entry.Extension = Naming.FileExtension;
 	Entry.ExtraInfo = Record.ExtraInfo;
-	const FNaming Naming = NamingOf(Record);
 	Entry.NameSource = Naming.Source;
 	Entry.Name = Naming.Name;
 	Entry.bHasRate = Naming.HasRate();
@@ -460,17 +432,12 @@ void FRestore::ReadInstalled()
 
 // A package of the same GUID in a --known folder names a file that the
 // cache itself does not name for certain.
-void FRestore::NameByKnown(FRestoreEntry& Entry) const
+void FRestore::NameByKnown(FRestoreEntry& Entry, const FNaming& Naming) const
 {
-	if (!Entry.bRead || Entry.NameSource == NS_CacheIni || Entry.NameSource == NS_ScriptSelfRef)
+	if (Naming.Source != NS_KnownPackage)
 		return;
-	const INT File = Installed.FindGuid(Entry.Guid, PFR_Known);
-	if (File < 0)
-		return;
-	const FString& Name = Installed.GetFile(File).Name;
-	Entry.Name = appPathStem(Name);
-	if (appPathExtension(Name).Length())
-		Entry.Extension = OutputFolderOf(appPathExtension(Name));
+	Entry.Name = Naming.Name;
+	Entry.Extension = Naming.FileExtension;
 	Entry.NameSource = NS_KnownPackage;
 	Entry.bHasRate = 0;
 	Entry.Rate = 0.f;

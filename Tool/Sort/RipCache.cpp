@@ -3,7 +3,6 @@
 // result lines and the moves.
 #include "RipCache.h"
 #include "FCacheScan.h"
-#include "FNaming.h"
 #include "SortSummary.h"
 #include "FArchive.h"
 #include "FFileManager.h"
@@ -89,8 +88,9 @@ namespace
 			if (const FCacheRecord* Record = Scan.GetRecord(Slot))
 			{
 				GFeedback->Logf(HN_Progress, FirstPassProgress, i++, Scan.NumRead());
-				if (Record->bHasNameHint)
-					ReportName(*Record);
+				const FNaming Naming = Scan.GetNaming(Slot);
+				if (Naming.bNameHint)
+					ReportName(*Record, Naming);
 			}
 		EndPhase(FirstPassProgress, Scan.NumRead());
 		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
@@ -99,23 +99,23 @@ namespace
 				continue;
 			GFeedback->Logf(HN_Progress, SecondPassProgress, i++, Scan.NumRead());
 			const FCacheRecord& Record = *Scan.GetRecord(Slot);
-			if (!Record.bHasNameHint)
-				ReportName(Record);
-			Summary.Named(NamingOf(Record));
+			const FNaming Naming = Scan.GetNaming(Slot);
+			if (!Naming.bNameHint)
+				ReportName(Record, Naming);
+			Summary.Named(Naming);
 			// The line goes into the log file before the file goes: a log
 			// that cannot be written stops the run while the file is still
 			// where its line says.
 			GLog->Flush();
-			Summary.Dumped(MoveToExtensionFolder(Record, *Scan.GetFolderOf(Slot), Kinds));
+			Summary.Dumped(MoveToExtensionFolder(Record, Naming, *Scan.GetFolderOf(Slot), Kinds));
 			Scan.ReleaseRecord(Slot);
 		}
 		EndPhase(SecondPassProgress, Scan.NumRead());
 	}
 }
 
-void ReportName(const FCacheRecord& Record)
+void ReportName(const FCacheRecord& Record, const FNaming& Naming)
 {
-	const FNaming Naming = NamingOf(Record);
 	if (IsExactNameSource(Naming.Source))
 	{
 		FString Text = FString(Naming.Extension.GetText()) + (Naming.Source == NS_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
@@ -156,7 +156,7 @@ BOOL RipCache(const TCHAR* InPath)
 	}
 
 	MakeOutputFolders(*Scan.GetOpenFolder(), Path);
-	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.GetFiles().Num());
+	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.Num());
 
 	FSortListener Listener;
 	GFeedback->Logf(TEXT("===================== Reading cache files: ==========================="));

@@ -2,14 +2,15 @@
 // name and moves each file into the folder of its kind.
 #pragma once
 
-#include "FCacheRecord.h"
+#include "FNaming.h"
 
 // Sorts the cache folder Path. 0 when a failure stopped the run before it
 // changed anything (it says why), 1 otherwise.
 BOOL RipCache(const TCHAR* Path);
 
-// The result line of one record: an exact match, a rated name or unknown.
-void ReportName(const FCacheRecord& Record);
+// The result line of one record with its naming: an exact match, a rated
+// name or unknown.
+void ReportName(const FCacheRecord& Record, const FNaming& Naming);
 
 // What MoveToExtensionFolder did with the file.
 enum EMoveResult
@@ -46,9 +47,9 @@ private:
 };
 
 // Moves the file, which lies in the folder From (opened once), into the
-// folder of its extension there, keeping its name; leaves a file alone
+// folder of its extension there (the naming's OutputFolder), keeping its name; leaves a file alone
 // that already lies in such a folder. The folder is not made here: without
 // it the file stays where it is (the sort program makes the output folders
 // first). It moves only while the folders still have their names, so that
 // the log says where it went.
-EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, FKindFolders& Kinds);
+EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, FKindFolders& Kinds);

@@ -62,9 +62,9 @@ const FOpenFolder* FKindFolders::Open(const FOpenFolder& In, const FString& Name
 	return Folder;
 }
 
-EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, FKindFolders& Kinds)
+EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, FKindFolders& Kinds)
 {
-	const FString Ext = OutputFolderOf(Record.Extension.GetText());
+	const FString& Ext = Naming.OutputFolder;
 	const FString File = Record.GetFilename();
 	const INT Sep = appPathLastSeparator(File);
 	const FString Name = File.Mid(Sep + 1);

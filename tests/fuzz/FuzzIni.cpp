@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FConfigCacheIni.h"
+#include "FNaming.h"
 #include "FCacheAnalysis.h"
 #include "FuzzSupport.h"
 #include "PackageBuilders.h"
@@ -80,7 +81,7 @@ namespace
 		if (const TCHAR* Message = Fuzz::Guarded([&] { Analyzed.reset(FCacheAnalysis::Analyze(nullptr, Widen(GPackagePath).c_str(), Widen(GIniPath).c_str())); }))
 			Fuzz::Fail("the fixed cache file failed: " + Narrow(Message));
 		const FCacheRecord& Record = *Analyzed;
-		if (Named != (Record.NameSource == NS_CacheIni) || Named != (Record.bHasNameHint == 1))
+		if (Named != (Record.NameSource == NS_CacheIni) || Named != (NamingOf(Record, FNameCandidates()).bNameHint == 1))
 			Fuzz::Fail("the record's name does not follow the cache.ini entry");
 		if (Named && Value.Find(TEXT(".")) == -1 && appStrcmp(*Record.RealName, *Value) != 0)
 			Fuzz::Fail("a name without extension was not taken whole");
