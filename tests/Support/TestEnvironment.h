@@ -23,7 +23,7 @@ inline std::string RealDataFolder()
 // The one-line reason the tests on real packages give when they skip.
 inline std::string RealDataSkipReason()
 {
-	return "no real packages: " + RealDataFolder() + " is absent";
+	return "no real packages: " + RealDataFolder() + " is absent (set VELLIMOR_REALDATA to their folder)";
 }
 
 // What the system the tests are built for writes for people: the separator
