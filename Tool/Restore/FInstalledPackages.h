@@ -7,6 +7,7 @@
 #pragma once
 
 #include "FFileManager.h"
+#include "FNaming.h"
 #include "UnPackageRecords.h"
 
 // The GUID as a cache names its files after it: 32 hex digits.
@@ -94,6 +95,10 @@ public:
 	// A package named FileName of another GUID in a folder searched for
 	// Extension; -1 when none.
 	INT FindOtherVersion(const FString& FileName, const FString& Extension, const FPackageGuid& Guid) const;
+	// A file (no folder) named Package with an extension that a folder the
+	// game searches is read for, as the game looks a package up by its
+	// name; -1 when none.
+	INT FindPackage(const FString& Package) const;
 	// A copy made (or, bPlanned, planned) into the folder, from Source.
 	void AddCopy(INT Folder, const FString& Name, const FPackageGuid& Guid, const FString& Source, BYTE bPlanned);
 
@@ -117,4 +122,19 @@ private:
 	INT AddFile(INT Folder, const FString& Name, BYTE bFolder);
 	void LinkGuid(INT File);
 	void ReadFolder(INT Folder);
+};
+
+// The packages of the --known folders, by GUID, for the naming.
+class FKnownByGuid : public FKnownPackages
+{
+public:
+	explicit FKnownByGuid(const FInstalledPackages& InInstalled) : Installed(InInstalled) {}
+	const TCHAR* FileNameOf(const FPackageGuid& Guid) const override
+	{
+		const INT File = Installed.FindGuid(Guid, PFR_Known);
+		return File < 0 ? nullptr : *Installed.GetFile(File).Name;
+	}
+
+private:
+	const FInstalledPackages& Installed;
 };

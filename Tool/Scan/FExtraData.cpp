@@ -82,11 +82,11 @@ void FExtraData::DescribeCode()
 			if (Props.Length())
 				Record.ExtraInfo += FString(TEXT("<")) + Props + TEXT(">");
 		}
-		for (INT i = 0; i < SelfRefs.Pairs.Num(); i++)
+		for (INT i = 0; i < SelfRefs.Num(); i++)
 		{
-			if (SelfRefs.Pairs(i).Key != HN_None)
+			if (SelfRefs.PairAt(i).Key != HN_None)
 			{
-				FCacheAnalysis::SetName(Record, NS_ScriptSelfRef, FString(SelfRefs.Pairs(i).Key.GetText()));
+				FCacheAnalysis::SetName(Record, NS_ScriptSelfRef, FString(SelfRefs.PairAt(i).Key.GetText()));
 				break;
 			}
 		}

@@ -12,7 +12,7 @@
 
 #include "CacheFixtures.h"
 #include "FFeedbackContext.h"
-#include "FRestore.h"
+#include "RestoreRun.h"
 #include "PlatformFaults.h"
 #include "RestoreReportFile.h"
 #include "TestEnvironment.h"
@@ -107,7 +107,7 @@ namespace
 		GFeedback = &Feedback;
 		FRestoreOutcome Outcome;
 		Outcome.Thrown = ThrownMessage([&] {
-			FRestore Restore(Options);
+			FRestoreRun Restore(Options);
 			Outcome.ExitCode = Restore.Run();
 		});
 		GFeedback = Saved;
