@@ -12,6 +12,7 @@
 #include "CacheFixtures.h"
 #include "FFeedbackContextAnsi.h"
 #include "FRestore.h"
+#include "PlatformFaults.h"
 #include "TestEnvironment.h"
 
 using namespace PackageWriter;

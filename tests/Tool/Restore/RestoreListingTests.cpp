@@ -14,6 +14,7 @@
 #include "FConfigCacheIni.h"
 #include "FFeedbackContextAnsi.h"
 #include "FRestore.h"
+#include "PlatformFaults.h"
 #include "TestEnvironment.h"
 
 using namespace PackageWriter;
