@@ -124,7 +124,7 @@ FPlacementDecision DecidePlacement(const FPlannedFile& File, FLOAT MinRate, FPla
 		return NotCopied(File, RO_Unnamed, FString(), Facts);
 	if (File.bHasRate && File.Rate < MinRate)
 		return NotCopied(File, RO_BelowRate, FString(), Facts);
-	const FString FileName = File.Name + TEXT(".") + File.Extension;
+	const FString FileName = appPathWithExtension(File.Name, File.Extension);
 	if (const TCHAR* Reason = RefusedPackageNameReason(File.Name, File.Extension))
 		return NotCopied(File, RO_RefusedName, FString::Format(TEXT("\"%s\": %s"), *FileName, Reason), Facts);
 
