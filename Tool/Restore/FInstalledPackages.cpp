@@ -192,6 +192,22 @@ INT FInstalledPackages::FindOtherVersion(const FString& FileName, const FString&
 	return -1;
 }
 
+INT FInstalledPackages::FindPackage(const FString& Package) const
+{
+	for (INT Folder = 0; Folder < Folders.Num(); Folder++)
+	{
+		if (!(Folders(Folder).Roles & PFR_Searched))
+			continue;
+		const TArray<FString>& Extensions = Folders(Folder).Extensions;
+		for (INT i = 0; i < Extensions.Num(); i++)
+			if (Extensions(i).Length())
+				for (INT File = FindName(Folder, Package + TEXT(".") + Extensions(i)); File >= 0; File = Files(File).NextSameName)
+					if (!Files(File).bFolder)
+						return File;
+	}
+	return -1;
+}
+
 void FInstalledPackages::AddCopy(INT Folder, const FString& Name, const FPackageGuid& Guid, const FString& Source, BYTE bPlanned)
 {
 	const INT File = AddFile(Folder, Name, 0);

@@ -12,12 +12,29 @@ const TCHAR* NameSourceText(ENameSource Source)
 	}
 }
 
+namespace
+{
+	// The entry's detail, then what it needs that the game will not have:
+	// "needs FooTex, BarSounds: not in the game".
+	FString DetailOf(const FRestoreEntry& Entry)
+	{
+		if (Entry.NeedsNotInGame.Num() == 0)
+			return Entry.Detail;
+		FString Needs = TEXT("needs ");
+		for (INT i = 0; i < Entry.NeedsNotInGame.Num(); i++)
+			Needs += (i ? FString(TEXT(", ")) : FString()) + Entry.NeedsNotInGame(i);
+		Needs += TEXT(": not in the game");
+		return Entry.Detail.Length() ? Entry.Detail + TEXT("; ") + Needs : Needs;
+	}
+}
+
 FString RestoreLineOf(const FRestoreEntry& Entry, BOOL bDryRun, FLOAT MinRate)
 {
 	const TCHAR* What = OutcomeName(Entry.Outcome, bDryRun);
 	// One decimal is what a person compares; the report keeps the full rate.
 	const FString Rate = Entry.bHasRate ? FString::Format(TEXT(", rate %.1f"), Entry.Rate) : FString();
-	const FString Detail = Entry.Detail.Length() ? FString::Format(TEXT(" (%s)"), *Entry.Detail) : FString();
+	const FString Said = DetailOf(Entry);
+	const FString Detail = Said.Length() ? FString::Format(TEXT(" (%s)"), *Said) : FString();
 	switch (Entry.Outcome)
 	{
 	case RO_AlreadyInstalled:
@@ -95,6 +112,7 @@ FRestoreCounts CountOutcomes(const TArray<FRestoreEntry>& Entries)
 			Counts.Cells(At + Entries(i).Outcome)++;
 			Counts.Cells(At + RO_Count)++;
 		}
+		Counts.NeedingNotInGame += Entries(i).NeedsNotInGame.Num() > 0;
 	}
 	return Counts;
 }
