@@ -6,8 +6,9 @@
 #     files of an installation, and the programs from there sort and
 #     restore as the build's own do (log, console, report, trees);
 #   - the Debian package, unpacked with dpkg-deb -x (never installed): its
-#     files and control fields, lintian without errors, its programs as
-#     above;
+#     files and control fields, lintian without errors and without the
+#     tags of a weak build, its programs as above;
+#   - the README of every package is the users' one, without build steps;
 #   - its manual pages render without warnings and name every option of
 #     the programs' --help texts; its bash completion offers them, and
 #     folders where the programs take folders;
@@ -224,24 +225,57 @@ deb_control() {
 	value=$(dpkg-deb -f "$DEB" Depends)
 	[[ $value == *"libc6 ("* && $value == *"libstdc++6 ("* ]] || { echo "Depends: \"$value\""; return 1; }
 	[ "$(dpkg-deb -f "$DEB" Description | wc -l)" -ge 2 ] || { echo "Description: no long description"; return 1; }
+	value=$(dpkg-deb -f "$DEB" Recommends)
+	[[ $value == *bash-completion* ]] || { echo "Recommends: \"$value\", not bash-completion"; return 1; }
 	value=$(head -n 1 "$WORK/deb/usr/share/doc/vellimor/copyright")
 	[ "$value" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
 		{ echo "copyright: $value"; return 1; }
 	cmp -s <(zcat "$WORK/deb/usr/share/doc/vellimor/changelog.gz" | head -n 1) <(echo "vellimor ($VERSION) unstable; urgency=medium") ||
 		{ echo "changelog: $(zcat "$WORK/deb/usr/share/doc/vellimor/changelog.gz" | head -n 1)"; return 1; }
-	echo "Package, Version $VERSION, Architecture, Section, Maintainer, Depends: $(dpkg-deb -f "$DEB" Depends)"
+	echo "Package, Version $VERSION, Architecture, Section, Maintainer, Recommends, Depends: $(dpkg-deb -f "$DEB" Depends)"
 }
 
+# Tags of a build that is not hardened or stripped as Debian's own are,
+# whatever their level.
+WEAK_BUILD_TAGS="hardening-no-bindnow hardening-no-pie hardening-no-relro hardening-no-fortify-functions binary-has-unneeded-section unstripped-binary-or-object"
+
 deb_lintian() {
-	local out errors warnings
-	out=$(lintian "$DEB" 2>&1 | grep -v 'running with root privileges')
+	local out errors warnings tag
+	out=$(lintian --info "$DEB" 2>&1 | grep -v 'running with root privileges')
 	errors=$(grep -c '^E: ' <<<"$out")
 	warnings=$(grep -c '^W: ' <<<"$out")
 	if [ "$errors" -ne 0 ]; then
 		printf '%s\n' "$out"
 		return 1
 	fi
-	echo "$errors errors, $warnings warnings"
+	for tag in $WEAK_BUILD_TAGS; do
+		if grep -E "^[A-Z]: vellimor[: ].* $tag( |$)" <<<"$out"; then
+			echo "lintian finds $tag"
+			return 1
+		fi
+	done
+	echo "$errors errors, $warnings warnings, none of: $WEAK_BUILD_TAGS"
+}
+
+# What the users' README may not hold: the steps of building and testing
+# from the source tree, which mean nothing to someone who installed a
+# package.
+BUILD_STEPS='\./(run|test|package|bench|fuzz)\b|cmake|apt-get|apt install|build/|DEVELOPING|BENCHMARKS|<!--'
+
+# users_readme FILE...: each FILE (CR LF ends dropped) is the users' README
+# made from README.md, and that holds no build step.
+users_readme() {
+	local expected=$WORK/README.users.md file
+	cmake -DFROM="$ROOT/README.md" -DTO="$expected" -P "$ROOT/cmake/UsersReadme.cmake" || return 1
+	if grep -nE "$BUILD_STEPS" "$expected"; then
+		echo "the users' README holds the build steps above"
+		return 1
+	fi
+	grep -q '^## What it never does' "$expected" || { echo "the users' README has no \"What it never does\""; return 1; }
+	for file in "$@"; do
+		tr -d '\r' <"$file" | cmp -s - "$expected" || { echo "${file#"$WORK"/} is not the users' README"; return 1; }
+	done
+	echo "$(wc -l <"$expected") lines, no build step, in $#: ${*#"$WORK"/}"
 }
 
 # The options that a --help text names: words that start with "-" or are
@@ -306,7 +340,7 @@ zip_contents() {
 	list_equal "files of $ZIP" "$ZIPPED" "$(unzip -Z1 "$ZIP")" || return 1
 	unzip -q "$ZIP" -d "$WORK/zip" || return 1
 	local text source
-	for text in README.txt:README.md LICENSE.txt:LICENSE; do
+	for text in LICENSE.txt:LICENSE; do
 		source=${text#*:}
 		text=$WORK/zip/${text%%:*}
 		[ "$(grep -c $'\r$' "$text")" -eq "$(wc -l <"$text")" ] || { echo "${text##*/}: not every line ends in CR LF"; return 1; }
@@ -321,6 +355,8 @@ zip_contents() {
 		fi
 		all+=" $dlls"
 	done
+	[ "$(grep -c $'\r$' "$WORK/zip/README.txt")" -eq "$(wc -l <"$WORK/zip/README.txt")" ] ||
+		{ echo "README.txt: not every line ends in CR LF"; return 1; }
 	echo "${ZIP#dist/}: $(wc -l <<<"$ZIPPED") files, the texts in CR LF; imports only$(tr ' ' '\n' <<<"$all" | grep . | LC_ALL=C sort -uf | tr '\n' ' ' | sed 's/ $//; s/^/ /')"
 }
 
@@ -357,6 +393,10 @@ if [ -d "$WORK/deb" ]; then
 	check "bash completion" bash_completion
 fi
 check "Windows zip" zip_contents
+READMES=("$WORK/prefix/share/doc/vellimor/README.md")
+[ -d "$WORK/deb" ] && READMES+=("$WORK/deb/usr/share/doc/vellimor/README.md")
+[ -d "$WORK/zip" ] && READMES+=("$WORK/zip/README.txt")
+check "users' README" users_readme "${READMES[@]}"
 if [ -d "$WORK/zip" ]; then
 	quietly "Wine prefix" wine_prefix || FAILED+=("Wine prefix")
 	wine_programs

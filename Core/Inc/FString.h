@@ -20,7 +20,10 @@ public:
 	/// The text; never null (an empty string gives a shared empty text).
 	/// Valid until the string next changes.
 	const TCHAR* operator*() const;
-	INT Length() const { return Count ? Count - 1 : 0; }
+	INT Length() const { return Num() ? Num() - 1 : 0; }
+	/// Exact equality of the texts (letter case counts).
+	bool operator==(const FString& Other) const;
+	bool operator!=(const FString& Other) const { return !(*this == Other); }
 
 	FString& operator+=(const TCHAR* Text);
 	FString& operator+=(const FString& Other) { return *this += *Other; }
@@ -48,3 +51,7 @@ private:
 	// A new string of the given pieces, with exact capacity.
 	static FString Join(const TCHAR* A, INT LengthA, const TCHAR* B, INT LengthB, const TCHAR* C = nullptr, INT LengthC = 0);
 };
+
+/// The index of the first of Texts that equals Text when ASCII letter case
+/// is set aside (as file names and extensions compare); -1 when none does.
+INT appFindNoCase(const TArray<FString>& Texts, const TCHAR* Text);

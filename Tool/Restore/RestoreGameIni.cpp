@@ -1,6 +1,7 @@
 #include "RestoreGameIni.h"
 #include "FConfigCacheIni.h"
 #include "RestoreFolders.h"
+#include "UnPackageKind.h"
 
 const TCHAR* const GGameIniSection = TEXT("Core.System");
 
@@ -62,10 +63,10 @@ BOOL FRestoreGameIni::Read(const FString& File, FString& Error)
 		return 0;
 	// Repeated keys are all kept, in the order written; of the single
 	// values the last one counts, as a lookup of the framework gives it.
-	for (INT i = 0; i < Section->Pairs.Num(); i++)
+	for (INT i = 0; i < Section->Num(); i++)
 	{
-		const FString& Key = Section->Pairs(i).Key;
-		const FString Value = Trimmed(Section->Pairs(i).Value);
+		const FString& Key = Section->PairAt(i).Key;
+		const FString Value = Trimmed(Section->PairAt(i).Value);
 		if (IsKey(Key, TEXT("Paths")))
 		{
 			if (Value.Length())
@@ -110,7 +111,7 @@ BOOL FRestoreGameIni::Load(const FString& Game, const FString& IniPath, FString&
 
 BOOL FRestoreGameIni::FindInSystemFolder(const FString& Game, FString& Error)
 {
-	const FString System = Game * ExistingFolderCase(Game, FString(TEXT("System")));
+	const FString System = Game * ExistingFolderCase(Game, FString(GSystemFolder));
 	TArray<FFolderEntry> Listing;
 	GFileManager->ListFolder(Listing, *(System * TEXT("*.ini")));
 	FString Best;
