@@ -72,9 +72,10 @@ link_all() {
 }
 
 # unused LISTING IMAGE: the project's functions that the listing drops and
-# the image does not hold, demangled, one per line. A function of a header
-# has a copy in each object that uses it (a section group, "[...]" in the
-# listing): it is unused only when no copy is left.
+# the image does not hold, demangled, one per line; those of the libraries
+# (the C++ library, nlohmann/json, stb) are left out. A function of a
+# header has a copy in each object that uses it (a section group, "[...]"
+# in the listing): it is unused only when no copy is left.
 unused() {
 	local listing=$1 image=$2 kept=$FOLDER/unused/kept.txt
 	nm "$image" | awk '{ print $NF }' | c++filt | LC_ALL=C sort -u >"$kept"
@@ -83,7 +84,7 @@ unused() {
 		awk -F'\t' -v kept="$kept" '
 			BEGIN { while ((getline line < kept) > 0) held[line] = 1 }
 			!($1 == 1 && ($2 in held)) { print $2 }' |
-		grep -Ev '^([A-Za-z_:&* ]+ )?(std|__gnu_cxx|nlohmann)::' | LC_ALL=C sort -u
+		grep -Ev '^([A-Za-z_:&* ]+ )?(std|__gnu_cxx|nlohmann)::|^stbi' | LC_ALL=C sort -u
 }
 
 check() {
@@ -100,7 +101,7 @@ check() {
 	stale=$(LC_ALL=C comm -13 "$found" <(echo "$allowed") | grep .)
 	echo "  $(grep -c . "$found") functions that no program ($(programs | tr '\n' ' ' | sed 's/ $//')) uses"
 	if [ -n "$stale" ]; then
-		echo "  allowed by $ALLOWED but in use by now (they may leave it):"
+		echo "  allowed by $ALLOWED but no longer listed, used or gone (they may leave it):"
 		sed 's/^/    /' <<<"$stale"
 	fi
 	if [ -n "$new" ]; then
