@@ -13,6 +13,7 @@
 #include "CacheFixtures.h"
 #include "FConfigCacheIni.h"
 #include "FFeedbackContextAnsi.h"
+#include "PlatformFaults.h"
 #include "RestoreRun.h"
 #include "TestEnvironment.h"
 
