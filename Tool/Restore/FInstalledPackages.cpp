@@ -35,10 +35,7 @@ BOOL SameGuid(const FPackageGuid& A, const FPackageGuid& B)
 
 BOOL FPackageFolder::Reads(const FString& Extension) const
 {
-	for (INT i = 0; i < Extensions.Num(); i++)
-		if (appStricmp(*Extensions(i), *Extension) == 0)
-			return 1;
-	return 0;
+	return appFindNoCase(Extensions, *Extension) != -1;
 }
 
 INT FInstalledPackages::AddFolder(const FString& Path, const FString& Shown, BYTE Roles, const FString& Extension, const FOpenFolder* Open)

@@ -66,14 +66,6 @@ namespace
 		return Entry.Extension.Length() ? Entry.Extension : FString(TEXT("."));
 	}
 
-	INT IndexOf(const TArray<FString>& List, const FString& Text)
-	{
-		for (INT i = 0; i < List.Num(); i++)
-			if (!appStrcmp(*List(i), *Text))
-				return i;
-		return -1;
-	}
-
 	// The kinds' extensions first, then any other met, then "-".
 	TArray<FString> ColumnsOf(const TArray<FRestoreEntry>& Entries)
 	{
@@ -83,17 +75,17 @@ namespace
 		for (INT i = 0; i < Entries.Num(); i++)
 		{
 			const FString Column = SummaryColumnOf(Entries(i));
-			if (IndexOf(Met, Column) < 0)
+			if (!Met.Contains(Column))
 				Met.Append(Column);
 		}
 		TArray<FString> Columns;
 		for (INT i = 0; i < Usual.Num(); i++)
-			if (IndexOf(Met, Usual(i)) >= 0)
+			if (Met.Contains(Usual(i)))
 				Columns.Append(Usual(i));
 		for (INT j = 0; j < Met.Num(); j++)
-			if (IndexOf(Usual, Met(j)) < 0 && appStrcmp(*Met(j), TEXT("-")))
+			if (!Usual.Contains(Met(j)) && appStrcmp(*Met(j), TEXT("-")))
 				Columns.Append(Met(j));
-		if (IndexOf(Met, FString(TEXT("-"))) >= 0)
+		if (Met.Contains(FString(TEXT("-"))))
 			Columns.Append(FString(TEXT("-")));
 		return Columns;
 	}
@@ -114,7 +106,7 @@ FRestoreCounts CountOutcomes(const TArray<FRestoreEntry>& Entries)
 	const INT Totals = Counts.Columns.Num() * Row;
 	for (INT i = 0; i < Entries.Num(); i++)
 	{
-		const INT Column = IndexOf(Counts.Columns, SummaryColumnOf(Entries(i))) * Row;
+		const INT Column = Counts.Columns.Find(SummaryColumnOf(Entries(i))) * Row;
 		for (const INT At : { Column, Totals })
 		{
 			Counts.Cells(At + Entries(i).Outcome)++;

@@ -22,7 +22,7 @@ namespace
 	// The bare name of the cache file in its folder.
 	FString SourceNameOf(const FPlannedFile& File)
 	{
-		return File.RelativePath.Mid(appPathLastSeparator(File.RelativePath) + 1);
+		return appPathName(File.RelativePath);
 	}
 
 	INT Percent(INT Done, INT Count)
@@ -356,7 +356,7 @@ FPlacement FRestoreRun::Place(const FPlannedFile& File)
 
 void FRestoreRun::AddCopy(const FPlannedFile& File)
 {
-	const FString FileName = File.Name + TEXT(".") + File.Extension;
+	const FString FileName = appPathWithExtension(File.Name, File.Extension);
 	if (Options.bDryRun)
 		Installed.AddCopy(WriteFolderFor(File.Extension).Listed, FileName, File.Guid, Options.Cache * File.RelativePath, 1);
 	else
@@ -512,7 +512,7 @@ FPlacement FRestoreRun::Copy(const FPlannedFile& File, const FPlacement& Planned
 		Failed.Outcome = RO_CopyFailed;
 		return Failed;
 	}
-	const FString FileName = File.Name + TEXT(".") + File.Extension;
+	const FString FileName = appPathWithExtension(File.Name, File.Extension);
 	const FString SourceName = SourceNameOf(File);
 	const FCopyResult Result = GFileManager->CopyNewIn(*Into, *FileName, *File.SourceFolder, *SourceName, &File.SourceInfo);
 	const BOOL bSameContent = Result.Result == CR_DestExists && GFileManager->CompareContentIn(*Into, *FileName, *File.SourceFolder, *SourceName) != CM_Differs;

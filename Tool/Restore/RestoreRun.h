@@ -61,7 +61,7 @@ private:
 	// Set when FindCache read the ini.
 	BYTE bIniLoaded = 0;
 	// Of the cache files, without dot.
-	FString CacheExtension = TEXT("uxx");
+	FString CacheExtension = GCacheExtension;
 
 	BOOL CheckGame() const;
 	// Opens GAME once; false, having said why, when it cannot be.

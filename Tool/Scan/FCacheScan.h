@@ -39,7 +39,7 @@ public:
 	// Folder: the cache folder as given (may be empty: the current folder).
 	// Extension: of the cache files, without dot (a game's ini may name
 	// another than uxx).
-	FCacheScan(const TCHAR* InFolder, const TCHAR* InExtension = TEXT("uxx"));
+	FCacheScan(const TCHAR* InFolder, const TCHAR* InExtension = GCacheExtension);
 	~FCacheScan();
 	FCacheScan(const FCacheScan&) = delete;
 	FCacheScan& operator=(const FCacheScan&) = delete;

@@ -13,6 +13,7 @@
 #include "FArchive.h"
 #include "FCacheScan.h"
 #include "FFeedbackContext.h"
+#include "PlatformFaults.h"
 #include "TestEnvironment.h"
 
 namespace
