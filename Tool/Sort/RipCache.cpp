@@ -135,7 +135,7 @@ void ReportName(const FCacheRecord& Record)
 	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Naming.Rate, *Record.GetFilename(), *Naming.Name, *Text);
 }
 
-BOOL RipCache(const TCHAR* InPath)
+BOOL RipCache(const TCHAR* InPath, const FSortOptions& Options)
 {
 	const FString Path(InPath);
 	const FString CacheIni = Path * TEXT("cache.ini");
@@ -168,6 +168,6 @@ BOOL RipCache(const TCHAR* InPath)
 	EndPhase(CrossCheckProgress, Scan.NumRead());
 	FSortSummary Summary(Scan.Num(), Scan.NumRead());
 	DumpRecords(Scan, Summary);
-	Summary.Print();
+	Summary.Print(Options);
 	return 1;
 }

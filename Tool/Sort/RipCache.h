@@ -4,9 +4,18 @@
 
 #include "FCacheRecord.h"
 
+// What the command line asks of a sort besides its folder.
+struct FSortOptions
+{
+	// The log file as the closing summary names it, and as the summary's
+	// hint to a failed move names it; empty when no log is written.
+	FString LogFile;
+	FString LogFileShort;
+};
+
 // Sorts the cache folder Path. 0 when a failure stopped the run before it
 // changed anything (it says why), 1 otherwise.
-BOOL RipCache(const TCHAR* Path);
+BOOL RipCache(const TCHAR* Path, const FSortOptions& Options);
 
 // The result line of one record: an exact match, a rated name or unknown.
 void ReportName(const FCacheRecord& Record);

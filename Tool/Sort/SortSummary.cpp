@@ -1,7 +1,6 @@
 // The closing summary of a sort run (SortSummary.h).
 #include "SortSummary.h"
 #include "FFeedbackContext.h"
-#include "FOutputDeviceFile.h"
 
 void FSortSummary::Named(const FNaming& Naming)
 {
@@ -21,14 +20,16 @@ void FSortSummary::Dumped(EMoveResult Result)
 		MoveFailed++;
 }
 
-void FSortSummary::Print() const
+void FSortSummary::Print(const FSortOptions& Options) const
 {
 	GFeedback->Logf(TEXT("Summary: %i cache files found, %i named (%i certain, %i by rate), %i unknown, %i unreadable"),
 		Files, Certain + ByRate, Certain, ByRate, Unknown, UnreadableCount);
 	// Unreadable files, files already sorted and failed moves stay.
 	const INT LeftInPlace = Files - Moved;
 	if (MoveFailed)
-		GFeedback->Logf(TEXT("Summary: %i moved, %i left in place (%i could not be moved: see %s)"), Moved, LeftInPlace, MoveFailed, LOG_FILE_NAME);
+		GFeedback->Logf(TEXT("Summary: %i moved, %i left in place (%i could not be moved: see %s)"), Moved, LeftInPlace, MoveFailed, *Options.LogFileShort);
 	else
 		GFeedback->Logf(TEXT("Summary: %i moved, %i left in place"), Moved, LeftInPlace);
+	if (Options.LogFile.Length())
+		GFeedback->Logf(TEXT("Summary: log written to %s"), *Options.LogFile);
 }

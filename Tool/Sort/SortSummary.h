@@ -13,8 +13,9 @@ public:
 	void Named(const FNaming& Naming);
 	void Dumped(EMoveResult Result);
 
-	// The summary lines, after the last phase.
-	void Print() const;
+	// The summary lines, after the last phase; the last one names the log
+	// file, when there is one.
+	void Print(const FSortOptions& Options) const;
 
 private:
 	INT Files;

@@ -167,7 +167,8 @@ TEST_F(ConventionTest, OnATerminalEachPhaseEndsAtItsCount)
 	for (const std::string& Last : {"Cache: 8/8 file: " + CacheName("8C"), std::string("Cross-checking cache files 7/7"), std::string("First pass 7/7 ===="), std::string("Second pass 7/7 ====")})
 		EXPECT_TRUE(EndsALine(Sort, Last)) << Last << "\n" << Sort;
 	EXPECT_NE(Sort.find("Cross-checking cache files 1/7\r"), std::string::npos) << Sort;
-	const std::string End = "Summary: 7 moved, 1 left in place\r\n";
+	// The title the run set is given back last.
+	const std::string End = "Summary: 7 moved, 1 left in place\r\nSummary: log written to " + ToolAbsolutePath(Work / "Vellimor.log") + "\r\n\033[23;0t";
 	EXPECT_EQ(Sort.compare(Sort.size() - End.size(), End.size(), End), 0) << Sort;
 	// Progress lines never reach the log.
 	EXPECT_EQ(ReadBytes(Work / "Vellimor.log").find("Second pass"), std::string::npos);

@@ -1,6 +1,7 @@
 #include "ToolRun.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include "TestEnvironment.h"
@@ -69,6 +70,12 @@ std::string ToolPath(const std::string& Path)
 		if (C == '/')
 			C = ToolSeparator()[0];
 	return Result;
+}
+
+std::string ToolAbsolutePath(const std::string& Path)
+{
+	const std::string Real = std::filesystem::weakly_canonical(Path).string();
+	return (std::getenv("VELLIMOR_WINE") ? "Z:" : "") + ToolPath(Real);
 }
 
 std::string ToolLineEnd()

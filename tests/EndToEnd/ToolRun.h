@@ -26,6 +26,9 @@ std::string ToolSeparator();
 size_t ToolMaxPath();
 // Path ('/' separated) as the tool prints it, with its separator.
 std::string ToolPath(const std::string& Path);
+// An existing Path ('/' separated) as the tool names it whole: its real
+// path, under Wine on the drive Z: that Wine gives the host's root.
+std::string ToolAbsolutePath(const std::string& Path);
 // The line end of the tool's log: CR LF on Windows, LF on POSIX.
 std::string ToolLineEnd();
 // A Win32 number as the tool's lines give it: "(3)" from the Windows tool,

@@ -103,7 +103,9 @@ namespace
 		// opens it.
 		Outcome.Thrown = ThrownMessage([&] {
 			GLog->Logf(HN_Init, TEXT("Vellimor tool"));
-			Outcome.Result = GLogFile.OpenError ? 0 : RipCache(Cache.c_str());
+			FSortOptions Options;
+			Options.LogFileShort = LOG_FILE_NAME;
+			Outcome.Result = GLogFile.OpenError ? 0 : RipCache(Cache.c_str(), Options);
 		});
 		const DWORD OpenError = GLogFile.OpenError;
 		delete GConfig;
