@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include "CacheFixtures.h"
 #include "PackageBuilders.h"
 #include "TestEnvironment.h"
@@ -17,19 +15,6 @@ using namespace CacheFixtures;
 
 namespace
 {
-std::string ReadBytes(const std::string& Path)
-{
-	std::ifstream In(Path, std::ios::binary);
-	std::ostringstream Text;
-	Text << In.rdbuf();
-	return Text.str();
-}
-
-void WriteBytes(const std::string& Path, const std::string& Bytes)
-{
-	std::ofstream(Path, std::ios::binary) << Bytes;
-}
-
 size_t Occurrences(const std::string& Text, const std::string& Part)
 {
 	size_t Count = 0;
@@ -207,13 +192,7 @@ TEST_F(CommandLineTest, OnATerminalTheTitleIsGivenBack)
 	if (std::system("command -v script >/dev/null 2>&1") != 0)
 		GTEST_SKIP() << "SKIPPED: script is missing to run the tool on a terminal";
 	MakeCache("cache");
-	FTempFolder Scratch;
-	const auto OnTerminal = [&](const std::string& Command) {
-		const std::string Out = Scratch / "terminal";
-		const std::string Shell = "cd " + ShellQuote(Work.Path()) + " && script -qec " + ShellQuote(Command) + " /dev/null >" + ShellQuote(Out) + " </dev/null";
-		std::system(Shell.c_str());
-		return ReadBytes(Out);
-	};
+	const auto OnTerminal = [&](const std::string& Command) { return RunOnTerminal(Work.Path(), Command); };
 	const std::string Push = "\033[22;0t", Pop = "\033[23;0t", Title = "\033]0;Vellimor tool\007";
 	for (const std::string Arguments : {"cache", "missing", "--log sort.log cache"})
 	{

@@ -38,19 +38,6 @@ namespace
 		return false;
 	}
 
-	std::string ReadBytes(const std::string& Path)
-	{
-		std::ifstream In(Path, std::ios::binary);
-		std::ostringstream Text;
-		Text << In.rdbuf();
-		return Text.str();
-	}
-
-	void WriteBytes(const std::string& Path, const std::string& Bytes)
-	{
-		std::ofstream(Path, std::ios::binary) << Bytes;
-	}
-
 	// UTF-8 text of Latin-1 characters as 8-bit text.
 	std::string Latin1Of(const std::string& Utf8)
 	{
@@ -152,12 +139,10 @@ TEST_F(ConventionTest, OnATerminalEachPhaseEndsAtItsCount)
 		GTEST_SKIP() << "SKIPPED: no script(1) to run the programs on a terminal";
 	WriteDemoCache(Cache);
 	fs::create_directory(Work / "game");
-	FTempFolder Scratch;
 	const auto OnTerminal = [&](const std::string& Command) {
-		const std::string Out = Scratch / "terminal";
-		const std::string Shell = "cd " + ShellQuote(Work.Path()) + " && script -qec " + ShellQuote(Command) + " /dev/null >" + ShellQuote(Out) + " </dev/null";
-		EXPECT_EQ(std::system(Shell.c_str()), 0) << Command;
-		return ReadBytes(Out);
+		const std::string Screen = RunOnTerminal(Work.Path(), Command);
+		EXPECT_NE(Screen, "") << Command;
+		return Screen;
 	};
 	const std::string Restore = OnTerminal(ShellQuote(RestoreBinary()) + " cache game");
 	for (const char* Last : {"Reading cache files 8/8 (100%)", "Cross-checking cache files 6/6 (100%)", "Copying 8/8 (100%)"})

@@ -51,6 +51,14 @@ FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, co
 // Runs Binary the same way, without a signal or a launcher.
 FToolRun RunProgram(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments);
 
+// The file's bytes, and a file of Bytes.
+std::string ReadBytes(const std::string& Path);
+void WriteBytes(const std::string& Path, const std::string& Bytes);
+
+// Runs Command (shell text) in WorkFolder on a terminal of its own (script)
+// and gives what the terminal received, whatever its exit status.
+std::string RunOnTerminal(const std::string& WorkFolder, const std::string& Command);
+
 // The file's lines without their ends (LF, or CR LF). ToolLineEnds tells
 // whether every line ended in the tool's line end, ToolLineEnd() (a last
 // line without any end counts as not).
