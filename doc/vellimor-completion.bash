@@ -2,7 +2,7 @@
 # folders where the programs want folders. Installed under both names in
 # bash-completion's completions folder, so that either command loads it.
 
-# vellimor [--log FILE] [--] [CACHE]: the options come first; the first
+# vellimor [--dry-run] [--log FILE] [--] [CACHE]: the options come first; the first
 # other word starts the folder, which runs to the end of the line, so only
 # that word is completed.
 _vellimor()
@@ -26,6 +26,8 @@ _vellimor()
 		if [[ $word == --log ]]; then
 			[[ ${COMP_WORDS[i + 1]:-} == = ]] && i=$((i + 1))
 			i=$((i + 1))
+		elif [[ $word == --dry-run ]]; then
+			:
 		elif [[ $word == -- ]]; then
 			options_end=1
 			((i == COMP_CWORD - 1)) || return 0
@@ -35,7 +37,7 @@ _vellimor()
 		fi
 	done
 	if ((!options_end)) && [[ $cur == -* ]]; then
-		mapfile -t COMPREPLY < <(compgen -W "--log --help -h --version --" -- "$cur")
+		mapfile -t COMPREPLY < <(compgen -W "--dry-run --log --help -h --version --" -- "$cur")
 		return 0
 	fi
 	compopt -o filenames 2>/dev/null
@@ -62,6 +64,8 @@ _vellimor_restore()
 		word=${COMP_WORDS[i]}
 		if ((options_end)); then
 			folders=$((folders + 1))
+		elif [[ $word == --dry-run ]]; then
+			:
 		elif [[ $word == -- ]]; then
 			options_end=1
 		elif [[ $word == --min-rate || $word == --json || $word == --folder || $word == --ini || $word == --known ]]; then

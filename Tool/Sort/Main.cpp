@@ -17,7 +17,7 @@ enum { ARG_BUFFER_SIZE = SORT_PATH_SIZE, MAX_ARGUMENTS = SORT_PATH_SIZE };
 const TCHAR* const SortProgram = TEXT("vellimor");
 
 const TCHAR* const UsageText = TEXT(
-	"Usage: vellimor [--log FILE] [--] [CACHE]\n"
+	"Usage: vellimor [--dry-run] [--log FILE] [--] [CACHE]\n"
 	"Sorts the download cache CACHE of a game built on the Unreal Engine: reads\n"
 	"every *.uxx file in CACHE and in its immediate sub-folders, names each one\n"
 	"(from cache.ini, from its script, or by the other files' references to it)\n"
@@ -36,6 +36,8 @@ const TCHAR* const UsageText = TEXT(
 	"a same-content duplicate: when the very same bytes already lie under its\n"
 	"name in the folder of its kind, the file takes that place.\n"
 	"\n"
+	"  --dry-run         read, name and say what would move, on the console;\n"
+	"                    make, move and write nothing (no log but FILE)\n"
 	"  --log FILE        write the log to FILE instead of Vellimor.log; an\n"
 	"                    existing FILE must be an earlier log\n"
 	"  --help, -h, /?    this text\n"
@@ -145,9 +147,12 @@ BOOL IsAbsolutePath(const TCHAR* Path)
 
 // The log file as the summary names it: the whole path, so that it is
 // found from any folder.
-FSortOptions SortOptionsOf()
+FSortOptions SortOptionsOf(const FSortCommandLine& CommandLine, BOOL bLogged)
 {
 	FSortOptions Options;
+	Options.bDryRun = CommandLine.bDryRun;
+	if (!bLogged)
+		return Options;
 	Options.LogFileShort = GLogFile.FileName;
 	const FString Current = IsAbsolutePath(GLogFile.FileName) ? FString() : GFileManager->GetDefaultDirectory();
 	Options.LogFile = Current.Length() ? Current * GLogFile.FileName : FString(GLogFile.FileName);
@@ -235,13 +240,19 @@ int main(int ArgCount, char** Args)
 			GCatchFatalErrors = 0;
 			return appConsoleExitCode(SortProgram, ExitCode);
 		}
+		// A dry run writes no log unless one is named: the earlier log
+		// stays as it is.
+		const BOOL bLogged = !CommandLine.bDryRun || CommandLine.LogPath[0];
 		if (CommandLine.LogPath[0])
 			GLogFile.SetFileName(CommandLine.LogPath);
-		appStartup(Tail);
+		if (!bLogged)
+			GLogFile.KeepClosed();
+		// Without a log nobody reads the clock's report.
+		appStartup(Tail, bLogged ? STARTUP_MeasureClock : STARTUP_NoClock);
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
 		GFeedback->Logf(HN_Init, TEXT("%s"), GToolBannerText);
 		FlushLogFile();
-		if (!LogFileIsOpen() || !FolderPathFits(CommandLine.FolderLength) || !RipCache(CommandLine.Folder, SortOptionsOf()))
+		if (!LogFileIsOpen() || !FolderPathFits(CommandLine.FolderLength) || !RipCache(CommandLine.Folder, SortOptionsOf(CommandLine, bLogged)))
 			ExitCode = 1;
 		GLog->Logf(HN_Exit, TEXT("Preparing to exit."));
 		appPrepareExit();

@@ -80,8 +80,11 @@ namespace
 
 	// Records with a name hint are reported first; all moves happen in the
 	// second pass, in record order, each record freed after its move.
-	void DumpRecords(FCacheScan& Scan, FSortSummary& Summary)
+	void DumpRecords(FCacheScan& Scan, FSortSummary& Summary, const FSortOptions& Options)
 	{
+		// A dry run keeps no log unless one is asked for: its result lines
+		// are for the console.
+		FOutputDevice& Results = Options.bDryRun ? *(FOutputDevice*)GFeedback : *(FOutputDevice*)GLog;
 		FKindFolders Kinds;
 		GFeedback->Logf(TEXT("===================== Dumping output: ======================="));
 		// The passes count the records, not the files found.
@@ -90,7 +93,7 @@ namespace
 			{
 				GFeedback->Logf(HN_Progress, FirstPassProgress, i++, Scan.NumRead());
 				if (Record->bHasNameHint)
-					ReportName(*Record);
+					ReportName(*Record, Results);
 			}
 		EndPhase(FirstPassProgress, Scan.NumRead());
 		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
@@ -100,20 +103,23 @@ namespace
 			GFeedback->Logf(HN_Progress, SecondPassProgress, i++, Scan.NumRead());
 			const FCacheRecord& Record = *Scan.GetRecord(Slot);
 			if (!Record.bHasNameHint)
-				ReportName(Record);
+				ReportName(Record, Results);
 			Summary.Named(NamingOf(Record));
 			// The line goes into the log file before the file goes: a log
 			// that cannot be written stops the run while the file is still
 			// where its line says.
 			GLog->Flush();
-			Summary.Dumped(MoveToExtensionFolder(Record, *Scan.GetFolderOf(Slot), Kinds));
+			if (Options.bDryRun)
+				Summary.Dumped(PlanMoveToExtensionFolder(Record, *Scan.GetFolderOf(Slot), Scan.GetFolderOf(Slot) == Scan.GetOpenFolder(), Kinds));
+			else
+				Summary.Dumped(MoveToExtensionFolder(Record, *Scan.GetFolderOf(Slot), Kinds));
 			Scan.ReleaseRecord(Slot);
 		}
 		EndPhase(SecondPassProgress, Scan.NumRead());
 	}
 }
 
-void ReportName(const FCacheRecord& Record)
+void ReportName(const FCacheRecord& Record, FOutputDevice& Out)
 {
 	const FNaming Naming = NamingOf(Record);
 	if (IsExactNameSource(Naming.Source))
@@ -121,18 +127,18 @@ void ReportName(const FCacheRecord& Record)
 		FString Text = FString(Naming.Extension.GetText()) + (Naming.Source == NS_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
 		if (Record.ExtraInfo.Length())
 			Text += FString(TEXT("(")) + Record.ExtraInfo + TEXT(")");
-		GLog->Logf(TEXT("EXACT MATCH %s=%s.%s"), *Record.GetFilename(), *Naming.Name, *Text);
+		Out.Logf(TEXT("EXACT MATCH %s=%s.%s"), *Record.GetFilename(), *Naming.Name, *Text);
 		return;
 	}
 	if (!Naming.IsKnown())
 	{
-		GLog->Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Record.GetFilename(), Naming.Extension.GetText(), *Record.ExtraInfo);
+		Out.Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Record.GetFilename(), Naming.Extension.GetText(), *Record.ExtraInfo);
 		return;
 	}
 	FString Text = Naming.Extension.GetText();
 	if (Record.ExtraInfo.Length())
 		Text += FString(TEXT(" (")) + Record.ExtraInfo + TEXT(")");
-	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Naming.Rate, *Record.GetFilename(), *Naming.Name, *Text);
+	Out.Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Naming.Rate, *Record.GetFilename(), *Naming.Name, *Text);
 }
 
 BOOL RipCache(const TCHAR* InPath, const FSortOptions& Options)
@@ -155,7 +161,10 @@ BOOL RipCache(const TCHAR* InPath, const FSortOptions& Options)
 		return 1;
 	}
 
-	MakeOutputFolders(*Scan.GetOpenFolder(), Path);
+	if (Options.bDryRun)
+		GFeedback->Logf(TEXT("Dry run, nothing is moved: %s"), *Path);
+	else
+		MakeOutputFolders(*Scan.GetOpenFolder(), Path);
 	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.GetFiles().Num());
 
 	FSortListener Listener;
@@ -167,7 +176,7 @@ BOOL RipCache(const TCHAR* InPath, const FSortOptions& Options)
 	Scan.CrossReference(&Listener);
 	EndPhase(CrossCheckProgress, Scan.NumRead());
 	FSortSummary Summary(Scan.Num(), Scan.NumRead());
-	DumpRecords(Scan, Summary);
+	DumpRecords(Scan, Summary, Options);
 	Summary.Print(Options);
 	return 1;
 }

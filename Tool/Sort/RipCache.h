@@ -7,6 +7,9 @@
 // What the command line asks of a sort besides its folder.
 struct FSortOptions
 {
+	// Reads, names and says what would move; nothing is made, moved or
+	// written but the log of --log.
+	BYTE bDryRun = 0;
 	// The log file as the closing summary names it, and as the summary's
 	// hint to a failed move names it; empty when no log is written.
 	FString LogFile;
@@ -17,8 +20,9 @@ struct FSortOptions
 // changed anything (it says why), 1 otherwise.
 BOOL RipCache(const TCHAR* Path, const FSortOptions& Options);
 
-// The result line of one record: an exact match, a rated name or unknown.
-void ReportName(const FCacheRecord& Record);
+// The result line of one record: an exact match, a rated name or unknown;
+// to Out (the log, or for a dry run the console and the log).
+void ReportName(const FCacheRecord& Record, FOutputDevice& Out = *GLog);
 
 // What MoveToExtensionFolder did with the file.
 enum EMoveResult
@@ -61,3 +65,19 @@ private:
 // first). It moves only while the folders still have their names, so that
 // the log says where it went.
 EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, FKindFolders& Kinds);
+
+// Where a file is sorted to, from its path and the folder of its kind.
+struct FMoveTarget
+{
+	FString File;  // as found: the path relative to the cache
+	FString Name;  // its bare name
+	FString Dest;  // the path it moves to, as the lines show it
+	BYTE bAlreadySorted = 0; // it lies in a folder named for its kind
+};
+FMoveTarget MoveTargetOf(const FCacheRecord& Record, const FString& KindFolder);
+
+// For a dry run: what MoveToExtensionFolder would do with the file, said
+// in a line ("would move: A -> B", or "would not move: A -> B (reason)"),
+// with nothing changed. In the cache folder itself (bInCache) the kind
+// folders count as made.
+EMoveResult PlanMoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, BOOL bInCache, FKindFolders& Kinds);

@@ -80,6 +80,20 @@ TEST(SortCommandLine, OptionsComeFirstAndTheFolderIsTheRest)
 	}
 }
 
+TEST(SortCommandLine, DryRunIsAnOption)
+{
+	EXPECT_FALSE(Parse({u"cache"}).bDryRun);
+	const FSortCommandLine Dry = Parse({u"--dry-run", u"--log", u"x.log", u"My", u"Cache"});
+	EXPECT_EQ(Dry.Command, ESortCommand::Run);
+	EXPECT_TRUE(Dry.bDryRun);
+	EXPECT_EQ(Shown8(Dry.Folder), "My Cache");
+	// After the folder has begun it is part of the folder.
+	const FSortCommandLine Late = Parse({u"cache", u"--dry-run"});
+	EXPECT_FALSE(Late.bDryRun);
+	EXPECT_EQ(Shown8(Late.Folder), "cache --dry-run");
+	EXPECT_EQ(Parse({u"--dry-run=1"}).Command, ESortCommand::Usage);
+}
+
 TEST(SortCommandLine, WrongUsageNamesTheWord)
 {
 	const FSortCommandLine Unknown = Parse({u"--log", u"x.log", u"--quiet", u"C1"});
