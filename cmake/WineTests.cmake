@@ -6,6 +6,7 @@
 #   vellimor-wine ARGS...      Vellimor.exe, for VELLIMOR_BIN of the
 #                              Linux end-to-end tests
 #   vellimor-restore-wine ARGS...  vellimor-restore.exe, beside it
+#   vellimor-report-wine ARGS...   vellimor-report.exe, beside it
 find_program(VELLIMOR_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(VELLIMOR_WINE NAMES wine64 wine)
 find_program(VELLIMOR_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
@@ -79,7 +80,11 @@ file(WRITE ${VELLIMOR_SCRIPT_DIR}/vellimor-restore-wine "#!/bin/sh
 # vellimor-restore.exe under Wine.
 exec '${CMAKE_BINARY_DIR}/wine-run' '${CMAKE_BINARY_DIR}/vellimor-restore.exe' \"$@\"
 ")
-file(COPY ${VELLIMOR_SCRIPT_DIR}/wine-run ${VELLIMOR_SCRIPT_DIR}/vellimor-wine ${VELLIMOR_SCRIPT_DIR}/vellimor-restore-wine DESTINATION ${CMAKE_BINARY_DIR}
+file(WRITE ${VELLIMOR_SCRIPT_DIR}/vellimor-report-wine "#!/bin/sh
+# vellimor-report.exe under Wine.
+exec '${CMAKE_BINARY_DIR}/wine-run' '${CMAKE_BINARY_DIR}/vellimor-report.exe' \"$@\"
+")
+file(COPY ${VELLIMOR_SCRIPT_DIR}/wine-run ${VELLIMOR_SCRIPT_DIR}/vellimor-wine ${VELLIMOR_SCRIPT_DIR}/vellimor-restore-wine ${VELLIMOR_SCRIPT_DIR}/vellimor-report-wine DESTINATION ${CMAKE_BINARY_DIR}
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)

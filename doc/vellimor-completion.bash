@@ -1,6 +1,6 @@
-# Bash completion for vellimor and vellimor-restore: the options, and
-# folders where the programs want folders. Installed under both names in
-# bash-completion's completions folder, so that either command loads it.
+# Bash completion for vellimor, vellimor-restore and vellimor-report: the options, and
+# folders where the programs want folders. Installed under each name in
+# bash-completion's completions folder, so that any of the commands loads it.
 
 # vellimor [--dry-run] [--log FILE] [--] [CACHE]: the options come first; the first
 # other word starts the folder, which runs to the end of the line, so only
@@ -110,5 +110,54 @@ _vellimor_restore()
 	mapfile -t COMPREPLY < <(compgen -d -- "$cur")
 }
 
+# vellimor-report [-o FILE] [--ini FILE] [--known DIR]... [--] CACHE [GAME]
+_vellimor_report()
+{
+	local cur=${COMP_WORDS[COMP_CWORD]} at=$((COMP_CWORD - 1)) option word i folders=0 options_end=0
+	COMPREPLY=()
+	if [[ $cur == = ]]; then
+		cur=
+	elif ((at >= 1)) && [[ ${COMP_WORDS[at]} == = ]]; then
+		at=$((at - 1))
+	fi
+	option=${COMP_WORDS[at]}
+	for ((i = 1; i < COMP_CWORD; i++)); do
+		word=${COMP_WORDS[i]}
+		if ((options_end)); then
+			folders=$((folders + 1))
+		elif [[ $word == -- ]]; then
+			options_end=1
+		elif [[ $word == -o || $word == --ini || $word == --known ]]; then
+			[[ ${COMP_WORDS[i + 1]:-} == = ]] && i=$((i + 1))
+			i=$((i + 1))
+		elif [[ $word != -* && $word != = ]]; then
+			folders=$((folders + 1))
+		fi
+	done
+	if ((!options_end)); then
+		case $option in
+		-o | --ini)
+			compopt -o filenames 2>/dev/null
+			mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+			return 0
+			;;
+		--known)
+			compopt -o filenames 2>/dev/null
+			mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+			return 0
+			;;
+		esac
+		if [[ $cur == -* ]]; then
+			mapfile -t COMPREPLY < <(compgen -W "-o --ini --known --help -h --version --" -- "$cur")
+			return 0
+		fi
+	fi
+	# CACHE, then GAME (or GAME alone).
+	((folders < 2)) || return 0
+	compopt -o filenames 2>/dev/null
+	mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+}
+
 complete -F _vellimor vellimor
 complete -F _vellimor_restore vellimor-restore
+complete -F _vellimor_report vellimor-report

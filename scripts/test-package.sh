@@ -6,8 +6,9 @@
 #     files of an installation, and the programs from there sort and
 #     restore as the build's own do (log, console, report, trees);
 #   - the Debian package, unpacked with dpkg-deb -x (never installed): its
-#     files and control fields, lintian without errors, its programs as
-#     above;
+#     files and control fields, lintian without errors and without the
+#     tags of a weak build, its programs as above;
+#   - the README of every package is the users' one, without build steps;
 #   - its manual pages render without warnings and name every option of
 #     the programs' --help texts; its bash completion offers them, and
 #     folders where the programs take folders;
@@ -26,7 +27,7 @@ source scripts/windows-forms.sh
 BUILD=${1:-build}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
 DEMO_CACHE=$BUILD/tests/vellimor-demo-cache
-if [ ! -x "$BUILD/vellimor" ] || [ ! -x "$BUILD/vellimor-restore" ] || [ ! -x "$DEMO_CACHE" ]; then
+if [ ! -x "$BUILD/vellimor" ] || [ ! -x "$BUILD/vellimor-restore" ] || [ ! -x "$BUILD/vellimor-report" ] || [ ! -x "$DEMO_CACHE" ]; then
 	echo "package: build ${BUILD#"$ROOT"/} first (./test does)" >&2
 	exit 1
 fi
@@ -41,18 +42,22 @@ LINUX_PLATFORM="Linux $(uname -m)"
 WINDOWS_PLATFORM="Windows x86_64"
 # What every installation holds, below its prefix.
 INSTALLED="bin/vellimor
+bin/vellimor-report
 bin/vellimor-restore
 share/bash-completion/completions/vellimor
+share/bash-completion/completions/vellimor-report
 share/bash-completion/completions/vellimor-restore
 share/doc/vellimor/LICENSE
 share/doc/vellimor/README.md
 share/doc/vellimor/changelog.gz
 share/doc/vellimor/copyright
+share/man/man1/vellimor-report.1.gz
 share/man/man1/vellimor-restore.1.gz
 share/man/man1/vellimor.1.gz"
 ZIPPED="LICENSE.txt
 README.txt
 Vellimor.exe
+vellimor-report.exe
 vellimor-restore.exe"
 
 WINE=/usr/lib/wine/wine64
@@ -130,6 +135,30 @@ run_restore() {
 	(cd "$dir/run/Cache" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k2) >"$dir/cache"
 }
 
+# run_report DIR PROGRAM: PROGRAM writes the page of a fresh demo cache;
+# keeps the console output and the page without the line that names the
+# system it was built for.
+run_report() {
+	local dir=$1 program=$2 code=0
+	mkdir -p "$dir/run"
+	"$DEMO_CACHE" "$dir/run/Cache" >/dev/null
+	(cd "$dir/run" && "$program" Cache) >"$dir/raw" 2>&1 </dev/null || code=$?
+	tr -d '\r' <"$dir/raw" >"$dir/out"
+	echo "exit code $code" >>"$dir/out"
+	grep -v '^<tr><th>Written by</th>' "$dir/run/vellimor-report.html" >"$dir/page" 2>&1
+}
+
+# reports_alike NAME REPORT PLATFORM: the report program prints its version
+# for PLATFORM and writes the page of build/'s program.
+reports_alike() {
+	local name=$1 report=$2 platform=$3 version
+	version=$("$report" --version 2>&1)
+	[ "$version" = "vellimor-report, Vellimor $VERSION ($platform)" ] || { echo "$report --version: $version"; return 1; }
+	run_report "$WORK/$name-report" "$report"
+	same_results "$WORK/ref-report" "$WORK/$name-report" out page || return 1
+	echo "--version \"vellimor-report, Vellimor $VERSION ($platform)\"; the page of build/ ($(wc -c <"$WORK/$name-report/page") bytes)"
+}
+
 # same_results REFERENCE DIR FILE...: the kept files of two runs match.
 same_results() {
 	local reference=$1 dir=$2 file ok=0
@@ -196,24 +225,57 @@ deb_control() {
 	value=$(dpkg-deb -f "$DEB" Depends)
 	[[ $value == *"libc6 ("* && $value == *"libstdc++6 ("* ]] || { echo "Depends: \"$value\""; return 1; }
 	[ "$(dpkg-deb -f "$DEB" Description | wc -l)" -ge 2 ] || { echo "Description: no long description"; return 1; }
+	value=$(dpkg-deb -f "$DEB" Recommends)
+	[[ $value == *bash-completion* ]] || { echo "Recommends: \"$value\", not bash-completion"; return 1; }
 	value=$(head -n 1 "$WORK/deb/usr/share/doc/vellimor/copyright")
 	[ "$value" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
 		{ echo "copyright: $value"; return 1; }
 	cmp -s <(zcat "$WORK/deb/usr/share/doc/vellimor/changelog.gz" | head -n 1) <(echo "vellimor ($VERSION) unstable; urgency=medium") ||
 		{ echo "changelog: $(zcat "$WORK/deb/usr/share/doc/vellimor/changelog.gz" | head -n 1)"; return 1; }
-	echo "Package, Version $VERSION, Architecture, Section, Maintainer, Depends: $(dpkg-deb -f "$DEB" Depends)"
+	echo "Package, Version $VERSION, Architecture, Section, Maintainer, Recommends, Depends: $(dpkg-deb -f "$DEB" Depends)"
 }
 
+# Tags of a build that is not hardened or stripped as Debian's own are,
+# whatever their level.
+WEAK_BUILD_TAGS="hardening-no-bindnow hardening-no-pie hardening-no-relro hardening-no-fortify-functions binary-has-unneeded-section unstripped-binary-or-object"
+
 deb_lintian() {
-	local out errors warnings
-	out=$(lintian "$DEB" 2>&1 | grep -v 'running with root privileges')
+	local out errors warnings tag
+	out=$(lintian --info "$DEB" 2>&1 | grep -v 'running with root privileges')
 	errors=$(grep -c '^E: ' <<<"$out")
 	warnings=$(grep -c '^W: ' <<<"$out")
 	if [ "$errors" -ne 0 ]; then
 		printf '%s\n' "$out"
 		return 1
 	fi
-	echo "$errors errors, $warnings warnings"
+	for tag in $WEAK_BUILD_TAGS; do
+		if grep -E "^[A-Z]: vellimor[: ].* $tag( |$)" <<<"$out"; then
+			echo "lintian finds $tag"
+			return 1
+		fi
+	done
+	echo "$errors errors, $warnings warnings, none of: $WEAK_BUILD_TAGS"
+}
+
+# What the users' README may not hold: the steps of building and testing
+# from the source tree, which mean nothing to someone who installed a
+# package.
+BUILD_STEPS='\./(run|test|package|bench|fuzz)\b|cmake|apt-get|apt install|build/|DEVELOPING|BENCHMARKS|<!--'
+
+# users_readme FILE...: each FILE (CR LF ends dropped) is the users' README
+# made from README.md, and that holds no build step.
+users_readme() {
+	local expected=$WORK/README.users.md file
+	cmake -DFROM="$ROOT/README.md" -DTO="$expected" -P "$ROOT/cmake/UsersReadme.cmake" || return 1
+	if grep -nE "$BUILD_STEPS" "$expected"; then
+		echo "the users' README holds the build steps above"
+		return 1
+	fi
+	grep -q '^## What it never does' "$expected" || { echo "the users' README has no \"What it never does\""; return 1; }
+	for file in "$@"; do
+		tr -d '\r' <"$file" | cmp -s - "$expected" || { echo "${file#"$WORK"/} is not the users' README"; return 1; }
+	done
+	echo "$(wc -l <"$expected") lines, no build step, in $#: ${*#"$WORK"/}"
 }
 
 # The options that a --help text names: words that start with "-" or are
@@ -224,7 +286,7 @@ help_options() {
 
 man_pages() {
 	local page program text warnings option missing summary=
-	for page in vellimor vellimor-restore; do
+	for page in vellimor vellimor-restore vellimor-report; do
 		program=$WORK/deb/usr/bin/$page
 		warnings=$(zcat "$WORK/deb/usr/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
 		[ -z "$warnings" ] || { echo "$page(1):"; printf '%s\n' "$warnings"; return 1; }
@@ -253,7 +315,7 @@ bash_completion() {
 	local program completion folder=$WORK/complete offered wanted
 	mkdir -p "$folder/Cache" "$folder/My Game"
 	touch "$folder/report.json"
-	for program in vellimor vellimor-restore; do
+	for program in vellimor vellimor-restore vellimor-report; do
 		completion=$WORK/deb/usr/share/bash-completion/completions/$program
 		offered=$(completes "$completion" "$program" -)
 		wanted=$(help_options "$WORK/deb/usr/bin/$program" | grep '^-')
@@ -266,7 +328,11 @@ My Game" "$offered" || return 1
 	list_equal "files after --json" "Cache
 My Game
 report.json" "$offered" || return 1
-	echo "the options of both --help texts, folders for the folders, files for --json"
+	offered=$(cd "$folder" && completes "$completion" vellimor-report -o "")
+	list_equal "files after -o" "Cache
+My Game
+report.json" "$offered" || return 1
+	echo "the options of every --help text, folders for the folders, files for --json and -o"
 }
 
 zip_contents() {
@@ -274,14 +340,14 @@ zip_contents() {
 	list_equal "files of $ZIP" "$ZIPPED" "$(unzip -Z1 "$ZIP")" || return 1
 	unzip -q "$ZIP" -d "$WORK/zip" || return 1
 	local text source
-	for text in README.txt:README.md LICENSE.txt:LICENSE; do
+	for text in LICENSE.txt:LICENSE; do
 		source=${text#*:}
 		text=$WORK/zip/${text%%:*}
 		[ "$(grep -c $'\r$' "$text")" -eq "$(wc -l <"$text")" ] || { echo "${text##*/}: not every line ends in CR LF"; return 1; }
 		tr -d '\r' <"$text" | cmp -s - "$source" || { echo "${text##*/} is not $source"; return 1; }
 	done
 	local exe dlls all=
-	for exe in Vellimor.exe vellimor-restore.exe; do
+	for exe in Vellimor.exe vellimor-restore.exe vellimor-report.exe; do
 		dlls=$(x86_64-w64-mingw32-objdump -p "$WORK/zip/$exe" | sed -n 's/^\s*DLL Name: //p')
 		if grep -iE '^lib|stdc\+\+|gcc|pthread|mingw' <<<"$dlls"; then
 			echo "$exe imports the DLLs above"
@@ -289,6 +355,8 @@ zip_contents() {
 		fi
 		all+=" $dlls"
 	done
+	[ "$(grep -c $'\r$' "$WORK/zip/README.txt")" -eq "$(wc -l <"$WORK/zip/README.txt")" ] ||
+		{ echo "README.txt: not every line ends in CR LF"; return 1; }
 	echo "${ZIP#dist/}: $(wc -l <<<"$ZIPPED") files, the texts in CR LF; imports only$(tr ' ' '\n' <<<"$all" | grep . | LC_ALL=C sort -uf | tr '\n' ' ' | sed 's/ $//; s/^/ /')"
 }
 
@@ -302,7 +370,7 @@ wine_prefix() {
 # The zip's programs under Wine, as Linux programs for run_sort and the like.
 wine_programs() {
 	local exe
-	for exe in Vellimor vellimor-restore; do
+	for exe in Vellimor vellimor-restore vellimor-report; do
 		printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$ROOT/build-package-win/wine-run" "$WORK/zip/$exe.exe" >"$WORK/$exe-wine"
 		chmod +x "$WORK/$exe-wine"
 	done
@@ -310,22 +378,30 @@ wine_programs() {
 
 run_sort "$WORK/ref-sort" "$BUILD/vellimor"
 run_restore "$WORK/ref-restore" "$BUILD/vellimor-restore"
+run_report "$WORK/ref-report" "$BUILD/vellimor-report"
 
 check "cmake --install ${BUILD#"$ROOT"/} into a prefix" install_files
 check "programs installed from ${BUILD#"$ROOT"/}" sorts_and_restores_alike prefix "$WORK/prefix/bin/vellimor" "$WORK/prefix/bin/vellimor-restore" "$LINUX_PLATFORM" log
+check "report program installed from ${BUILD#"$ROOT"/}" reports_alike prefix "$WORK/prefix/bin/vellimor-report" "$LINUX_PLATFORM"
 check "Debian package" deb_contents
 if [ -d "$WORK/deb" ]; then
 	check "Debian package control fields" deb_control
 	check "lintian" deb_lintian
 	check "programs of the Debian package" sorts_and_restores_alike deb "$WORK/deb/usr/bin/vellimor" "$WORK/deb/usr/bin/vellimor-restore" "$LINUX_PLATFORM" log
+	check "report program of the Debian package" reports_alike deb "$WORK/deb/usr/bin/vellimor-report" "$LINUX_PLATFORM"
 	check "manual pages" man_pages
 	check "bash completion" bash_completion
 fi
 check "Windows zip" zip_contents
+READMES=("$WORK/prefix/share/doc/vellimor/README.md")
+[ -d "$WORK/deb" ] && READMES+=("$WORK/deb/usr/share/doc/vellimor/README.md")
+[ -d "$WORK/zip" ] && READMES+=("$WORK/zip/README.txt")
+check "users' README" users_readme "${READMES[@]}"
 if [ -d "$WORK/zip" ]; then
 	quietly "Wine prefix" wine_prefix || FAILED+=("Wine prefix")
 	wine_programs
 	check "programs of the Windows zip under Wine" sorts_and_restores_alike zip "$WORK/Vellimor-wine" "$WORK/vellimor-restore-wine" "$WINDOWS_PLATFORM" scan windows
+	check "report program of the Windows zip under Wine" reports_alike zip "$WORK/vellimor-report-wine" "$WINDOWS_PLATFORM"
 fi
 
 if [ ${#FAILED[@]} -gt 0 ]; then

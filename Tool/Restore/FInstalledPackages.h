@@ -7,6 +7,7 @@
 #pragma once
 
 #include "FFileManager.h"
+#include "FNaming.h"
 #include "UnPackageRecords.h"
 
 // The GUID as a cache names its files after it: 32 hex digits.
@@ -117,4 +118,19 @@ private:
 	INT AddFile(INT Folder, const FString& Name, BYTE bFolder);
 	void LinkGuid(INT File);
 	void ReadFolder(INT Folder);
+};
+
+// The packages of the --known folders, by GUID, for the naming.
+class FKnownByGuid : public FKnownPackages
+{
+public:
+	explicit FKnownByGuid(const FInstalledPackages& InInstalled) : Installed(InInstalled) {}
+	const TCHAR* FileNameOf(const FPackageGuid& Guid) const override
+	{
+		const INT File = Installed.FindGuid(Guid, PFR_Known);
+		return File < 0 ? nullptr : *Installed.GetFile(File).Name;
+	}
+
+private:
+	const FInstalledPackages& Installed;
 };

@@ -1,5 +1,5 @@
-// The restore report in JSON, made with nlohmann/json.
-#include "RestoreReport.h"
+#include "RestoreJson.h"
+#include "FInstalledPackages.h"
 #include "UnUtf8.h"
 
 #include <cmath>
@@ -39,16 +39,14 @@ namespace
 
 	// What of the game's ini the run used: the ini, each Paths= entry and
 	// what became of it, the folder of each extension.
-	void AddGameFolders(nlohmann::json& Report, const FRestore& Restore)
+	void AddGameFolders(nlohmann::json& Report, const FRestoreFacts& Facts)
 	{
-		const FRestoreGameIni& Ini = Restore.GetIni();
-		const FGameFolders& Folders = Restore.GetGameFolders();
-		Report["ini"] = TextOrNull(Ini.GetPath());
-		Report["iniNote"] = TextOrNull(Ini.GetNote());
+		Report["ini"] = TextOrNull(Facts.IniPath);
+		Report["iniNote"] = TextOrNull(Facts.IniNote);
 		nlohmann::json Paths = nlohmann::json::array();
-		for (INT i = 0; i < Folders.GetSearchPaths().Num(); i++)
+		for (INT i = 0; i < Facts.SearchPaths.Num(); i++)
 		{
-			const FSearchPath& Path = Folders.GetSearchPaths()(i);
+			const FSearchPath& Path = Facts.SearchPaths(i);
 			nlohmann::json Json;
 			Json["entry"] = appToUtf8(Path.Entry);
 			Json["extension"] = TextOrNull(Path.Extension);
@@ -59,36 +57,28 @@ namespace
 		}
 		Report["searchPaths"] = Paths;
 		nlohmann::json Written = nlohmann::json::object();
-		for (INT i = 0; i < Folders.GetExtensions().Num(); i++)
+		for (INT i = 0; i < Facts.WriteFolders.Num(); i++)
 		{
-			const FString& Extension = Folders.GetExtensions()(i);
-			Written[appToUtf8(Extension)] = { { "folder", appToUtf8(Folders.FolderFor(Extension)) }, { "from", appToUtf8(FString(Folders.SourceOf(Extension))) } };
+			const FRestoreFacts::FWriteFolder& Folder = Facts.WriteFolders(i);
+			Written[appToUtf8(Folder.Extension)] = { { "folder", appToUtf8(Folder.Folder) }, { "from", appToUtf8(FString(Folder.From)) } };
 		}
 		Report["writeFolders"] = Written;
-		Report["otherExtensionsFolder"] = appToUtf8(Folders.FolderFor(FString()));
+		Report["otherExtensionsFolder"] = appToUtf8(Facts.OtherExtensionsFolder);
 		nlohmann::json Known = nlohmann::json::array();
-		for (INT i = 0; i < Restore.GetOptions().KnownFolders.Num(); i++)
-			Known.push_back(appToUtf8(Restore.GetOptions().KnownFolders(i)));
+		for (INT i = 0; i < Facts.KnownFolders.Num(); i++)
+			Known.push_back(appToUtf8(Facts.KnownFolders(i)));
 		Report["knownFolders"] = Known;
-		Report["passedOver"] = { { "gameFolders", Restore.GetInstalled().PassedOver(PFR_Searched) }, { "knownFolders", Restore.GetInstalled().PassedOver(PFR_Known) } };
-		Report["purgeCacheDays"] = Ini.HasPurgeCacheDays() ? nlohmann::json(Ini.GetPurgeCacheDays()) : nlohmann::json();
+		Report["passedOver"] = { { "gameFolders", Facts.PassedOverInGame }, { "knownFolders", Facts.PassedOverInKnown } };
+		Report["purgeCacheDays"] = Facts.bHasPurgeCacheDays ? nlohmann::json(Facts.PurgeCacheDays) : nlohmann::json();
 	}
 
-	nlohmann::json Totals(const FRestore& Restore, const FString* Column, BOOL bDryRun)
+	// The count of each outcome in the column (-1: of all), and the total.
+	nlohmann::json Totals(const FRestoreCounts& Counts, INT Column, BOOL bDryRun)
 	{
 		nlohmann::json Json = nlohmann::json::object();
-		INT Total = 0;
 		for (INT Outcome = 0; Outcome < RO_Count; Outcome++)
-		{
-			INT Count = 0;
-			const TArray<FRestoreEntry>& Entries = Restore.GetEntries();
-			for (INT i = 0; i < Entries.Num(); i++)
-				if (Entries(i).Outcome == Outcome && (!Column || !appStrcmp(*SummaryColumnOf(Entries(i)), **Column)))
-					Count++;
-			Json[appToUtf8(FString(OutcomeName((ERestoreOutcome)Outcome, bDryRun)))] = Count;
-			Total += Count;
-		}
-		Json["total"] = Total;
+			Json[appToUtf8(FString(OutcomeName((ERestoreOutcome)Outcome, bDryRun)))] = Counts.Of((ERestoreOutcome)Outcome, Column);
+		Json["total"] = Counts.Of(RO_Count, Column);
 		return Json;
 	}
 
@@ -119,31 +109,27 @@ namespace
 	}
 }
 
-std::string RestoreReportText(const FRestore& Restore, const FRestoreOptions& Options, BOOL bAscii)
+std::string RestoreReportText(const TArray<FRestoreEntry>& Entries, const FRestoreCounts& Counts, const FRestoreFacts& Facts, BOOL bAscii)
 {
 	nlohmann::json Report;
 	Report["program"] = "vellimor-restore";
-	Report["cache"] = appToUtf8(Options.Cache);
-	Report["game"] = appToUtf8(Options.Game);
-	Report["dryRun"] = Options.bDryRun != 0;
-	Report["minRate"] = (double)Options.MinRate;
-	AddGameFolders(Report, Restore);
+	Report["cache"] = appToUtf8(Facts.Cache);
+	Report["game"] = appToUtf8(Facts.Game);
+	Report["dryRun"] = Facts.bDryRun != 0;
+	Report["minRate"] = (double)Facts.MinRate;
+	AddGameFolders(Report, Facts);
 	nlohmann::json Files = nlohmann::json::array();
-	nlohmann::json ByExtension = nlohmann::json::object();
-	const TArray<FRestoreEntry>& Entries = Restore.GetEntries();
 	for (INT i = 0; i < Entries.Num(); i++)
-	{
-		Files.push_back(EntryJson(Entries(i), Options.bDryRun));
-		const FString Column = SummaryColumnOf(Entries(i));
-		if (!ByExtension.contains(appToUtf8(Column)))
-			ByExtension[appToUtf8(Column)] = Totals(Restore, &Column, Options.bDryRun);
-	}
+		Files.push_back(EntryJson(Entries(i), Facts.bDryRun));
 	Report["files"] = Files;
-	Report["totals"] = Totals(Restore, nullptr, Options.bDryRun);
+	Report["totals"] = Totals(Counts, -1, Facts.bDryRun);
+	nlohmann::json ByExtension = nlohmann::json::object();
+	for (INT i = 0; i < Counts.Columns.Num(); i++)
+		ByExtension[appToUtf8(Counts.Columns(i))] = Totals(Counts, i, Facts.bDryRun);
 	Report["totalsByExtension"] = ByExtension;
 	nlohmann::json Temporary = nlohmann::json::array();
-	for (INT i = 0; i < Restore.GetTemporaryFiles().Num(); i++)
-		Temporary.push_back(appToUtf8(Restore.GetTemporaryFiles()(i)));
+	for (INT i = 0; i < Facts.TemporaryFiles.Num(); i++)
+		Temporary.push_back(appToUtf8(Facts.TemporaryFiles(i)));
 	Report["temporaryFiles"] = Temporary;
 	// The texts are valid UTF-8 (lone surrogates became U+FFFD), so the
 	// dump cannot throw.

@@ -5,7 +5,7 @@
 #include "UnConsole.h"
 #include "FOutputDeviceFile.h"
 #include "FFeedbackContextAnsi.h"
-#include "FRestore.h"
+#include "RestoreRun.h"
 #include "ToolCommandLine.h"
 #include "ToolShutdown.h"
 
@@ -98,7 +98,7 @@ int main(int ArgCount, char** Args)
 			if (!appStrcmp(*Options.JsonPath, TEXT("-")))
 				GFeedbackAnsi.SetStreams(PLAT_STANDARD_ERROR, PLAT_STANDARD_ERROR);
 			GFeedback->Logf(HN_Init, TEXT("%s%s"), RestoreVersionText, GToolBannerText);
-			FRestore Restore(Options);
+			FRestoreRun Restore(Options);
 			ExitCode = Restore.Run();
 		}
 		GCatchFatalErrors = 0;

@@ -1,5 +1,4 @@
 #include "RestoreReport.h"
-#include "UnFormat.h"
 
 const TCHAR* NameSourceText(ENameSource Source)
 {
@@ -13,131 +12,97 @@ const TCHAR* NameSourceText(ENameSource Source)
 	}
 }
 
-FString SummaryColumnOf(const FRestoreEntry& Entry)
+FString RestoreLineOf(const FRestoreEntry& Entry, BOOL bDryRun, FLOAT MinRate)
 {
-	if (!Entry.bRead)
-		return FString(TEXT("-"));
-	return Entry.Extension.Length() ? Entry.Extension : FString(TEXT("."));
+	const TCHAR* What = OutcomeName(Entry.Outcome, bDryRun);
+	// One decimal is what a person compares; the report keeps the full rate.
+	const FString Rate = Entry.bHasRate ? FString::Format(TEXT(", rate %.1f"), Entry.Rate) : FString();
+	const FString Detail = Entry.Detail.Length() ? FString::Format(TEXT(" (%s)"), *Entry.Detail) : FString();
+	switch (Entry.Outcome)
+	{
+	case RO_AlreadyInstalled:
+		// A file without a name of its own has no destination.
+		if (Entry.Destination.Length() == 0)
+			return FString::Format(TEXT("%s: %s%s"), What, *Entry.RelativePath, *Detail);
+		[[fallthrough]];
+	case RO_Copied:
+	case RO_AlreadyThere:
+	case RO_Conflict:
+	case RO_CopyFailed:
+	case RO_SourceChanged:
+		return FString::Format(TEXT("%s: %s -> %s [%s%s]%s"), What, *Entry.RelativePath, *Entry.Destination, NameSourceText(Entry.NameSource), *Rate, *Detail);
+	case RO_BelowRate:
+		return FString::Format(TEXT("%s: %s might be %s.%s [%s%s, below %g]"), What, *Entry.RelativePath, *Entry.Name, *Entry.Extension, NameSourceText(Entry.NameSource), *Rate, MinRate);
+	case RO_Unnamed:
+		return FString::Format(TEXT("%s: %s (ext: %s extrainfo:%s)"), What, *Entry.RelativePath, *Entry.Extension, *Entry.ExtraInfo);
+	default:
+		return FString::Format(TEXT("%s: %s%s"), What, *Entry.RelativePath, *Detail);
+	}
 }
 
 namespace
 {
-	BOOL IsIn(const TArray<FString>& List, const FString& Text)
+	FString SummaryColumnOf(const FRestoreEntry& Entry)
+	{
+		if (!Entry.bRead)
+			return FString(TEXT("-"));
+		return Entry.Extension.Length() ? Entry.Extension : FString(TEXT("."));
+	}
+
+	INT IndexOf(const TArray<FString>& List, const FString& Text)
 	{
 		for (INT i = 0; i < List.Num(); i++)
 			if (!appStrcmp(*List(i), *Text))
-				return 1;
-		return 0;
+				return i;
+		return -1;
 	}
 
-	// The columns: the kinds' extensions first, then any other met, then
-	// "-" for the files not read; only those with files.
-	void SummaryColumns(const FRestore& Restore, TArray<FString>& Columns)
+	// The kinds' extensions first, then any other met, then "-".
+	TArray<FString> ColumnsOf(const TArray<FRestoreEntry>& Entries)
 	{
 		TArray<FString> Usual;
 		GetOutputFolders(Usual);
-		const TArray<FRestoreEntry>& Entries = Restore.GetEntries();
 		TArray<FString> Met;
 		for (INT i = 0; i < Entries.Num(); i++)
 		{
 			const FString Column = SummaryColumnOf(Entries(i));
-			BOOL Known = 0;
-			for (INT j = 0; j < Met.Num() && !Known; j++)
-				Known = !appStrcmp(*Met(j), *Column);
-			if (!Known)
+			if (IndexOf(Met, Column) < 0)
 				Met.Append(Column);
 		}
+		TArray<FString> Columns;
 		for (INT i = 0; i < Usual.Num(); i++)
-			if (IsIn(Met, Usual(i)))
+			if (IndexOf(Met, Usual(i)) >= 0)
 				Columns.Append(Usual(i));
 		for (INT j = 0; j < Met.Num(); j++)
-			if (!IsIn(Usual, Met(j)) && appStrcmp(*Met(j), TEXT("-")))
+			if (IndexOf(Usual, Met(j)) < 0 && appStrcmp(*Met(j), TEXT("-")))
 				Columns.Append(Met(j));
-		for (INT j = 0; j < Met.Num(); j++)
-			if (!appStrcmp(*Met(j), TEXT("-")))
-				Columns.Append(Met(j));
-	}
-
-	FString PadLeft(const FString& Text, INT Width)
-	{
-		FString Result;
-		for (INT i = Text.Length(); i < Width; i++)
-			Result += TEXT(" ");
-		return Result + Text;
-	}
-
-	FString PadRight(const FString& Text, INT Width)
-	{
-		FString Result = Text;
-		for (INT i = Text.Length(); i < Width; i++)
-			Result += TEXT(" ");
-		return Result;
-	}
-
-	INT CountOf(const FRestore& Restore, ERestoreOutcome Outcome, const FString* Column)
-	{
-		INT Count = 0;
-		const TArray<FRestoreEntry>& Entries = Restore.GetEntries();
-		for (INT i = 0; i < Entries.Num(); i++)
-			if ((Outcome == RO_Count || Entries(i).Outcome == Outcome) && (!Column || !appStrcmp(*SummaryColumnOf(Entries(i)), **Column)))
-				Count++;
-		return Count;
-	}
-
-	// Wide enough for the longest outcome's name.
-	INT LabelWidth()
-	{
-		INT Width = 0;
-		for (INT Outcome = 0; Outcome < RO_Count; Outcome++)
-		{
-			const INT Length = appStrlen(OutcomeName((ERestoreOutcome)Outcome));
-			Width = Length > Width ? Length : Width;
-		}
-		return Width + 1;
-	}
-
-	void PrintRow(const FString& Label, const TArray<FString>& Cells)
-	{
-		FString Line = PadRight(Label, LabelWidth());
-		for (INT i = 0; i < Cells.Num(); i++)
-			Line += FString(TEXT(" ")) + PadLeft(Cells(i), 5);
-		GFeedback->Logf(TEXT("%s"), *Line);
+		if (IndexOf(Met, FString(TEXT("-"))) >= 0)
+			Columns.Append(FString(TEXT("-")));
+		return Columns;
 	}
 }
 
-void PrintRestoreSummary(const FRestore& Restore, const FRestoreOptions& Options)
+INT FRestoreCounts::Of(ERestoreOutcome Outcome, INT Column) const
 {
-	TArray<FString> Columns;
-	SummaryColumns(Restore, Columns);
-	GFeedback->Logf(TEXT("Summary%s: %i cache files"), Options.bDryRun ? TEXT(" of the dry run (nothing was written)") : TEXT(""), Restore.GetEntries().Num());
-	TArray<FString> Header = Columns;
-	Header.Append(FString(TEXT("total")));
-	PrintRow(FString(TEXT("outcome")), Header);
-	for (INT Outcome = 0; Outcome <= RO_Count; Outcome++)
+	return Cells((Column < 0 ? Columns.Num() : Column) * (RO_Count + 1) + Outcome);
+}
+
+FRestoreCounts CountOutcomes(const TArray<FRestoreEntry>& Entries)
+{
+	FRestoreCounts Counts;
+	Counts.Columns = ColumnsOf(Entries);
+	const INT Row = RO_Count + 1;
+	for (INT i = 0; i < (Counts.Columns.Num() + 1) * Row; i++)
+		Counts.Cells.Append(0);
+	const INT Totals = Counts.Columns.Num() * Row;
+	for (INT i = 0; i < Entries.Num(); i++)
 	{
-		const ERestoreOutcome Row = (ERestoreOutcome)Outcome;
-		// The failures get a row only when there is one.
-		if (IsFailedOutcome(Row) && CountOf(Restore, Row, nullptr) == 0)
-			continue;
-		TArray<FString> Cells;
-		for (INT i = 0; i < Columns.Num(); i++)
-			Cells.Append(FString::Format(TEXT("%i"), CountOf(Restore, Row, &Columns(i))));
-		Cells.Append(FString::Format(TEXT("%i"), CountOf(Restore, Row, nullptr)));
-		PrintRow(FString(Row == RO_Count ? TEXT("total") : OutcomeName(Row, Options.bDryRun)), Cells);
+		const INT Column = IndexOf(Counts.Columns, SummaryColumnOf(Entries(i))) * Row;
+		for (const INT At : { Column, Totals })
+		{
+			Counts.Cells(At + Entries(i).Outcome)++;
+			Counts.Cells(At + RO_Count)++;
+		}
 	}
-	const TArray<FString>& Temporary = Restore.GetTemporaryFiles();
-	if (Temporary.Num())
-	{
-		GFeedback->Logf(TEXT("Temporary files of a copy in the game folders, left by an interrupted run or one still going (left as they are): %i"), Temporary.Num());
-		for (INT i = 0; i < Temporary.Num(); i++)
-			GFeedback->Logf(TEXT("  %s"), *Temporary(i));
-	}
-	const INT InGame = Restore.GetInstalled().PassedOver(PFR_Searched), InKnown = Restore.GetInstalled().PassedOver(PFR_Known);
-	if (InGame || InKnown)
-		GFeedback->Logf(TEXT("Passed over, as they cannot be read as packages (left as they are): %i files in the game's folders, %i in the known folders"), InGame, InKnown);
-	// Last, so that it is seen.
-	const FRestoreGameIni& Ini = Restore.GetIni();
-	if (Ini.GetPurgeCacheDays() > 0)
-		GFeedback->Logf(TEXT("The game deletes cache files unused for %i days (PurgeCacheDays=%i in [%s] of %s); PurgeCacheDays=0 there keeps them"),
-			Ini.GetPurgeCacheDays(), Ini.GetPurgeCacheDays(), GGameIniSection, *Ini.GetPath());
+	return Counts;
 }

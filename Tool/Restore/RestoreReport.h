@@ -1,20 +1,73 @@
-// What the restore program tells about a run: the closing summary on the
-// console and the JSON report.
+// Restore's report: what it tells of a run, made from the finished entries
+// and the facts of the run, never from the run itself. Each file's line
+// here; the closing summary (RestoreSummary.h) and the JSON report
+// (RestoreJson.h) print the same counts, counted once.
 #pragma once
 
-#include <string>
-#include "FRestore.h"
+#include "RestorePlacement.h"
+#include "RestoreSearchPaths.h"
+
+// A finished entry: the file as planned, and where it went.
+struct FRestoreEntry : FPlannedFile, FPlacement
+{
+	FRestoreEntry() {}
+	FRestoreEntry(const FPlannedFile& File, const FPlacement& Placement) : FPlannedFile(File), FPlacement(Placement) {}
+};
 
 // "cache.ini", "self reference", "cross reference", "known package" or "none".
 const TCHAR* NameSourceText(ENameSource Source);
-// The summary's column for an entry: its extension, "-" when unread, "."
-// for an empty extension.
-FString SummaryColumnOf(const FRestoreEntry& Entry);
 
-// The table of outcomes (rows) per extension (columns), with totals, and
-// the temporary files found in the game's folders.
-void PrintRestoreSummary(const FRestore& Restore, const FRestoreOptions& Options);
+// The line that says what became of the file.
+FString RestoreLineOf(const FRestoreEntry& Entry, BOOL bDryRun, FLOAT MinRate);
 
-// The report as JSON text in UTF-8; with bAscii every character beyond
-// ASCII is escaped.
-std::string RestoreReportText(const FRestore& Restore, const FRestoreOptions& Options, BOOL bAscii);
+// The outcomes of a run, counted once: per column (extension) and in all.
+struct FRestoreCounts
+{
+	// The columns: the kinds' extensions first, then any other met (an
+	// empty extension as "."), then "-" for the files not read; only those
+	// with files.
+	TArray<FString> Columns;
+	// A block per column, then one of the totals: a count per outcome, and
+	// last the count of every outcome.
+	TArray<INT> Cells;
+
+	// Column -1 for the totals; RO_Count for every outcome.
+	INT Of(ERestoreOutcome Outcome, INT Column = -1) const;
+	INT Files() const { return Of(RO_Count); }
+};
+
+FRestoreCounts CountOutcomes(const TArray<FRestoreEntry>& Entries);
+
+// What a report tells of the run besides its entries.
+struct FRestoreFacts
+{
+	// CACHE as the run took it (filled in from the ini) and GAME.
+	FString Cache;
+	FString Game;
+	BYTE bDryRun = 0;
+	FLOAT MinRate = 0.f;
+	// The game's ini read (empty when none) and why it gave no Paths=.
+	FString IniPath;
+	FString IniNote;
+	BYTE bHasPurgeCacheDays = 0;
+	INT PurgeCacheDays = 0;
+	TArray<FSearchPath> SearchPaths;
+	// Each extension with a folder of its own, and the folder of every
+	// other extension.
+	struct FWriteFolder
+	{
+		FString Extension;
+		FString Folder;
+		// "--folder", "ini" or "usual".
+		const TCHAR* From = nullptr;
+	};
+	TArray<FWriteFolder> WriteFolders;
+	FString OtherExtensionsFolder;
+	TArray<FString> KnownFolders;
+	// Files passed over as they cannot be read as packages.
+	INT PassedOverInGame = 0;
+	INT PassedOverInKnown = 0;
+	// Temporary files of a copy (relative to GAME) in the folders the
+	// copies went to: left by an interrupted run, or by one going on.
+	TArray<FString> TemporaryFiles;
+};

@@ -1,14 +1,15 @@
-// The record of one cache file: what the scan learns about it (kind,
-// extension, description, name and where the name came from, the names
-// under which other files import it) and what the cross references read of
-// its package's tables. The analysis (FCacheAnalysis.h) reads the file and
-// returns the finished record; the package reader, with the tables in full
-// and the file, does not outlive it.
+// The record of one cache file: what the analysis learns about it (kind,
+// extension, description, the name that cache.ini or its own script gives
+// it) and what the cross references read of its package's tables. The
+// analysis (FCacheAnalysis.h) reads the file and returns the finished
+// record, which nothing changes after; the package reader, with the tables
+// in full and the file, does not outlive it. The names under which other
+// files import it are the cross references' (FNameCandidates.h), and the
+// name it ends with the naming's (FNaming.h).
 #pragma once
 
 #include "FFileManager.h"
 #include "FKeptTables.h"
-#include "FPackageRating.h"
 #include "UnPackageKind.h"
 
 class FCacheRecord
@@ -31,54 +32,30 @@ public:
 	// The package's GUID from its summary: its identity, under any name.
 	FPackageGuid Guid;
 	EPackageKind Kind;
-	// The extension without dot; decides the output folder.
+	// The extension of its kind, without dot.
 	FName Extension;
 	// Free text that helps a person tell the package: the level's title and
 	// author, class names and default properties, or leaf object names.
 	FString ExtraInfo;
 	/// The package name without extension when a cache.ini entry or the
-	/// script named it (NameSource says which); empty otherwise. For the
-	/// name the record ends with, see GetFinalName.
+	/// script named it (NameSource says which); empty otherwise.
 	FString RealName;
 	/// Where RealName came from: NS_CacheIni, NS_ScriptSelfRef or NS_None.
-	/// A record named so gets no candidates; GetNameSource also tells a
-	/// name found by cross reference.
+	/// A record named so gets no candidates.
 	ENameSource NameSource;
-	/// Set by a cache.ini name or by a candidate rated above 0.8: the sort
-	/// program moves only the records that have it.
-	BYTE bHasNameHint;
-	/// Names under which other files import this one, in the order first
-	/// found; filled by the cross references (AddCandidate). The counts
-	/// live in the map's pairs: most records get one or two, and a block of
-	/// their own would cost four times their size.
-	TMap<FName, FNameCandidate> Candidates;
+	/// Set when the cache.ini value has a dot: IniExtension, what follows
+	/// its last dot (the empty name None for "X."), replaces Extension.
+	BYTE bHasIniExtension;
+	FName IniExtension;
 
 	/// The record of the cache file at InFolder followed by InPath (InFolder
 	/// null: InPath is the whole path; the caller keeps InFolder alive as
 	/// long as the record), whose package has the tables Full: keeps of them
 	/// what the cross references read. Kind, description and names are the
-	/// analysis's to set, the candidates the cross references'.
+	/// analysis's to set.
 	FCacheRecord(const FString* InFolder, const FString& InPath, const FPackageTables& Full);
 	FCacheRecord(const FCacheRecord&) = delete;
 	FCacheRecord& operator=(const FCacheRecord&) = delete;
-
-	// Takes Name as a candidate that one importer rated Hits and Misses;
-	// each count keeps its maximum over the importers, and the record gets
-	// its name hint.
-	void AddCandidate(FName Name, INT Hits, INT Misses);
-
-	/// The naming, valid once the cross references are done:
-	/// NS_CacheIni or NS_ScriptSelfRef when the name is certain,
-	/// NS_CrossReference when candidates rated it, NS_None when unknown.
-	ENameSource GetNameSource() const;
-	/// The package name without extension; empty when unknown. Valid once
-	/// the cross references are done.
-	FString GetFinalName() const;
-	/// The best candidate and its score (CandidateScore); false when there
-	/// is none. An entry replaces the best so far only when it scores
-	/// higher, so the first of equals wins. Valid once the cross references
-	/// are done.
-	BOOL GetBestCandidate(FName& Name, FLOAT& Score) const;
 
 	// The full path of the cache file.
 	FString GetFilename() const { return JoinPath(Folder, Path); }

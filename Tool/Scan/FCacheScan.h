@@ -6,17 +6,17 @@
 //
 //	FCacheScan Scan(*Folder, *(Folder * TEXT("cache.ini")));
 //	if (Scan.Discover() == 0) ...                    // GetFolderProblem(), or nothing found: GetLastPattern()
-//	Scan.Read(&Listener);                            // a slot per file: its record, or why it could not be read
+//	Scan.Read(&Listener);                            // each slot (GetPath): its record, or why it could not be read
 //	Scan.CrossReference(&Listener);                  // candidates from the other files' imports
 //	for (INT i = 0; i < Scan.Num(); i++)
-//		if (FCacheRecord* Record = Scan.GetRecord(i))
-//			NamingOf(*Record) ...                    // FNaming.h; Kind, Extension, ExtraInfo, ...
+//		if (const FCacheRecord* Record = Scan.GetRecord(i))
+//			Scan.GetNaming(i) ...                    // FNaming.h; Kind, ExtraInfo, ...
 //
 // The steps run once each, in this order; the cross reference needs every
 // record alive at once.
 #pragma once
 
-#include "FCacheRecord.h"
+#include "FNaming.h"
 
 class FOpenFolder;
 
@@ -76,9 +76,6 @@ public:
 	EFolderProblem GetFolderProblem() const { return FolderProblem; }
 	// The system's error number for FP_Unlistable (and FP_Missing).
 	DWORD GetFolderError() const { return FolderError; }
-	// Relative to the folder: X.uxx, or Sub\X.uxx in the sub-folder Sub;
-	// empty once Read is done (each record then knows its own).
-	const TArray<FString>& GetFiles() const { return Files; }
 	// The search pattern used last (for saying where nothing was found).
 	const FString& GetLastPattern() const { return Pattern; }
 
@@ -86,15 +83,24 @@ public:
 	// the files; a file that cannot be read is reported to the listener, and
 	// its slot keeps the reason.
 	void Read(FCacheScanListener* Listener = nullptr);
-	// Gives every record the candidate names that the other records'
+	// Gives every record's slot the candidate names that the other records'
 	// imports make for it, through one index of all the exports.
 	void CrossReference(FCacheScanListener* Listener = nullptr);
 
-	// One slot per file found (after Read), in the order of the files.
+	// One slot per file found, in the order of the files.
 	INT Num() const { return Slots.Num(); }
-	/// The record of the file at Index; null when it could not be read
-	/// (GetReadFailure says why) or once released.
-	FCacheRecord* GetRecord(INT Index) { return Slots(Index).Record; }
+	// The file's path relative to the folder: X.uxx, or Sub\X.uxx in the
+	// sub-folder Sub.
+	const FString& GetPath(INT Index) const { return Slots(Index).Path; }
+	/// The record of the file at Index; null before Read, when it could not
+	/// be read (GetReadFailure says why) or once released.
+	const FCacheRecord* GetRecord(INT Index) const { return Slots(Index).Record; }
+	/// The names under which the other records import it (after
+	/// CrossReference).
+	const FNameCandidates& GetCandidates(INT Index) const { return Slots(Index).Candidates; }
+	/// The naming of the record at Index (which must be there), once the
+	/// cross references are done; Known as for NamingOf.
+	FNaming GetNaming(INT Index, const FKnownPackages* Known = nullptr) const { return NamingOf(*Slots(Index).Record, Slots(Index).Candidates, Known); }
 	/// Why the file at Index could not be read; empty when it was.
 	const FString& GetReadFailure(INT Index) const { return Slots(Index).Failure; }
 	// How many files were read into records.
@@ -126,19 +132,20 @@ private:
 	FString Wildcard;
 	BYTE bHasCacheIni;
 	FString CacheIniError;
-	TArray<FString> Files;
-	// For each file, its folder in Opened; kept when Files goes.
-	TArray<INT> FileFolders;
 	// The folder (first) and the sub-folders searched, opened once.
 	TArray<FOpenFolder*> Opened;
 	FString Pattern;
 	EFolderProblem FolderProblem;
 	DWORD FolderError;
-	// A file found: its record, or the reason it could not be read.
+	// A file found: its path, its folder in Opened, and its record, or the
+	// reason it could not be read.
 	struct FSlot
 	{
+		FString Path;
+		INT Folder = 0;
 		FCacheRecord* Record = nullptr;
 		FString Failure;
+		FNameCandidates Candidates;
 	};
 	TArray<FSlot> Slots;
 	INT ReadCount = 0;

@@ -16,7 +16,7 @@
 // other record, and the records that check any one record come in
 // increasing order in that loop; the importers are taken in that order
 // here, so every record gets the same candidates, in the same order, with
-// the same counts and hint.
+// the same counts.
 //
 // The cost: one pass over every record's exports and imports; then for each
 // importing record one look-up per distinct member (members of a package
@@ -71,10 +71,12 @@ struct FMemberKey
 class FCrossRefIndex
 {
 public:
-	explicit FCrossRefIndex(TArray<FCacheRecord*>& InRecords);
+	/// Over the records, each of which has its table in Candidates, at the
+	/// same index.
+	FCrossRefIndex(const TArray<const FCacheRecord*>& InRecords, const TArray<FNameCandidates*>& InCandidates);
 
-	/// Gives every record the candidates and the hint that the pair loop
-	/// gives it; records named exactly are passed by. The listener hears of
+	/// Gives every record the candidates that the pair loop gives it;
+	/// records named exactly are passed by. The listener hears of
 	/// each importing record from the second on (CrossCheckingRow with 1 to
 	/// the number of records less one), for the progress.
 	void Run(FCacheScanListener& Listener);
@@ -110,7 +112,8 @@ private:
 		INT Next;
 	};
 
-	TArray<FCacheRecord*>& Records;
+	const TArray<const FCacheRecord*>& Records;
+	const TArray<FNameCandidates*>& Candidates;
 	// Path ids, from 1.
 	TMap<FPathStepKey, INT> PathIds;
 	// Export key -> its id, the index of its range in HitStarts: the records
@@ -133,12 +136,12 @@ private:
 
 	void BuildHitIndex();
 	template <typename FVisit>
-	void ForEachExportKey(FCacheRecord& Record, TArray<INT>& Memo, FVisit Visit);
-	INT ExportPath(FCacheRecord& Record, INT Export, TArray<INT>& Memo);
-	INT MemberPath(FCacheRecord& Record, INT Import);
-	void GroupMembers(FCacheRecord& Importer);
+	void ForEachExportKey(const FCacheRecord& Record, TArray<INT>& Memo, FVisit Visit);
+	INT ExportPath(const FCacheRecord& Record, INT Export, TArray<INT>& Memo);
+	INT MemberPath(const FCacheRecord& Record, INT Import);
+	void GroupMembers(const FCacheRecord& Importer);
 	void CollectHits(INT Importer);
 	void CountHits(INT Importer, const FMemberGroup& Group);
 	void ApplyHits(INT Importer, INT Other);
-	INT CountMisses(const FPackageKeys& Package, FCacheRecord& Other);
+	INT CountMisses(const FPackageKeys& Package, const FCacheRecord& Other);
 };

@@ -8,15 +8,7 @@
 // above 0.8.
 #pragma once
 
-#include "Core.h"
-
-// How well one package name fits a file, over all files that import it
-// under that name.
-struct FNameCandidate
-{
-	INT Hits = 0;
-	INT Misses = 0;
-};
+#include "FNameCandidates.h"
 
 // One importer's packages rated against one other file.
 class FPackageRating
@@ -35,8 +27,3 @@ private:
 	FName BestPackage;
 	FNameCandidate BestCounts;
 };
-
-/// A candidate's score, by which a file's candidates are compared and the
-/// rate is printed: its rate, weighed down when found with few hits (one
-/// hit halves it, two take a quarter off, and so on).
-FLOAT CandidateScore(const FNameCandidate& Counts);

@@ -59,16 +59,6 @@ namespace
 	}
 }
 
-FCacheRecord::FCacheRecord(const FString* InFolder, const FString& InPath, const FPackageTables& Full)
-	: Tables(Full)
-	, Folder(InFolder)
-	, Path(InPath)
-	, Kind(PK_Generic)
-	, NameSource(NS_None)
-	, bHasNameHint(0)
-{
-}
-
 FCacheRecord* FCacheAnalysis::Analyze(const FString* Folder, const FString& Path, const TCHAR* CacheIniPath)
 {
 	std::unique_ptr<FCacheRecord> Record;
@@ -213,11 +203,11 @@ void FCacheAnalysis::LookUpCacheIni(FCacheRecord& Record, const TCHAR* CacheIniP
 	const INT Dot = Value.Find(TEXT("."), FIND_FROM_END);
 	if (Dot != -1)
 	{
-		Record.Extension = FName(*Value.Mid(Dot + 1));
+		Record.bHasIniExtension = 1;
+		Record.IniExtension = FName(*Value.Mid(Dot + 1));
 		Value = Value.Left(Dot);
 	}
 	SetName(Record, NS_CacheIni, Value);
-	Record.bHasNameHint = 1;
 }
 
 void FCacheAnalysis::SetName(FCacheRecord& Record, ENameSource Source, const FString& Name)

@@ -51,7 +51,7 @@ void FCacheScan::CloseFolders()
 
 const FOpenFolder* FCacheScan::GetFolderOf(INT Index) const
 {
-	return Index < FileFolders.Num() ? Opened(FileFolders(Index)) : nullptr;
+	return Index < Slots.Num() ? Opened(Slots(Index).Folder) : nullptr;
 }
 
 EFolderProblem FCacheScan::CheckFolder()
@@ -84,8 +84,9 @@ DWORD FCacheScan::ListCacheFiles(const FString& Sub, INT Index)
 			GFeedback->Logf(HN_Warning, TEXT("Skipping linked file '%s'"), *(Where * Entry.Name));
 		else
 		{
-			Files.Append(Sub.Length() ? Sub * Entry.Name : Entry.Name);
-			FileFolders.Append(Index);
+			FSlot& Slot = Slots(Slots.Emplace());
+			Slot.Path = Sub.Length() ? Sub * Entry.Name : Entry.Name;
+			Slot.Folder = Index;
 		}
 	}
 	return Error;
@@ -93,8 +94,10 @@ DWORD FCacheScan::ListCacheFiles(const FString& Sub, INT Index)
 
 INT FCacheScan::Discover()
 {
-	Files.Clear();
-	FileFolders.Clear();
+	for (INT i = 0; i < Slots.Num(); i++)
+		ReleaseRecord(i);
+	Slots.Clear();
+	ReadCount = 0;
 	CloseFolders();
 	FolderError = 0;
 	FolderProblem = CheckFolder();
@@ -117,8 +120,7 @@ INT FCacheScan::Discover()
 	if (FolderError)
 	{
 		FolderProblem = FP_Unlistable;
-		Files.Clear();
-		FileFolders.Clear();
+		Slots.Clear();
 		return 0;
 	}
 	for (INT i = 0; i < Entries.Num(); i++)
@@ -139,11 +141,11 @@ INT FCacheScan::Discover()
 		DWORD Error = Sub ? 0 : appLastErrorCode();
 		if (Sub)
 		{
-			const INT Before = Files.Num();
+			const INT Before = Slots.Num();
 			Opened.Append(Sub);
 			Error = ListCacheFiles(Entry.Name, Opened.Num() - 1);
 			// Only a folder with cache files stays open.
-			if (Files.Num() == Before)
+			if (Slots.Num() == Before)
 			{
 				delete Sub;
 				Opened.RemoveAt(Opened.Num() - 1);
@@ -153,7 +155,7 @@ INT FCacheScan::Discover()
 			GFeedback->Logf(HN_Warning, TEXT("Skipping folder '%s', which cannot be listed: %s (%d)"), *(Folder * Entry.Name),
 				appSystemErrorText(Error), (INT)Error);
 	}
-	return Files.Num();
+	return Slots.Num();
 }
 
 void FCacheScan::Read(FCacheScanListener* Listener)
@@ -161,14 +163,13 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 	FCacheScanListener Silent;
 	if (!Listener)
 		Listener = &Silent;
-	Slots.Clear(Files.Num());
-	for (INT i = 0; i < Files.Num(); i++)
+	for (INT i = 0; i < Slots.Num(); i++)
 	{
-		Listener->ReadingFile(i, Files.Num(), Files(i));
-		FSlot& Slot = Slots(Slots.Emplace());
+		FSlot& Slot = Slots(i);
+		Listener->ReadingFile(i, Slots.Num(), Slot.Path);
 		try
 		{
-			Slot.Record = FCacheAnalysis::Analyze(&FilePrefix, Files(i), bHasCacheIni ? *CacheIniPath : nullptr);
+			Slot.Record = FCacheAnalysis::Analyze(&FilePrefix, Slot.Path, bHasCacheIni ? *CacheIniPath : nullptr);
 			ReadCount++;
 			continue;
 		}
@@ -181,21 +182,22 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 			// Something other than a text was thrown.
 			Slot.Failure = TEXT("Exception error!");
 		}
-		Listener->ReadFailed(Files(i), *Slot.Failure);
+		Listener->ReadFailed(Slot.Path, *Slot.Failure);
 	}
-	// Each record has the path as a part of its own; the scan keeps every
-	// record until the front end is done, so the list goes.
-	Files.Clear();
 }
 
 void FCacheScan::CrossReference(FCacheScanListener* Listener)
 {
 	FCacheScanListener Silent;
-	TArray<FCacheRecord*> Records;
+	TArray<const FCacheRecord*> Records;
+	TArray<FNameCandidates*> Candidates;
 	for (INT i = 0; i < Slots.Num(); i++)
 		if (Slots(i).Record)
+		{
 			Records.Append(Slots(i).Record);
-	FCrossRefIndex(Records).Run(Listener ? *Listener : Silent);
+			Candidates.Append(&Slots(i).Candidates);
+		}
+	FCrossRefIndex(Records, Candidates).Run(Listener ? *Listener : Silent);
 }
 
 void FCacheScan::ReleaseRecord(INT Index)

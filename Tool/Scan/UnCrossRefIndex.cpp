@@ -1,6 +1,7 @@
 // The indexed cross references (FCrossRefIndex.h).
 #include <type_traits>
 #include "FCrossRefIndex.h"
+#include "FPackageRating.h"
 #include "UnArrayFill.h"
 
 namespace
@@ -57,12 +58,13 @@ namespace
 	}
 }
 
-FCrossRefIndex::FCrossRefIndex(TArray<FCacheRecord*>& InRecords)
+FCrossRefIndex::FCrossRefIndex(const TArray<const FCacheRecord*>& InRecords, const TArray<FNameCandidates*>& InCandidates)
 	: Records(InRecords)
+	, Candidates(InCandidates)
 {
 }
 
-INT FCrossRefIndex::ExportPath(FCacheRecord& Record, INT Export, TArray<INT>& Memo)
+INT FCrossRefIndex::ExportPath(const FCacheRecord& Record, INT Export, TArray<INT>& Memo)
 {
 	return WalkPath(Export, Memo, Stack, PATH_UNKNOWN, PATH_ON_STACK, NO_PATH,
 		[&Record](INT X, INT& Outer)
@@ -89,7 +91,7 @@ INT FCrossRefIndex::ExportPath(FCacheRecord& Record, INT Export, TArray<INT>& Me
 
 // A member's outers up to its package. No export has a path that was never
 // interned, so such a member path is NO_PATH.
-INT FCrossRefIndex::MemberPath(FCacheRecord& Record, INT Import)
+INT FCrossRefIndex::MemberPath(const FCacheRecord& Record, INT Import)
 {
 	return WalkPath(Import, ImportPaths, Stack, PATH_UNKNOWN, PATH_ON_STACK, NO_PATH,
 		[&Record](INT X, INT& Outer)
@@ -115,7 +117,7 @@ INT FCrossRefIndex::MemberPath(FCacheRecord& Record, INT Import)
 // export order, passing over those that never can. Keys met for the first
 // time are added.
 template <typename FVisit>
-void FCrossRefIndex::ForEachExportKey(FCacheRecord& Record, TArray<INT>& Memo, FVisit Visit)
+void FCrossRefIndex::ForEachExportKey(const FCacheRecord& Record, TArray<INT>& Memo, FVisit Visit)
 {
 	FillArray(Memo, Record.Tables.Exports.Num(), (INT)PATH_UNKNOWN);
 	for (INT E = 0; E < Record.Tables.Exports.Num(); E++)
@@ -195,7 +197,7 @@ void FCrossRefIndex::BuildHitIndex()
 
 // The importer's foreign packages in list order, each with its members
 // grouped by (name, path, class import) and by name, with their numbers.
-void FCrossRefIndex::GroupMembers(FCacheRecord& Importer)
+void FCrossRefIndex::GroupMembers(const FCacheRecord& Importer)
 {
 	Reuse(Packages);
 	Reuse(Keys);
@@ -298,7 +300,7 @@ void FCrossRefIndex::CollectHits(INT Importer)
 	}
 }
 
-INT FCrossRefIndex::CountMisses(const FPackageKeys& Package, FCacheRecord& Other)
+INT FCrossRefIndex::CountMisses(const FPackageKeys& Package, const FCacheRecord& Other)
 {
 	INT Misses = 0;
 	for (INT N = Package.FirstName; N < Package.FirstName + Package.NumNames; N++)
@@ -312,7 +314,7 @@ INT FCrossRefIndex::CountMisses(const FPackageKeys& Package, FCacheRecord& Other
 void FCrossRefIndex::ApplyHits(INT Importer, INT Other)
 {
 	const FCacheRecord& Importing = *Records(Importer);
-	FCacheRecord& Target = *Records(Other);
+	const FCacheRecord& Target = *Records(Other);
 	FPackageRating Rating;
 	for (INT Hit = FirstHit(Other); Hit != -1; Hit = PackageHits(Hit).Next)
 	{
@@ -322,7 +324,7 @@ void FCrossRefIndex::ApplyHits(INT Importer, INT Other)
 	FName Name;
 	FNameCandidate Counts;
 	if (Rating.GetCandidate(Name, Counts))
-		Target.AddCandidate(Name, Counts.Hits, Counts.Misses);
+		Candidates(Other)->Add(Name, Counts.Hits, Counts.Misses);
 }
 
 void FCrossRefIndex::Run(FCacheScanListener& Listener)

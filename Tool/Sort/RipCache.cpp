@@ -3,7 +3,6 @@
 // result lines and the moves.
 #include "RipCache.h"
 #include "FCacheScan.h"
-#include "FNaming.h"
 #include "SortSummary.h"
 #include "FArchive.h"
 #include "FFileManager.h"
@@ -92,8 +91,9 @@ namespace
 			if (const FCacheRecord* Record = Scan.GetRecord(Slot))
 			{
 				GFeedback->Logf(HN_Progress, FirstPassProgress, i++, Scan.NumRead());
-				if (Record->bHasNameHint)
-					ReportName(*Record, Results);
+				const FNaming Naming = Scan.GetNaming(Slot);
+				if (Naming.bNameHint)
+					ReportName(*Record, Naming, Results);
 			}
 		EndPhase(FirstPassProgress, Scan.NumRead());
 		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
@@ -102,26 +102,27 @@ namespace
 				continue;
 			GFeedback->Logf(HN_Progress, SecondPassProgress, i++, Scan.NumRead());
 			const FCacheRecord& Record = *Scan.GetRecord(Slot);
-			if (!Record.bHasNameHint)
-				ReportName(Record, Results);
-			Summary.Named(NamingOf(Record));
+			const FNaming Naming = Scan.GetNaming(Slot);
+			if (!Naming.bNameHint)
+				ReportName(Record, Naming, Results);
+			Summary.Named(Naming);
 			// The line goes into the log file before the file goes: a log
 			// that cannot be written stops the run while the file is still
 			// where its line says.
 			GLog->Flush();
+			const FOpenFolder& From = *Scan.GetFolderOf(Slot);
 			if (Options.bDryRun)
-				Summary.Dumped(PlanMoveToExtensionFolder(Record, *Scan.GetFolderOf(Slot), Scan.GetFolderOf(Slot) == Scan.GetOpenFolder(), Kinds));
+				Summary.Dumped(PlanMoveToExtensionFolder(Record, Naming, From, &From == Scan.GetOpenFolder(), Kinds));
 			else
-				Summary.Dumped(MoveToExtensionFolder(Record, *Scan.GetFolderOf(Slot), Kinds));
+				Summary.Dumped(MoveToExtensionFolder(Record, Naming, From, Kinds));
 			Scan.ReleaseRecord(Slot);
 		}
 		EndPhase(SecondPassProgress, Scan.NumRead());
 	}
 }
 
-void ReportName(const FCacheRecord& Record, FOutputDevice& Out)
+void ReportName(const FCacheRecord& Record, const FNaming& Naming, FOutputDevice& Out)
 {
-	const FNaming Naming = NamingOf(Record);
 	if (IsExactNameSource(Naming.Source))
 	{
 		FString Text = FString(Naming.Extension.GetText()) + (Naming.Source == NS_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
@@ -165,7 +166,7 @@ BOOL RipCache(const TCHAR* InPath, const FSortOptions& Options)
 		GFeedback->Logf(TEXT("Dry run, nothing is moved: %s"), *Path);
 	else
 		MakeOutputFolders(*Scan.GetOpenFolder(), Path);
-	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.GetFiles().Num());
+	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.Num());
 
 	FSortListener Listener;
 	GFeedback->Logf(TEXT("===================== Reading cache files: ==========================="));

@@ -2,7 +2,7 @@
 // name and moves each file into the folder of its kind.
 #pragma once
 
-#include "FCacheRecord.h"
+#include "FNaming.h"
 
 // What the command line asks of a sort besides its folder.
 struct FSortOptions
@@ -20,9 +20,10 @@ struct FSortOptions
 // changed anything (it says why), 1 otherwise.
 BOOL RipCache(const TCHAR* Path, const FSortOptions& Options);
 
-// The result line of one record: an exact match, a rated name or unknown;
-// to Out (the log, or for a dry run the console and the log).
-void ReportName(const FCacheRecord& Record, FOutputDevice& Out = *GLog);
+// The result line of one record with its naming: an exact match, a rated
+// name or unknown; to Out (the log, or for a dry run the console and the
+// log).
+void ReportName(const FCacheRecord& Record, const FNaming& Naming, FOutputDevice& Out = *GLog);
 
 // What MoveToExtensionFolder did with the file.
 enum EMoveResult
@@ -59,12 +60,12 @@ private:
 };
 
 // Moves the file, which lies in the folder From (opened once), into the
-// folder of its extension there, keeping its name; leaves a file alone
+// folder of its extension there (the naming's OutputFolder), keeping its name; leaves a file alone
 // that already lies in such a folder. The folder is not made here: without
 // it the file stays where it is (the sort program makes the output folders
 // first). It moves only while the folders still have their names, so that
 // the log says where it went.
-EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, FKindFolders& Kinds);
+EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, FKindFolders& Kinds);
 
 // Where a file is sorted to, from its path and the folder of its kind.
 struct FMoveTarget
@@ -80,4 +81,4 @@ FMoveTarget MoveTargetOf(const FCacheRecord& Record, const FString& KindFolder);
 // in a line ("would move: A -> B", or "would not move: A -> B (reason)"),
 // with nothing changed. In the cache folder itself (bInCache) the kind
 // folders count as made.
-EMoveResult PlanMoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, BOOL bInCache, FKindFolders& Kinds);
+EMoveResult PlanMoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, BOOL bInCache, FKindFolders& Kinds);

@@ -2,6 +2,7 @@
 // do, worked out by looking, never by acting.
 #include "RipCache.h"
 #include "FFileManagerWindows.h"
+#include "UnPackageKind.h"
 
 namespace
 {
@@ -14,6 +15,17 @@ namespace
 	BOOL IsMissing(DWORD Code)
 	{
 		return Code == PLAT_ERROR_FILE_NOT_FOUND || Code == PLAT_ERROR_PATH_NOT_FOUND;
+	}
+
+	// Whether the run makes the folder Name in the cache folder itself.
+	BOOL IsMadeByTheRun(const FString& Name)
+	{
+		TArray<FString> Folders;
+		GetOutputFolders(Folders);
+		for (INT i = 0; i < Folders.Num(); i++)
+			if (appStrcmp(*Folders(i), *Name) == 0)
+				return 1;
+		return 0;
 	}
 
 	BOOL IsFree(const FOpenFolder& Folder, const TCHAR* Name)
@@ -43,9 +55,9 @@ namespace
 	}
 }
 
-EMoveResult PlanMoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, BOOL bInCache, FKindFolders& Kinds)
+EMoveResult PlanMoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, BOOL bInCache, FKindFolders& Kinds)
 {
-	const FString Ext = OutputFolderOf(Record.Extension.GetText());
+	const FString& Ext = Naming.OutputFolder;
 	const FMoveTarget Target = MoveTargetOf(Record, Ext);
 	if (Target.bAlreadySorted)
 		return MR_AlreadySorted;
@@ -55,7 +67,7 @@ EMoveResult PlanMoveToExtensionFolder(const FCacheRecord& Record, const FOpenFol
 		Code = RefusalIn(*Kind, From, *Target.Name);
 	// The run makes the kind folders of the cache folder itself first,
 	// where nothing has their names.
-	else if (bInCache && IsMissing(Code) && IsFree(From, *Ext))
+	else if (bInCache && IsMissing(Code) && IsMadeByTheRun(Ext) && IsFree(From, *Ext))
 		Code = 0;
 	if (Code == 0)
 	{

@@ -81,9 +81,9 @@ FMoveTarget MoveTargetOf(const FCacheRecord& Record, const FString& Ext)
 	return Target;
 }
 
-EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FOpenFolder& From, FKindFolders& Kinds)
+EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, FKindFolders& Kinds)
 {
-	const FString Ext = OutputFolderOf(Record.Extension.GetText());
+	const FString& Ext = Naming.OutputFolder;
 	const FMoveTarget Target = MoveTargetOf(Record, Ext);
 	if (Target.bAlreadySorted)
 		return MR_AlreadySorted;

@@ -35,12 +35,12 @@ std::string ToolBinary()
 	return Path ? Path : "";
 }
 
-std::string RestoreBinary()
+namespace
 {
-	if (const char* Path = std::getenv("VELLIMOR_RESTORE_BIN"))
-		return Path;
-	// Beside the tool: vellimor-restore next to vellimor, and under Wine
-	// vellimor-restore-wine next to vellimor-wine.
+// Beside the tool: vellimor-restore next to vellimor, and under Wine
+// vellimor-restore-wine next to vellimor-wine.
+std::string ProgramBesideTool(const std::string& Program)
+{
 	const std::string Tool = ToolBinary();
 	const size_t Slash = Tool.rfind('/');
 	const std::string Folder = Slash == std::string::npos ? "" : Tool.substr(0, Slash + 1);
@@ -49,7 +49,22 @@ std::string RestoreBinary()
 		return "";
 	const std::string Wine = "-wine";
 	const bool UnderWine = Name.size() > Wine.size() && Name.compare(Name.size() - Wine.size(), Wine.size(), Wine) == 0;
-	return Folder + "vellimor-restore" + (UnderWine ? Wine : "");
+	return Folder + Program + (UnderWine ? Wine : "");
+}
+} // namespace
+
+std::string RestoreBinary()
+{
+	if (const char* Path = std::getenv("VELLIMOR_RESTORE_BIN"))
+		return Path;
+	return ProgramBesideTool("vellimor-restore");
+}
+
+std::string ReportBinary()
+{
+	if (const char* Path = std::getenv("VELLIMOR_REPORT_BIN"))
+		return Path;
+	return ProgramBesideTool("vellimor-report");
 }
 
 std::string ShellQuote(const std::string& Text)

@@ -16,6 +16,9 @@ struct FToolRun
 std::string ToolBinary();
 // The path of the restore program; empty when VELLIMOR_RESTORE_BIN is not set.
 std::string RestoreBinary();
+// The path of the report program; empty when neither VELLIMOR_REPORT_BIN
+// nor VELLIMOR_BIN is set.
+std::string ReportBinary();
 // Quotes Text for the shell.
 std::string ShellQuote(const std::string& Text);
 // The separator of the paths the tool prints: '\' for the Windows tool

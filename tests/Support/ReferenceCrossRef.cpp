@@ -1,4 +1,6 @@
 #include "ReferenceCrossRef.h"
+#include "FNaming.h"
+#include "FPackageRating.h"
 #include "TestText.h"
 
 FSameNameChains::FSameNameChains(const FCacheRecord& Record)
@@ -47,7 +49,7 @@ BOOL ReferenceMatchesImport(const FCacheRecord& Importer, const FKeptImport& Imp
 	return Package && Package->PackageIndex == 0;
 }
 
-void ReferenceCrossCheck(const FCacheRecord& Importer, FCacheRecord& Other, const FSameNameChains& OtherChains)
+void ReferenceCrossCheck(const FCacheRecord& Importer, const FCacheRecord& Other, FNameCandidates& OtherCandidates, const FSameNameChains& OtherChains)
 {
 	if (IsExactNameSource(Other.NameSource))
 		return;
@@ -78,39 +80,38 @@ void ReferenceCrossCheck(const FCacheRecord& Importer, FCacheRecord& Other, cons
 	FName Name;
 	FNameCandidate Counts;
 	if (Rating.GetCandidate(Name, Counts))
-		Other.AddCandidate(Name, Counts.Hits, Counts.Misses);
+		OtherCandidates.Add(Name, Counts.Hits, Counts.Misses);
 }
 
-void ReferenceCrossCheck(const FCacheRecord& Importer, FCacheRecord& Other)
+void ReferenceCrossCheck(const FCacheRecord& Importer, const FCacheRecord& Other, FNameCandidates& OtherCandidates)
 {
-	ReferenceCrossCheck(Importer, Other, FSameNameChains(Other));
+	ReferenceCrossCheck(Importer, Other, OtherCandidates, FSameNameChains(Other));
 }
 
-void ReferenceCrossReference(TArray<FCacheRecord*>& Records)
+std::vector<FNameCandidates> ReferenceCrossReference(const TArray<const FCacheRecord*>& Records)
 {
 	std::vector<FSameNameChains> Chains;
+	std::vector<FNameCandidates> Candidates(Records.Num());
 	for (INT i = 0; i < Records.Num(); i++)
 		Chains.emplace_back(*Records(i));
 	for (INT i = 1; i < Records.Num(); i++)
 		for (INT j = 0; j < i; j++)
 		{
-			ReferenceCrossCheck(*Records(i), *Records(j), Chains[j]);
-			ReferenceCrossCheck(*Records(j), *Records(i), Chains[i]);
+			ReferenceCrossCheck(*Records(i), *Records(j), Candidates[j], Chains[j]);
+			ReferenceCrossCheck(*Records(j), *Records(i), Candidates[i], Chains[i]);
 		}
+	return Candidates;
 }
 
-std::string DescribeCandidates(const TArray<FCacheRecord*>& Records)
+std::string DescribeCandidates(const TArray<const FCacheRecord*>& Records, const std::vector<FNameCandidates>& Candidates)
 {
 	std::string Text;
 	for (INT i = 0; i < Records.Num(); i++)
 	{
-		const FCacheRecord& Record = *Records(i);
-		Text += std::to_string(i) + " hint=" + std::to_string(Record.bHasNameHint);
-		for (INT c = 0; c < Record.Candidates.Pairs.Num(); c++)
-		{
-			const auto& Pair = Record.Candidates.Pairs(c);
-			Text += " " + Narrow(Pair.Key.GetText()) + ":" + std::to_string(Pair.Value.Hits) + "/" + std::to_string(Pair.Value.Misses);
-		}
+		const FNameCandidates& Of = Candidates[i];
+		Text += std::to_string(i) + " hint=" + std::to_string(NamingOf(*Records(i), Of).bNameHint);
+		for (INT c = 0; c < Of.Num(); c++)
+			Text += " " + Narrow(Of.GetName(c).GetText()) + ":" + std::to_string(Of.GetCounts(c).Hits) + "/" + std::to_string(Of.GetCounts(c).Misses);
 		Text += "\n";
 	}
 	return Text;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FCacheRecord.h"
+#include "FNameCandidates.h"
 
 // A record's exports by object name: a chain from the first export of a
 // name to the later ones in reverse table order.
@@ -35,15 +36,16 @@ BOOL ReferenceMatchesImport(const FCacheRecord& Importer, const FKeptImport& Imp
 
 // Importer's check of Other: rates how well Other's exports answer each
 // foreign package Importer imports, and gives the best one, when rated
-// above 0.8, to Other as a candidate. OtherChains are Other's; without
-// them they are made for this check.
-void ReferenceCrossCheck(const FCacheRecord& Importer, FCacheRecord& Other, const FSameNameChains& OtherChains);
-void ReferenceCrossCheck(const FCacheRecord& Importer, FCacheRecord& Other);
+// above 0.8, to Other's candidates. OtherChains are Other's; without them
+// they are made for this check.
+void ReferenceCrossCheck(const FCacheRecord& Importer, const FCacheRecord& Other, FNameCandidates& OtherCandidates, const FSameNameChains& OtherChains);
+void ReferenceCrossCheck(const FCacheRecord& Importer, const FCacheRecord& Other, FNameCandidates& OtherCandidates);
 
 // For i from 1 to the number of records minus 1, for j from 0 to i - 1:
-// record i checks record j, then record j checks record i.
-void ReferenceCrossReference(TArray<FCacheRecord*>& Records);
+// record i checks record j, then record j checks record i. Returns the
+// candidates of each record, at its index.
+std::vector<FNameCandidates> ReferenceCrossReference(const TArray<const FCacheRecord*>& Records);
 
-// Each record's hint flag and candidates in map order, one line per record:
-// "<index> hint=<0|1> <name>:<hits>/<misses> ...".
-std::string DescribeCandidates(const TArray<FCacheRecord*>& Records);
+// Each record's hint flag (of its naming) and candidates in map order, one
+// line per record: "<index> hint=<0|1> <name>:<hits>/<misses> ...".
+std::string DescribeCandidates(const TArray<const FCacheRecord*>& Records, const std::vector<FNameCandidates>& Candidates);

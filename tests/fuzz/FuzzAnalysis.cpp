@@ -74,13 +74,14 @@ namespace
 	{
 		if (Record.Kind < PK_Generic || Record.Kind > PK_Level)
 			Fuzz::Fail("a kind outside the table: " + std::to_string((INT)Record.Kind));
-		if ((Record.NameSource == NS_CacheIni) != Named || Record.bHasNameHint != (Named ? 1 : 0))
+		const FNaming Naming = NamingOf(Record, FNameCandidates());
+		if ((Record.NameSource == NS_CacheIni) != Named || Naming.bNameHint != (Named ? 1 : 0))
 			Fuzz::Fail("the cache.ini entry and the record's name disagree");
 		if (Record.NameSource == NS_CacheIni && appStrcmp(*Record.RealName, TEXT("Named")) != 0)
 			Fuzz::Fail("the cache.ini name was not taken");
 		CheckIndexes(Record);
 		// The file's result line, as the sort program logs it.
-		ReportName(Record);
+		ReportName(Record, Naming);
 	}
 }
 

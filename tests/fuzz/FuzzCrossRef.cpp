@@ -67,58 +67,56 @@ namespace
 		void Serialize(const TCHAR* Line, EHardcodedName) override { Text += Narrow(Line) + "\n"; }
 	};
 
-	void CheckCandidates(const FCacheRecord& Record)
+	void CheckCandidates(const FCacheRecord& Record, const FNameCandidates& Candidates)
 	{
-		for (INT i = 0; i < Record.Candidates.Pairs.Num(); i++)
+		for (INT i = 0; i < Candidates.Num(); i++)
 		{
-			const FNameCandidate& Candidate = Record.Candidates.Pairs(i).Value;
+			const FNameCandidate& Candidate = Candidates.GetCounts(i);
 			if (Candidate.Hits <= 0 || Candidate.Misses < 0)
 				Fuzz::Fail("a candidate without hits");
 		}
-		if (Record.Candidates.Num() && !Record.bHasNameHint)
+		if (Candidates.Num() && !NamingOf(Record, Candidates).bNameHint)
 			Fuzz::Fail("a record with candidates but no name hint");
-		if (Record.Candidates.Num() && IsExactNameSource(Record.NameSource))
+		if (Candidates.Num() && IsExactNameSource(Record.NameSource))
 			Fuzz::Fail("a record named exactly got candidates");
 	}
 
-	TArray<FCacheRecord*> RecordsOf(FCacheScan& Scan)
+	TArray<const FCacheRecord*> RecordsOf(const FCacheScan& Scan)
 	{
-		TArray<FCacheRecord*> Records;
+		TArray<const FCacheRecord*> Records;
 		for (INT i = 0; i < Scan.Num(); i++)
 			if (Scan.GetRecord(i))
 				Records.Append(Scan.GetRecord(i));
 		return Records;
 	}
 
+	std::vector<FNameCandidates> CandidatesOf(const FCacheScan& Scan)
+	{
+		std::vector<FNameCandidates> Candidates;
+		for (INT i = 0; i < Scan.Num(); i++)
+			if (Scan.GetRecord(i))
+				Candidates.push_back(Scan.GetCandidates(i));
+		return Candidates;
+	}
+
 	// What the cross references gave the records: each one's candidates
 	// and name hint, and the result lines in the sort program's order
 	// (first the records with a name hint, then the others).
-	std::string Outcome(FCacheScan& Scan)
+	std::string Outcome(const TArray<const FCacheRecord*>& Records, const std::vector<FNameCandidates>& Candidates)
 	{
-		const TArray<FCacheRecord*> Records = RecordsOf(Scan);
 		for (INT i = 0; i < Records.Num(); i++)
-			CheckCandidates(*Records(i));
+			CheckCandidates(*Records(i), Candidates[i]);
 		FLines Lines;
 		GLog->AddDevice(&Lines);
 		for (INT Pass = 0; Pass < 2; Pass++)
 			for (INT i = 0; i < Records.Num(); i++)
-				if (Records(i)->bHasNameHint == (Pass == 0))
-					ReportName(*Records(i));
+			{
+				const FNaming Naming = NamingOf(*Records(i), Candidates[i]);
+				if (Naming.bNameHint == (Pass == 0))
+					ReportName(*Records(i), Naming);
+			}
 		GLog->RemoveDevice(&Lines);
-		return DescribeCandidates(RecordsOf(Scan)) + Lines.Text;
-	}
-
-	// Back to what the reading left: no candidates, the name hints of the
-	// cache.ini.
-	void ForgetCrossReferences(FCacheScan& Scan, const std::vector<BYTE>& Hints)
-	{
-		const TArray<FCacheRecord*> Records = RecordsOf(Scan);
-		for (INT i = 0; i < Records.Num(); i++)
-		{
-			FCacheRecord& Record = *Records(i);
-			Record.Candidates = TMap<FName, FNameCandidate>();
-			Record.bHasNameHint = Hints[i];
-		}
+		return DescribeCandidates(Records, Candidates) + Lines.Text;
 	}
 }
 
@@ -159,16 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 			if (Scan.Discover() != (INT)Parts.size())
 				Fuzz::Fail("the scan did not find the cache files");
 			Scan.Read();
-			std::vector<BYTE> Hints;
-			const TArray<FCacheRecord*> Read = RecordsOf(Scan);
-			for (INT i = 0; i < Read.Num(); i++)
-				Hints.push_back(Read(i)->bHasNameHint);
 			Scan.CrossReference();
-			FromScan = Outcome(Scan);
-			ForgetCrossReferences(Scan, Hints);
-			TArray<FCacheRecord*> Records = RecordsOf(Scan);
-			ReferenceCrossReference(Records);
-			FromPairs = Outcome(Scan);
+			const TArray<const FCacheRecord*> Records = RecordsOf(Scan);
+			FromScan = Outcome(Records, CandidatesOf(Scan));
+			FromPairs = Outcome(Records, ReferenceCrossReference(Records));
 		}))
 		Fuzz::Fail("a message escaped the scan: " + Narrow(Message));
 	if (FromScan != FromPairs)

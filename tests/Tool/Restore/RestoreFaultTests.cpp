@@ -13,7 +13,7 @@
 #include "CacheFixtures.h"
 #include "FConfigCacheIni.h"
 #include "FFeedbackContext.h"
-#include "FRestore.h"
+#include "RestoreRun.h"
 #include "PlatformFaults.h"
 #include "RestoreReportFile.h"
 #include "TestEnvironment.h"
@@ -110,7 +110,7 @@ namespace
 		GConfig = FConfigCacheIni::Create();
 		FRestoreOutcome Outcome;
 		Outcome.Thrown = ThrownMessage([&] {
-			FRestore Restore(Options);
+			FRestoreRun Restore(Options);
 			Outcome.ExitCode = Restore.Run();
 		});
 		delete GConfig;

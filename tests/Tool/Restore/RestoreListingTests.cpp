@@ -13,7 +13,7 @@
 #include "CacheFixtures.h"
 #include "FConfigCacheIni.h"
 #include "FFeedbackContextAnsi.h"
-#include "FRestore.h"
+#include "RestoreRun.h"
 #include "TestEnvironment.h"
 
 using namespace PackageWriter;
@@ -31,6 +31,20 @@ namespace
 				Lines += Narrow(Text) + "\n";
 		}
 	};
+
+	// The lines of the files copied (or that a dry run would copy).
+	int CopiedLines(const std::string& Lines, bool bDryRun)
+	{
+		const std::string Start = bDryRun ? "would copy: " : "copied: ";
+		int Count = 0;
+		for (size_t At = 0; At < Lines.size(); At = Lines.find('\n', At) + 1)
+		{
+			Count += Lines.compare(At, Start.size(), Start) == 0;
+			if (Lines.find('\n', At) == std::string::npos)
+				break;
+		}
+		return Count;
+	}
 
 	// Folder listed (in lower case, '/' separated) -> how often.
 	std::map<std::string, int> GListings;
@@ -133,18 +147,19 @@ namespace
 			Options.Game = FString(Widen(Game).c_str());
 			Options.bDryRun = bDryRun;
 			GListings.clear();
+			Feedback.Lines.clear();
 			GPlatFileCalls.FindFirst = CountingFindFirst;
 			GPlatFileCalls.OpenFolder = CountingOpenFolder;
 			GPlatFileCalls.CloseFolder = CountingCloseFolder;
 			GPlatFileCalls.FindFirstAt = CountingFindFirstAt;
 			INT Code;
 			{
-				FRestore Restore(Options);
+				FRestoreRun Restore(Options);
 				Code = Restore.Run();
-				EXPECT_EQ(Restore.CountOf(RO_Copied), Count) << Feedback.Lines;
 			}
 			GPlatFileCalls = PlatRealFileCalls();
 			EXPECT_EQ(Code, 0) << Feedback.Lines;
+			EXPECT_EQ(CopiedLines(Feedback.Lines, bDryRun), Count) << Feedback.Lines;
 			const std::string Prefix = Comparable(Root);
 			std::map<std::string, int> Relative;
 			for (const auto& Entry : GListings)

@@ -60,10 +60,9 @@ TEST_F(AnalyzeTest, ConstructedEmpty)
 	FCacheRecord Record(nullptr, FString(), FPackageTables());
 	EXPECT_EQ(Record.Kind, PK_Generic);
 	EXPECT_EQ(Record.NameSource, NS_None);
-	EXPECT_EQ(Record.bHasNameHint, 0);
+	EXPECT_EQ(Record.bHasIniExtension, 0);
 	EXPECT_EQ(Record.Tables.ForeignPackages.First(), -1);
 	EXPECT_EQ(Record.Extension, HN_None);
-	EXPECT_EQ(Record.Candidates.SlotCount, 8);
 	EXPECT_EQ(Record.Tables.GetExportNameMap(), nullptr);
 }
 
@@ -392,19 +391,22 @@ TEST_F(AnalyzeTest, ACacheIniEntryReplacesTheScriptsNameAndKeepsTheKind)
 	EXPECT_EQ(Named->NameSource, NS_CacheIni);
 	EXPECT_EQ(Narrow(Named->RealName), "Listed");
 	EXPECT_EQ(Named->Kind, PK_Code);
-	EXPECT_EQ(Named->bHasNameHint, 1);
+	// The extension of the kind stays; the one of the value comes beside it.
+	EXPECT_EQ(Text(Named->Extension), "u");
+	EXPECT_EQ(Named->bHasIniExtension, 1);
+	EXPECT_EQ(Text(Named->IniExtension), "u");
 
 	// Without a dot the value is the whole name and the extension stays.
 	auto Plain = AnalyzeWithIni(MakeObjectPackage("Engine", "Sound", {"Boom"}), IniPath);
 	EXPECT_EQ(Plain->NameSource, NS_CacheIni);
 	EXPECT_EQ(Narrow(Plain->RealName), "Other");
 	EXPECT_EQ(Text(Plain->Extension), "uax");
+	EXPECT_EQ(Plain->bHasIniExtension, 0);
 
 	// A file without an entry keeps the script's name.
 	auto Unlisted = AnalyzeWithIni(MakeCodePackage("FromScript", {"Thing"}), IniPath);
 	EXPECT_EQ(Unlisted->NameSource, NS_ScriptSelfRef);
 	EXPECT_EQ(Narrow(Unlisted->RealName), "FromScript");
-	EXPECT_EQ(Unlisted->bHasNameHint, 0);
 
 	GConfig->Exit();
 	delete GConfig;

@@ -141,8 +141,8 @@ namespace
 		static std::vector<std::string> Found(const FCacheScan& Scan)
 		{
 			std::vector<std::string> Files;
-			for (INT i = 0; i < Scan.GetFiles().Num(); i++)
-				Files.push_back(Narrow(Scan.GetFiles()(i)));
+			for (INT i = 0; i < Scan.Num(); i++)
+				Files.push_back(Narrow(Scan.GetPath(i)));
 			return Files;
 		}
 	};

@@ -19,6 +19,7 @@ namespace
 	{
 	public:
 		TArray<FCacheRecord*> Records;
+		std::vector<FNameCandidates> Candidates;
 
 		// The files that can be read, in order; the others are left out
 		// as the scan leaves them out.
@@ -52,7 +53,6 @@ namespace
 				{
 					Records(i)->NameSource = Pick == 0 ? NS_CacheIni : NS_ScriptSelfRef;
 					Records(i)->RealName = TEXT("Exact");
-					Records(i)->bHasNameHint = 1;
 				}
 			}
 		}
@@ -62,15 +62,36 @@ namespace
 		{
 			FRecordingDevice Log;
 			GLog->AddDevice(&Log);
-			for (INT i = 0; i < Records.Num(); i++)
-				if (Records(i)->bHasNameHint)
-					ReportName(*Records(i));
-			for (INT i = 0; i < Records.Num(); i++)
-				if (!Records(i)->bHasNameHint)
-					ReportName(*Records(i));
+			for (int Pass = 0; Pass < 2; Pass++)
+				for (INT i = 0; i < Records.Num(); i++)
+				{
+					const FNaming Naming = NamingOf(*Records(i), Candidates[i]);
+					if (Naming.bNameHint == (Pass == 0))
+						ReportName(*Records(i), Naming);
+				}
 			GLog->RemoveDevice(&Log);
 			return Log.Lines;
 		}
+
+		TArray<const FCacheRecord*> Const() const
+		{
+			TArray<const FCacheRecord*> Result;
+			for (INT i = 0; i < Records.Num(); i++)
+				Result.Append(Records(i));
+			return Result;
+		}
+		// The pair loop of the tests.
+		void CrossReferenceByPairs() { Candidates = ReferenceCrossReference(Const()); }
+		// The tool's index.
+		void CrossReferenceByIndex(FCacheScanListener& Listener)
+		{
+			Candidates.resize(Records.Num());
+			TArray<FNameCandidates*> Tables;
+			for (FNameCandidates& Table : Candidates)
+				Tables.Append(&Table);
+			FCrossRefIndex(Const(), Tables).Run(Listener);
+		}
+		std::string Describe() const { return DescribeCandidates(Const(), Candidates); }
 	};
 
 	class FRowListener : public FCacheScanListener
@@ -100,21 +121,21 @@ TEST(CrossRefIndex, GivesWhatThePairLoopGivesOnRandomCaches)
 		Indexed.NameSomeExactly(Seed);
 		ASSERT_EQ(Reference.Records.Num(), Indexed.Records.Num());
 
-		ReferenceCrossReference(Reference.Records);
+		Reference.CrossReferenceByPairs();
 		FRowListener Listener;
-		FCrossRefIndex(Indexed.Records).Run(Listener);
+		Indexed.CrossReferenceByIndex(Listener);
 
-		const std::string Expected = DescribeCandidates(Reference.Records);
-		ASSERT_EQ(DescribeCandidates(Indexed.Records), Expected) << "seed " << Seed;
+		const std::string Expected = Reference.Describe();
+		ASSERT_EQ(Indexed.Describe(), Expected) << "seed " << Seed;
 		ASSERT_EQ(Indexed.ReportLines(), Reference.ReportLines()) << "seed " << Seed;
 		EXPECT_EQ((INT)Listener.Rows.size(), Reference.Records.Num() > 0 ? Reference.Records.Num() - 1 : 0);
 
 		for (INT i = 0; i < Reference.Records.Num(); i++)
 		{
-			const FCacheRecord& Record = *Reference.Records(i);
-			Candidates += Record.Candidates.Num();
-			RecordsWithSeveral += Record.Candidates.Num() > 1;
-			Hints += Record.bHasNameHint && !IsExactNameSource(Record.NameSource);
+			const FNameCandidates& Of = Reference.Candidates[i];
+			Candidates += Of.Num();
+			RecordsWithSeveral += Of.Num() > 1;
+			Hints += NamingOf(*Reference.Records(i), Of).bNameHint && !IsExactNameSource(Reference.Records(i)->NameSource);
 		}
 		std::filesystem::remove_all(Folder);
 	}

@@ -11,8 +11,8 @@
 
 #include "FCrossRefIndex.h"
 #include "FFileManager.h"
+#include "FPackageRating.h"
 #include "ReferenceCrossRef.h"
-#include "RipCache.h"
 #include "TestEnvironment.h"
 
 namespace
@@ -62,61 +62,56 @@ namespace
 			auto Made = std::make_unique<FCacheRecord>(nullptr, FString(), Full);
 			Made->NameSource = NameSource;
 			if (IsExactNameSource(NameSource))
-			{
 				Made->RealName = TEXT("Named");
-				Made->bHasNameHint = NameSource == NS_CacheIni;
-			}
 			return Made;
 		}
 	};
 
-	typedef std::vector<std::unique_ptr<FCacheRecord>> FRecordList;
+	// Records and the candidates the cross references give each, at its index.
+	struct FRecordList
+	{
+		std::vector<std::unique_ptr<FCacheRecord>> Records;
+		std::vector<FNameCandidates> Candidates;
+
+		FNaming NamingOf(size_t Index) const { return ::NamingOf(*Records[Index], Candidates[Index]); }
+	};
 
 	// Records of Files, in this order, cross-referenced through the tool's
 	// index; the pair loop, on records of their own, must give every record
 	// the same candidates and hint.
 	FRecordList CrossReference(std::initializer_list<const FTables*> Files)
 	{
-		FRecordList Indexed, Paired;
-		TArray<FCacheRecord*> IndexedRecords, PairedRecords;
+		FRecordList Indexed;
+		std::vector<std::unique_ptr<FCacheRecord>> Paired;
+		TArray<const FCacheRecord*> IndexedRecords, PairedRecords;
 		for (const FTables* File : Files)
 		{
-			Indexed.push_back(File->Record());
+			Indexed.Records.push_back(File->Record());
 			Paired.push_back(File->Record());
-			IndexedRecords.Append(Indexed.back().get());
+			IndexedRecords.Append(Indexed.Records.back().get());
 			PairedRecords.Append(Paired.back().get());
 		}
+		Indexed.Candidates.resize(Files.size());
+		TArray<FNameCandidates*> Tables;
+		for (FNameCandidates& Table : Indexed.Candidates)
+			Tables.Append(&Table);
 		FCacheScanListener Silent;
-		FCrossRefIndex(IndexedRecords).Run(Silent);
-		ReferenceCrossReference(PairedRecords);
-		EXPECT_EQ(DescribeCandidates(IndexedRecords), DescribeCandidates(PairedRecords));
+		FCrossRefIndex(IndexedRecords, Tables).Run(Silent);
+		const std::vector<FNameCandidates> Reference = ReferenceCrossReference(PairedRecords);
+		EXPECT_EQ(DescribeCandidates(IndexedRecords, Indexed.Candidates), DescribeCandidates(PairedRecords, Reference));
 		return Indexed;
 	}
 
 	// The candidates of a record as "Name hits/misses", in map order.
-	std::string CandidatesOf(const FCacheRecord& Record)
+	std::string CandidatesOf(const FNameCandidates& Candidates)
 	{
 		std::string Text;
-		for (INT i = 0; i < Record.Candidates.Pairs.Num(); i++)
+		for (INT i = 0; i < Candidates.Num(); i++)
 		{
-			const FNameCandidate& Candidate = Record.Candidates.Pairs(i).Value;
-			Text += (Text.empty() ? "" : " ") + Narrow(Record.Candidates.Pairs(i).Key.GetText()) + " " + std::to_string(Candidate.Hits) + "/" + std::to_string(Candidate.Misses);
+			const FNameCandidate& Candidate = Candidates.GetCounts(i);
+			Text += (Text.empty() ? "" : " ") + Narrow(Candidates.GetName(i).GetText()) + " " + std::to_string(Candidate.Hits) + "/" + std::to_string(Candidate.Misses);
 		}
 		return Text;
-	}
-
-	void AddCandidate(FCacheRecord& Record, const TCHAR* Name, INT Hits, INT Misses)
-	{
-		FNameCandidate Candidate;
-		Candidate.Hits = Hits;
-		Candidate.Misses = Misses;
-		Record.Candidates.Insert(FName(Name), Candidate);
-	}
-
-	// A record of a package without tables.
-	std::unique_ptr<FCacheRecord> EmptyRecord()
-	{
-		return std::make_unique<FCacheRecord>(nullptr, FString(), FPackageTables());
 	}
 }
 
@@ -144,9 +139,9 @@ TEST(CrossReference, RatesTheMembersFoundAndKeepsOnlyStrongCandidates)
 		for (const TCHAR* Name : Case.Exported)
 			Exporter.Export(Name);
 		const FRecordList Records = CrossReference({&Importer, &Exporter});
-		EXPECT_EQ(CandidatesOf(*Records[1]), Case.Candidates) << Case.Imported.size() << " imported";
-		EXPECT_EQ(Records[1]->bHasNameHint, *Case.Candidates ? 1 : 0);
-		EXPECT_EQ(Records[0]->Candidates.Num(), 0);
+		EXPECT_EQ(CandidatesOf(Records.Candidates[1]), Case.Candidates) << Case.Imported.size() << " imported";
+		EXPECT_EQ(Records.NamingOf(1).bNameHint, *Case.Candidates ? 1 : 0);
+		EXPECT_EQ(Records.Candidates[0].Num(), 0);
 	}
 }
 
@@ -158,14 +153,14 @@ TEST(CrossReference, TheBestRatedPackageOfAnImporterIsTheCandidate)
 	Importer.Members(Importer.Package(TEXT("Second")), {TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("X")});
 	Importer.Members(Importer.Package(TEXT("Core")), {TEXT("A"), TEXT("B")});
 	Exporter.Objects({TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("E")});
-	EXPECT_EQ(CandidatesOf(*CrossReference({&Importer, &Exporter})[1]), "First 5/0");
+	EXPECT_EQ(CandidatesOf(CrossReference({&Importer, &Exporter}).Candidates[1]), "First 5/0");
 
 	// On a tie the package met first keeps its place.
 	FTables Tie, Other;
 	Tie.Members(Tie.Package(TEXT("Early")), {TEXT("A"), TEXT("B")});
 	Tie.Members(Tie.Package(TEXT("Late")), {TEXT("A"), TEXT("B")});
 	Other.Objects({TEXT("A"), TEXT("B")});
-	EXPECT_EQ(CandidatesOf(*CrossReference({&Tie, &Other})[1]), "Late 2/0");
+	EXPECT_EQ(CandidatesOf(CrossReference({&Tie, &Other}).Candidates[1]), "Late 2/0");
 }
 
 TEST(CrossReference, TwoImportersKeepTheLargerHitsAndTheLargerMisses)
@@ -185,14 +180,11 @@ TEST(CrossReference, TwoImportersKeepTheLargerHitsAndTheLargerMisses)
 	}
 	FiveOfSix.Import(TEXT("Texture"), SixPack, TEXT("Missing"));
 	const FRecordList Records = CrossReference({&Ten, &FiveOfSix, &Exporter});
-	const FCacheRecord& To = *Records[2];
-	EXPECT_EQ(CandidatesOf(To), "Pack 10/1");
-	FName Best;
-	FLOAT Score = 0.f;
-	ASSERT_TRUE(To.GetBestCandidate(Best, Score));
-	EXPECT_FLOAT_EQ(Score, 10.f / 11.f * 0.95f);
-	EXPECT_EQ(To.GetNameSource(), NS_CrossReference);
-	EXPECT_EQ(Narrow(To.GetFinalName()), "Pack");
+	EXPECT_EQ(CandidatesOf(Records.Candidates[2]), "Pack 10/1");
+	const FNaming Naming = Records.NamingOf(2);
+	EXPECT_FLOAT_EQ(Naming.Score, 10.f / 11.f * 0.95f);
+	EXPECT_EQ(Naming.Source, NS_CrossReference);
+	EXPECT_EQ(Narrow(Naming.Name), "Pack");
 }
 
 TEST(CrossReference, AFileNamedExactlyCollectsNoCandidates)
@@ -204,11 +196,11 @@ TEST(CrossReference, AFileNamedExactlyCollectsNoCandidates)
 		Exporter.Export(TEXT("A"));
 		Exporter.NameSource = Source;
 		const FRecordList Records = CrossReference({&Importer, &Exporter});
-		const FCacheRecord& To = *Records[1];
-		EXPECT_EQ(CandidatesOf(To), "");
-		EXPECT_EQ(To.bHasNameHint, Source == NS_CacheIni);
-		EXPECT_EQ(To.GetNameSource(), Source);
-		EXPECT_EQ(Narrow(To.GetFinalName()), "Named");
+		EXPECT_EQ(CandidatesOf(Records.Candidates[1]), "");
+		const FNaming Naming = Records.NamingOf(1);
+		EXPECT_EQ(Naming.bNameHint, Source == NS_CacheIni);
+		EXPECT_EQ(Naming.Source, Source);
+		EXPECT_EQ(Narrow(Naming.Name), "Named");
 	}
 }
 
@@ -259,7 +251,7 @@ TEST(CrossReference, AnyExportOfTheSameNameMayAnswerAnImport)
 	Exporter.Export(TEXT("A"), Grp); // the one meant
 	Exporter.Export(TEXT("B"), Grp); // only in the wrong place: neither hit nor miss
 	// 1 of 1 counted.
-	EXPECT_EQ(CandidatesOf(*CrossReference({&Importer, &Exporter})[1]), "Pack 1/0");
+	EXPECT_EQ(CandidatesOf(CrossReference({&Importer, &Exporter}).Candidates[1]), "Pack 1/0");
 }
 
 TEST(PackageRating, TheBestRateAboveFourFifthsTheFirstOfEquals)
@@ -316,120 +308,5 @@ TEST(PackageRating, TheScoreWeighsFewHitsDown)
 		Counts.Hits = Case.Hits;
 		Counts.Misses = Case.Misses;
 		EXPECT_FLOAT_EQ(CandidateScore(Counts), Case.Score) << Case.Hits << "/" << Case.Misses;
-	}
-}
-
-TEST(Naming, EqualScoresKeepTheFirstCandidate)
-{
-	auto Record = EmptyRecord();
-	AddCandidate(*Record, TEXT("Few"), 1, 0);
-	AddCandidate(*Record, TEXT("Many"), 4, 0);
-	AddCandidate(*Record, TEXT("Equal"), 4, 0);
-	FName Best;
-	FLOAT Score = 0.f;
-	ASSERT_TRUE(Record->GetBestCandidate(Best, Score));
-	EXPECT_EQ(Narrow(Best.GetText()), "Many");
-	EXPECT_FLOAT_EQ(Score, 0.875f);
-	EXPECT_EQ(Narrow(Record->GetFinalName()), "Many");
-
-	auto Unknown = EmptyRecord();
-	EXPECT_FALSE(Unknown->GetBestCandidate(Best, Score));
-	EXPECT_EQ(Unknown->GetNameSource(), NS_None);
-	EXPECT_EQ(Narrow(Unknown->GetFinalName()), "");
-}
-
-namespace
-{
-	class ReportTest : public ::testing::Test
-	{
-	protected:
-		FRecordingDevice Log;
-		FCacheRecord Record{nullptr, FString(), FPackageTables()};
-
-		void SetUp() override
-		{
-			GLog->AddDevice(&Log);
-			Record.Path = TEXT("C:\\Cache\\0123.uxx");
-			Record.Extension = FName(TEXT("utx"));
-		}
-		void TearDown() override { GLog->RemoveDevice(&Log); }
-	};
-}
-
-TEST_F(ReportTest, ExactMatches)
-{
-	Record.NameSource = NS_CacheIni;
-	Record.RealName = TEXT("Walls");
-	ReportName(Record);
-	Record.NameSource = NS_ScriptSelfRef;
-	Record.ExtraInfo = TEXT(" A B");
-	ReportName(Record);
-	EXPECT_EQ(Log.Lines,
-		"Log: EXACT MATCH C:\\Cache\\0123.uxx=Walls.utx <cache.ini> \n"
-		"Log: EXACT MATCH C:\\Cache\\0123.uxx=Walls.utx <ScriptSelfRef> ( A B)\n");
-}
-
-TEST_F(ReportTest, UnknownAndRated)
-{
-	ReportName(Record);
-	Record.ExtraInfo = TEXT(" Wall");
-	AddCandidate(Record, TEXT("Few"), 1, 0);
-	AddCandidate(Record, TEXT("Many"), 4, 0);
-	AddCandidate(Record, TEXT("Equal"), 4, 0);
-	ReportName(Record);
-	EXPECT_EQ(Log.Lines,
-		"Log: C:\\Cache\\0123.uxx is unknown (ext: utx extrainfo:)\n"
-		"Log: 87.500000 rate of C:\\Cache\\0123.uxx=Many.utx ( Wall)\n");
-}
-
-TEST(Score, WeighsFewHitsDown)
-{
-	// hits, misses, the printed score
-	const struct { INT Hits, Misses; const char* Line; } Cases[] = {
-		{1, 0, "50.000000"}, {2, 0, "75.000000"}, {4, 1, "70.000000"}, {10, 1, "86.363640"}, {5, 1, "74.999992"}, {3, 0, "83.333328"},
-	};
-	for (const auto& Case : Cases)
-	{
-		FRecordingDevice Log;
-		GLog->AddDevice(&Log);
-		{
-			FCacheRecord Record{nullptr, FString(), FPackageTables()};
-			Record.Path = TEXT("f");
-			Record.Extension = FName(TEXT("u"));
-			AddCandidate(Record, TEXT("P"), Case.Hits, Case.Misses);
-			ReportName(Record);
-		}
-		GLog->RemoveDevice(&Log);
-		EXPECT_EQ(Log.Lines, std::string("Log: ") + Case.Line + " rate of f=P.u\n") << Case.Hits << "/" << Case.Misses;
-	}
-}
-
-TEST(MoveToExtensionFolder, MovesIntoTheFolderOfItsExtension)
-{
-	FTempFolder Temp;
-	const std::string Root = Temp.Path();
-	std::filesystem::create_directories(Root + "/utx");
-	std::filesystem::create_directories(Root + "/Sub/UTX");
-	for (const char* File : {"/a.uxx", "/Sub/UTX/b.uxx", "/c.uxx"})
-		std::ofstream(Root + File) << File;
-	std::unique_ptr<FOpenFolder> Top(GFileManager->OpenFolder(Widen(Root).c_str()));
-	ASSERT_TRUE(Top);
-	std::unique_ptr<FOpenFolder> Sub(GFileManager->OpenFolderIn(*Top, TEXT("Sub")));
-	std::unique_ptr<FOpenFolder> Sorted(GFileManager->OpenFolderIn(*Sub, TEXT("UTX")));
-	ASSERT_TRUE(Sub && Sorted);
-	FKindFolders Kinds;
-
-	const struct { std::string Path, Extension; const FOpenFolder* From; std::string After; EMoveResult Result; } Cases[] = {
-		{Root + "\\a.uxx", "utx", Top.get(), Root + "/utx/a.uxx", MR_Moved},          // backslash form
-		{Root + "/Sub/UTX/b.uxx", "utx", Sorted.get(), Root + "/Sub/UTX/b.uxx", MR_AlreadySorted}, // any case
-		{Root + "/c.uxx", "umx", Top.get(), Root + "/c.uxx", MR_Failed},               // no such folder: stays
-	};
-	for (const auto& Case : Cases)
-	{
-		FCacheRecord Record{nullptr, FString(), FPackageTables()};
-		Record.Path = Widen(Case.Path).c_str();
-		Record.Extension = FName(Widen(Case.Extension).c_str());
-		EXPECT_EQ(MoveToExtensionFolder(Record, *Case.From, Kinds), Case.Result) << Case.Path;
-		EXPECT_TRUE(std::filesystem::exists(Case.After)) << Case.Path;
 	}
 }

@@ -11,7 +11,7 @@
 
 #include "CacheFixtures.h"
 #include "FFeedbackContextAnsi.h"
-#include "FRestore.h"
+#include "RestoreRun.h"
 #include "TestEnvironment.h"
 
 using namespace PackageWriter;
@@ -222,7 +222,7 @@ namespace
 		{
 			GHooks.Openings = 0;
 			GHooks.CopyHandle = nullptr;
-			FRestore Restore(Options);
+			FRestoreRun Restore(Options);
 			return Restore.Run();
 		}
 		std::string LineOf(const std::string& Start) const

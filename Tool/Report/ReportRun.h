@@ -1,0 +1,55 @@
+// The report program's work: finds the cache (given, or through the game's
+// ini), scans and names its files as the sort does, looks each package up
+// in the game's folders, reads what the packages' objects show, and writes
+// the page. Nothing in the cache or the game is changed.
+#pragma once
+
+#include "FInstalledPackages.h"
+#include "ReportEntry.h"
+#include "ReportOptions.h"
+#include "RestoreFolders.h"
+#include "RestoreGameIni.h"
+#include "RestoreReportFile.h"
+#include "RestoreSearchPaths.h"
+
+class FCacheScan;
+
+class FReportRun
+{
+public:
+	explicit FReportRun(const FReportOptions& InOptions);
+	FReportRun(const FReportRun&) = delete;
+	FReportRun& operator=(const FReportRun&) = delete;
+
+	// The whole run; returns the exit code (0 done, 1 failed, 2 usage).
+	INT Run();
+
+	const FReportFacts& GetFacts() const { return Facts; }
+
+private:
+	FReportOptions Options;
+	FString Cache;
+	FString Game;
+	FString CacheExtension = TEXT("uxx");
+	FRestoreGameIni Ini;
+	BYTE bIniLoaded = 0;
+	FCacheFolders CacheFolders;
+	FRestoreReportFile Page;
+	FGameFolders GameFolders;
+	FInstalledPackages Installed;
+	FReportFacts Facts;
+
+	// Which folder is the cache and which the game; the cache through the
+	// game's ini when only the game is known. Returns the exit code that
+	// stops the run, or 0.
+	INT ResolveFolders();
+	BOOL CheckFolders();
+	BOOL Scan(FCacheScan& CacheScan);
+	void ReadInstalled();
+	static void Name(FReportEntry& Entry, const struct FNaming& Naming);
+	void FindInstalled(FReportEntry& Entry) const;
+	void MarkNeeds();
+	// A file of that package name (any extension read) where the game
+	// searches; -1 when none.
+	INT FindInstalledName(const FString& Name) const;
+};
