@@ -175,6 +175,7 @@ void PauseBeforeExit()
 		PlatSleep(50);
 	}
 }
+
 // The arguments one by one, program name excluded; 0 when there are more
 // than Words holds.
 BOOL GatherArguments(const TCHAR** Words, INT& Count)
