@@ -40,7 +40,7 @@ namespace
 	BOOL HasSystemFolder(const FString& Folder)
 	{
 		FFileInfo Info;
-		return GFileManager->GetFileInfo(*(Folder * TEXT("System")), Info, 1) && Info.bFolder;
+		return GFileManager->GetFileInfo(*(Folder * GSystemFolder), Info, 1) && Info.bFolder;
 	}
 }
 

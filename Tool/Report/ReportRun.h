@@ -30,7 +30,7 @@ private:
 	FReportOptions Options;
 	FString Cache;
 	FString Game;
-	FString CacheExtension = TEXT("uxx");
+	FString CacheExtension = GCacheExtension;
 	FRestoreGameIni Ini;
 	BYTE bIniLoaded = 0;
 	FCacheFolders CacheFolders;

@@ -22,7 +22,7 @@ namespace
 	// The bare name of the cache file in its folder.
 	FString SourceNameOf(const FPlannedFile& File)
 	{
-		return File.RelativePath.Mid(appPathLastSeparator(File.RelativePath) + 1);
+		return appPathName(File.RelativePath);
 	}
 
 	INT Percent(INT Done, INT Count)
@@ -239,11 +239,15 @@ INT FRestoreRun::Run()
 	GFeedback->EndProgress();
 	ReadInstalled(PlannedExtensions(CacheScan));
 	const TArray<FPlannedFile> Plan = PlanFromScan(CacheScan, Installed);
+	for (INT i = 0; i < Plan.Num(); i++)
+		CountRestoredLater(Plan(i), 1);
 	TArray<FRestoreEntry> Entries;
 	for (INT i = 0; i < Plan.Num(); i++)
 	{
 		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Plan.Num(), Percent(i + 1, Plan.Num()));
-		const FRestoreEntry& Entry = Entries(Entries.Append(FRestoreEntry(Plan(i), Place(Plan(i)))));
+		CountRestoredLater(Plan(i), -1);
+		const FPlacement Placement = Place(Plan(i));
+		const FRestoreEntry& Entry = Entries(Entries.Append(FRestoreEntry(Plan(i), Placement, NeedsNotInGame(Plan(i), Placement.Outcome, *this))));
 		GFeedback->Logf(TEXT("%s"), *RestoreLineOf(Entry, Options.bDryRun, Options.MinRate));
 	}
 	GFeedback->EndProgress();
@@ -340,11 +344,33 @@ FPlacement FRestoreRun::Place(const FPlannedFile& File)
 
 void FRestoreRun::AddCopy(const FPlannedFile& File)
 {
-	const FString FileName = File.Name + TEXT(".") + File.Extension;
+	const FString FileName = appPathWithExtension(File.Name, File.Extension);
 	if (Options.bDryRun)
 		Installed.AddCopy(WriteFolderFor(File.Extension).Listed, FileName, File.Guid, Options.Cache * File.RelativePath, 1);
 	else
 		Installed.AddCopy(WriteFolderFor(File.Extension).Listed, FileName, File.Guid, FString(), 0);
+}
+
+void FRestoreRun::CountRestoredLater(const FPlannedFile& File, INT Step)
+{
+	FString Why;
+	if (NamedForCopy(File, Options.MinRate, Why) != RO_Copied)
+		return;
+	if (INT* Count = RestoredLaterCount.Find(File.Name))
+		*Count += Step;
+	else
+		RestoredLaterCount.Insert(File.Name, Step);
+}
+
+BOOL FRestoreRun::InGame(const FString& Package)
+{
+	return Installed.FindPackage(Package) >= 0;
+}
+
+BOOL FRestoreRun::RestoredLater(const FString& Package)
+{
+	const INT* Count = RestoredLaterCount.Find(Package);
+	return Count && *Count > 0;
 }
 
 FFoundFile FRestoreRun::FoundOf(INT File) const
@@ -474,7 +500,7 @@ FPlacement FRestoreRun::Copy(const FPlannedFile& File, const FPlacement& Planned
 		Failed.Outcome = RO_CopyFailed;
 		return Failed;
 	}
-	const FString FileName = File.Name + TEXT(".") + File.Extension;
+	const FString FileName = appPathWithExtension(File.Name, File.Extension);
 	const FString SourceName = SourceNameOf(File);
 	const FCopyResult Result = GFileManager->CopyNewIn(*Into, *FileName, *File.SourceFolder, *SourceName, &File.SourceInfo);
 	const BOOL bSameContent = Result.Result == CR_DestExists && GFileManager->CompareContentIn(*Into, *FileName, *File.SourceFolder, *SourceName) != CM_Differs;

@@ -7,12 +7,13 @@
 #include "FInstalledPackages.h"
 #include "RestoreFolders.h"
 #include "RestoreGameIni.h"
+#include "RestoreNeeds.h"
 #include "RestoreOptions.h"
 #include "RestoreReport.h"
 #include "RestoreReportFile.h"
 #include "RestoreSearchPaths.h"
 
-class FRestoreRun : private FPlacementFacts
+class FRestoreRun : private FPlacementFacts, private FNeedFacts
 {
 public:
 	explicit FRestoreRun(const FRestoreOptions& InOptions);
@@ -54,10 +55,13 @@ private:
 	};
 	TArray<FWriteFolder> WriteFolders;
 	TArray<FString> TemporaryFiles;
+	// Package name -> how many files not placed yet the plan copies under
+	// it.
+	TMap<FString, INT> RestoredLaterCount;
 	// Set when FindCache read the ini.
 	BYTE bIniLoaded = 0;
 	// Of the cache files, without dot.
-	FString CacheExtension = TEXT("uxx");
+	FString CacheExtension = GCacheExtension;
 
 	BOOL CheckGame() const;
 	// Opens GAME once; false, having said why, when it cannot be.
@@ -90,6 +94,12 @@ private:
 	void FindTemporaryFiles();
 	FRestoreFacts FactsOfRun() const;
 
+	// Counts the file among those the plan copies under its name, or
+	// (Step -1) no longer, as it is placed.
+	void CountRestoredLater(const FPlannedFile& File, INT Step);
+	// What the needs ask.
+	BOOL InGame(const FString& Package) override;
+	BOOL RestoredLater(const FString& Package) override;
 	// The file of Installed as the placement is told of it (-1: none).
 	FFoundFile FoundOf(INT File) const;
 	// What the placement asks.

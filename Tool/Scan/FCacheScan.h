@@ -53,7 +53,7 @@ public:
 	// CacheIniPath: the cache.ini whose [Cache] section names the files;
 	// null looks nothing up. Extension: of the cache files, without dot (a
 	// game's ini may name another than uxx).
-	FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath, const TCHAR* InExtension = TEXT("uxx"));
+	FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath, const TCHAR* InExtension = GCacheExtension);
 	~FCacheScan();
 	FCacheScan(const FCacheScan&) = delete;
 	FCacheScan& operator=(const FCacheScan&) = delete;

@@ -4,7 +4,6 @@
 
 #include "FCacheAnalysis.h"
 #include "UnAnalyzeNames.h"
-#include "UnArrayFill.h"
 #include "UnObjectData.h"
 
 const FAnalyzeNames& FAnalyzeNames::Get()

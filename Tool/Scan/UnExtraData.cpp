@@ -4,7 +4,6 @@
 #include "FCacheAnalysis.h"
 #include "UnObjectData.h"
 #include "UnAnalyzeNames.h"
-#include "UnArrayFill.h"
 
 enum { EXTRA_INFO_LIMIT = 80, PROPERTY_TYPE_STRING = 13 };
 
@@ -108,7 +107,7 @@ void FCacheAnalysis::DescribeLeafObjects()
 	const FPackageTables& Full = Reader;
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
 	TArray<BYTE> IsParent;
-	FillArray(IsParent, Full.Exports.Num(), (BYTE)0);
+	IsParent.Init(Full.Exports.Num(), (BYTE)0);
 	for (INT i = 0; i < Full.Exports.Num(); i++)
 	{
 		const FExportRecord* Super = Full.GetExport(Full.Exports(i).SuperIndex);

@@ -123,5 +123,13 @@ TEST(RestorePlan, EachSlotIsPlannedWithItsNameAndWhereItCameFrom)
 		EXPECT_NE(Demo.Files(0).SourceFolder, nullptr) << "the folder the scan found it in";
 		EXPECT_NE(Narrow(Demo.Files(7).ReadFailure), "") << "why it could not be read";
 		EXPECT_EQ(Narrow(Demo.Files(0).ExtraInfo), " title: Deck Sixteen (by Demo Author)");
+		// The map needs the packages it imports, each once; the others need
+		// nothing but the stock packages.
+		std::vector<std::string> Needs;
+		for (INT i = 0; i < Demo.Files(0).Needs.Num(); i++)
+			Needs.push_back(Narrow(Demo.Files(0).Needs(i)));
+		EXPECT_EQ(Needs, (std::vector<std::string>{"DemoWalls", "DemoSounds", "DemoMusic"})) << Case.What;
+		for (INT i = 1; i < Demo.Files.Num(); i++)
+			EXPECT_EQ(Demo.Files(i).Needs.Num(), 0) << Narrow(Demo.Files(i).RelativePath);
 	}
 }
