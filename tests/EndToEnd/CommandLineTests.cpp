@@ -112,7 +112,8 @@ TEST_F(CommandLineTest, TheLogGoesWhereLogSaysAndTheSummaryNamesIt)
 	ASSERT_FALSE(Lines.empty());
 	EXPECT_EQ(Lines[0].rfind("Log: Log file open, ", 0), 0u) << Lines[0];
 	EXPECT_NE(std::find(Lines.begin(), Lines.end(), "Init: Command line: --log logs/sort.log cache"), Lines.end());
-	const std::string Named = "Summary: log written to " + ToolAbsolutePath(Work / "logs/sort.log");
+	// The current folder and the path as it was given.
+	const std::string Named = "Summary: log written to " + ToolAbsolutePath(Work.Path()) + ToolSeparator() + "logs/sort.log";
 	EXPECT_NE(Run.Stdout.find(Named + "\n"), std::string::npos) << Run.Stdout;
 	EXPECT_NE(std::find(Lines.begin(), Lines.end(), "Log: " + Named), Lines.end());
 	EXPECT_TRUE(Sorted("cache"));
@@ -121,7 +122,7 @@ TEST_F(CommandLineTest, TheLogGoesWhereLogSaysAndTheSummaryNamesIt)
 	MakeCache("cache");
 	const FToolRun Again = RunTool(Work.Path(), "--log=" + ShellQuote(Work / "logs/sort.log") + " cache");
 	EXPECT_EQ(Again.ExitCode, 0) << Again.Stdout << Again.Stderr;
-	EXPECT_NE(Again.Stdout.find(Named + "\n"), std::string::npos) << Again.Stdout;
+	EXPECT_NE(Again.Stdout.find("Summary: log written to " + Work / "logs/sort.log" + "\n"), std::string::npos) << Again.Stdout;
 }
 
 TEST_F(CommandLineTest, TheLogOfLogIsRefusedAsVellimorLogIs)
