@@ -4,8 +4,8 @@
 #include "UnConsole.h"
 #include "FArchive.h"
 #include "FOutputDeviceFile.h"
-#include "RipCache.h"
 #include "SortCommandLine.h"
+#include "SortRun.h"
 #include "ToolCommandLine.h"
 #include "ToolShutdown.h"
 
@@ -253,7 +253,7 @@ int main(int ArgCount, char** Args)
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
 		GFeedback->Logf(HN_Init, TEXT("%s"), GToolBannerText);
 		FlushLogFile();
-		if (!LogFileIsOpen() || !FolderPathFits(CommandLine.FolderLength) || !RipCache(CommandLine.Folder, SortOptionsOf(CommandLine, bLogged)))
+		if (!LogFileIsOpen() || !FolderPathFits(CommandLine.FolderLength) || !SortCacheFolder(CommandLine.Folder, SortOptionsOf(CommandLine, bLogged)))
 			ExitCode = 1;
 		GLog->Logf(HN_Exit, TEXT("Preparing to exit."));
 		appPrepareExit();

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "FNaming.h"
-#include "RipCache.h"
+#include "FKindFolders.h"
+#include "SortRun.h"
 
 class FSortSummary
 {

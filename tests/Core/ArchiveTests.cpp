@@ -10,6 +10,7 @@
 #include "ByteWriter.h"
 #include "FFileManagerWindows.h"
 #include "Platform.h"
+#include "PlatformFaults.h"
 
 namespace
 {
@@ -396,9 +397,7 @@ TEST(ArchiveBase, CompactIndexTable)
 	for (const auto& Case : Cases)
 	{
 		FMemoryReader Ar(Case.Bytes);
-		FCompactIndex Index;
-		Ar << Index;
-		EXPECT_EQ(Index.Value, Case.Value) << "first byte " << (int)Case.Bytes[0];
+		EXPECT_EQ(appReadCompactIndex(Ar), Case.Value) << "first byte " << (int)Case.Bytes[0];
 		EXPECT_EQ(Ar.Pos, (INT)Case.Bytes.size());
 	}
 	// The test writer's encoding reads back.

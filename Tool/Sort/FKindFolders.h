@@ -1,29 +1,8 @@
-// The sort program: scans a cache folder (FCacheScan.h), logs each file's
-// name and moves each file into the folder of its kind.
+// The folders of the kinds, into which the sort moves each cache file
+// (the naming's output folder), and the move itself.
 #pragma once
 
 #include "FNaming.h"
-
-// What the command line asks of a sort besides its folder.
-struct FSortOptions
-{
-	// Reads, names and says what would move; nothing is made, moved or
-	// written but the log of --log.
-	BYTE bDryRun = 0;
-	// The log file as the closing summary names it, and as the summary's
-	// hint to a failed move names it; empty when no log is written.
-	FString LogFile;
-	FString LogFileShort;
-};
-
-// Sorts the cache folder Path. 0 when a failure stopped the run before it
-// changed anything (it says why), 1 otherwise.
-BOOL RipCache(const TCHAR* Path, const FSortOptions& Options);
-
-// The result line of one record with its naming: an exact match, a rated
-// name or unknown; to Out (the log, or for a dry run the console and the
-// log).
-void ReportName(const FCacheRecord& Record, const FNaming& Naming, FOutputDevice& Out = *GLog);
 
 // What MoveToExtensionFolder did with the file.
 enum EMoveResult
