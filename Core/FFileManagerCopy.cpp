@@ -62,13 +62,6 @@ namespace
 		return Code == PLAT_ERROR_FILE_EXISTS || Code == PLAT_ERROR_ALREADY_EXISTS;
 	}
 
-	// The folder part of Path with its separator ("" for a bare name).
-	FString FolderOf(const TCHAR* Path)
-	{
-		const FString Whole(Path);
-		return Whole.Left(appPathLastSeparator(Whole) + 1);
-	}
-
 	// A salt that no other run picks at the same moment.
 	DWORD NextSalt()
 	{
@@ -249,7 +242,7 @@ FCopyResult FFileManagerWindows::CopyNew(const TCHAR* Dest, const TCHAR* Src, co
 	if (PlatGetAttributes(Dest) != PLAT_ATTR_INVALID)
 		return Outcome(CR_DestExists, PLAT_ERROR_ALREADY_EXISTS);
 	FCopyTarget Target;
-	Target.FolderPath = FolderOf(Dest);
+	Target.FolderPath = appPathFolderPrefix(FString(Dest));
 	return CopyToTarget(In.File, Info, Target, Dest);
 }
 

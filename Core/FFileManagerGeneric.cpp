@@ -4,20 +4,21 @@
 #include "FArchive.h"
 #include "FMalloc.h"
 #include "FOutputDevice.h"
-#include "Platform.h"
 #include "UnCheck.h"
+#include "UnPath.h"
 #include "UnString.h"
 
 namespace
 {
 	enum { COPY_CHUNK = 32768 };
 
-	// Where the tree form splits a path: at the backslash, which every back
-	// end takes for a separator, and at the one the platform joins paths
-	// with ('/' on POSIX).
-	BOOL IsTreeSeparator(TCHAR C)
+	// The first separator in Text; null when it has none.
+	const TCHAR* FindSeparator(const TCHAR* Text)
 	{
-		return C == '\\' || C == PlatPathSeparator();
+		for (; *Text; Text++)
+			if (appIsPathSeparator(*Text))
+				return Text;
+		return nullptr;
 	}
 }
 
@@ -107,13 +108,13 @@ BOOL FFileManagerGeneric::IsDrive(const TCHAR* Path)
 	// A drive letter and its colon.
 	if (Path[0] && appToUpper(Path[0]) != appToLower(Path[0]) && Path[1] == ':' && Path[2] == 0)
 		return 1;
-	if (Path[0] == '\\' && Path[1] == 0)
+	if (appIsPathSeparator(Path[0]) && Path[1] == 0)
 		return 1;
-	if (Path[0] == '\\' && Path[1] == '\\')
+	if (appIsPathSeparator(Path[0]) && appIsPathSeparator(Path[1]))
 	{
 		// Nothing more, a server, or a server and one share.
-		const TCHAR* Slash = appStrchr(Path + 2, '\\');
-		if (!Slash || !appStrchr(Slash + 1, '\\'))
+		const TCHAR* Slash = FindSeparator(Path + 2);
+		if (!Slash || !FindSeparator(Slash + 1))
 			return 1;
 	}
 	return 0;
@@ -127,7 +128,7 @@ BOOL FFileManagerGeneric::MakeDirectory(const TCHAR* Path, BOOL Tree)
 	BOOL Root = 1;
 	for (INT Length = 0; Length <= Full.Length(); Length++)
 	{
-		if (Length < Full.Length() && !IsTreeSeparator(Full(Length)))
+		if (Length < Full.Length() && !appIsPathSeparator(Full(Length)))
 			continue;
 		// The first component is the root and is never made.
 		const FString Prefix = Full.Left(Length);

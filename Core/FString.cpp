@@ -26,9 +26,8 @@ FString FString::Join(const TCHAR* A, INT LengthA, const TCHAR* B, INT LengthB, 
 	const INT Length = LengthA + LengthB + LengthC;
 	if (Length == 0)
 		return Result;
-	Result.Data = (TCHAR*)GMalloc->Malloc((Length + 1) * sizeof(TCHAR));
-	Result.Count = Result.Capacity = Length + 1;
-	TCHAR* Out = Result.Data;
+	Result.SetExactCount(Length + 1);
+	TCHAR* Out = Result.GetData();
 	Put(Out, A, LengthA);
 	Put(Out, B, LengthB);
 	Put(Out, C, LengthC);
@@ -48,7 +47,7 @@ FString::FString(const FString& Other)
 
 FString& FString::operator=(const TCHAR* Text)
 {
-	if (Text != Data)
+	if (Text != GetData())
 		AssignText(Text, appStrlen(Text));
 	return *this;
 }
@@ -57,10 +56,9 @@ FString& FString::operator=(const FString& Other)
 {
 	if (&Other != this)
 	{
-		Count = Capacity = Other.Count;
-		Resize();
-		if (Count)
-			std::memcpy(Data, Other.Data, Count * sizeof(TCHAR));
+		SetExactCount(Other.Num());
+		if (Num())
+			std::memcpy(GetData(), Other.GetData(), Num() * sizeof(TCHAR));
 	}
 	return *this;
 }
@@ -70,13 +68,14 @@ void FString::AssignText(const TCHAR* Text, INT Len)
 {
 	// Text may be a tail of this string's own text: move it to the front
 	// before the block is resized, which keeps the front.
-	const bool Own = Len && Data && Text > Data && Text < Data + Capacity;
+	TCHAR* Data = GetData();
+	const bool Own = Len && Data && Text > Data && Text < Data + GetCapacity();
 	if (Own)
 		std::memmove(Data, Text, Len * sizeof(TCHAR));
-	Count = Capacity = Len ? Len + 1 : 0;
-	Resize();
+	SetExactCount(Len ? Len + 1 : 0);
 	if (Len)
 	{
+		Data = GetData();
 		if (!Own)
 			std::memcpy(Data, Text, Len * sizeof(TCHAR));
 		Data[Len] = 0;
@@ -85,7 +84,12 @@ void FString::AssignText(const TCHAR* Text, INT Len)
 
 const TCHAR* FString::operator*() const
 {
-	return Count ? Data : EmptyText;
+	return Num() ? GetData() : EmptyText;
+}
+
+bool FString::operator==(const FString& Other) const
+{
+	return appStrcmp(**this, *Other) == 0;
 }
 
 FString& FString::operator+=(const TCHAR* Text)
@@ -94,14 +98,16 @@ FString& FString::operator+=(const TCHAR* Text)
 	if (Len == 0)
 		return *this;
 	// Appending the string's own text: Grow may move the block.
-	const bool Own = Data && Text >= Data && Text < Data + Capacity;
+	const TCHAR* Data = GetData();
+	const bool Own = Data && Text >= Data && Text < Data + GetCapacity();
 	const PTRINT Offset = Own ? Text - Data : 0;
-	const INT At = Count ? Count - 1 : 0;
-	Grow(Count ? Len : Len + 1);
+	const INT At = Num() ? Num() - 1 : 0;
+	Grow(Num() ? Len : Len + 1);
+	TCHAR* Grown = GetData();
 	if (Own)
-		Text = Data + Offset;
-	std::memcpy(Data + At, Text, Len * sizeof(TCHAR));
-	Data[At + Len] = 0;
+		Text = Grown + Offset;
+	std::memcpy(Grown + At, Text, Len * sizeof(TCHAR));
+	Grown[At + Len] = 0;
 	return *this;
 }
 
@@ -114,7 +120,7 @@ FString FString::operator*(const TCHAR* Text) const
 {
 	const TCHAR Separator[2] = { PlatPathSeparator(), 0 };
 	const INT Len = Length();
-	const bool NeedSeparator = Len && Data[Len - 1] != Separator[0];
+	const bool NeedSeparator = Len && (*this)(Len - 1) != Separator[0];
 	return Join(**this, Len, Separator, NeedSeparator ? 1 : 0, Text, appStrlen(Text));
 }
 
@@ -147,6 +153,7 @@ INT FString::Find(const TCHAR* Sub, BOOL FromEnd) const
 		return Found ? (INT)(Found - **this) : -1;
 	}
 	// Every start from the last character back; an empty Sub matches the first tried.
+	const TCHAR* Data = GetData();
 	for (INT i = Length() - 1; i >= 0; i--)
 	{
 		INT j = 0;

@@ -93,17 +93,16 @@ void FConfigFile::Write(const TCHAR* Filename)
 	// Cleared first: a failed write is not tried again.
 	Modified = 0;
 	FString Text;
-	for (INT i = 0; i < Pairs.Num(); i++)
+	for (const auto& Section : *this)
 	{
-		const FIniSection& Section = Pairs(i).Value;
 		Text += TEXT("[");
-		Text += Pairs(i).Key;
+		Text += Section.Key;
 		Text += TEXT("]\r\n");
-		for (INT j = 0; j < Section.Pairs.Num(); j++)
+		for (const auto& Line : Section.Value)
 		{
-			Text += Section.Pairs(j).Key;
+			Text += Line.Key;
 			Text += TEXT("=");
-			Text += Section.Pairs(j).Value;
+			Text += Line.Value;
 			Text += TEXT("\r\n");
 		}
 		Text += TEXT("\r\n");
@@ -235,8 +234,8 @@ BOOL FConfigCacheIni::GetSection(const TCHAR* Section, TArray<FString>& Lines, c
 	FIniSection* Sec = File->Find(FString(Section));
 	if (!Sec)
 		return 0;
-	for (INT i = 0; i < Sec->Pairs.Num(); i++)
-		Lines.Append(Sec->Pairs(i).Key + TEXT("=") + Sec->Pairs(i).Value);
+	for (const auto& Line : *Sec)
+		Lines.Append(Line.Key + TEXT("=") + Line.Value);
 	return 1;
 }
 
@@ -310,9 +309,9 @@ void FConfigCacheIni::SetFloat(const TCHAR* Section, const TCHAR* Key, FLOAT Val
 
 void FConfigCacheIni::Flush(BOOL Read, const TCHAR* Filename)
 {
-	for (INT i = 0; i < Pairs.Num(); i++)
-		if (!Filename || appStricmp(*Pairs(i).Key, Filename) == 0)
-			Pairs(i).Value.Write(*Pairs(i).Key);
+	for (auto& File : *this)
+		if (!Filename || appStricmp(*File.Key, Filename) == 0)
+			File.Value.Write(*File.Key);
 	if (!Read)
 		return;
 	// A forgotten file is loaded again from disk on its next use.

@@ -34,6 +34,11 @@ FString appPathFolder(const FString& Path)
 	return Sep == -1 ? FString() : Path.Left(Sep);
 }
 
+FString appPathFolderPrefix(const FString& Path)
+{
+	return Path.Left(appPathLastSeparator(Path) + 1);
+}
+
 FString appPathName(const FString& Path)
 {
 	return Path.Mid(appPathLastSeparator(Path) + 1);
@@ -63,4 +68,81 @@ void appPathParts(const FString& Path, TArray<FString>& Parts, EPathEmptyParts E
 			Parts.Append(Path.Mid(Start, End - Start));
 		Start = End + 1;
 	}
+}
+
+FString appExtensionWithoutDot(const FString& Extension)
+{
+	return Extension.Length() > 1 && Extension(0) == '.' ? Extension.Mid(1) : Extension;
+}
+
+FString appPathWithExtension(const FString& Name, const FString& Extension)
+{
+	return Name + TEXT(".") + Extension;
+}
+
+INT appPathRootLength(const FString& Path)
+{
+	const TCHAR* Text = *Path;
+	if (appIsPathSeparator(Text[0]))
+		return appIsPathSeparator(Text[1]) ? 2 : 1;
+	if (Text[0] && Text[1] == ':')
+		return appIsPathSeparator(Text[2]) ? 3 : 2;
+	return 0;
+}
+
+FString appPathJoin(const FString& Folder, const FString& Name)
+{
+	if (Folder.Length() && appIsPathSeparator(Folder(Folder.Length() - 1)))
+		return Folder + Name;
+	return Folder * Name;
+}
+
+FString appPathJoinParts(const TArray<FString>& Parts, INT From)
+{
+	FString Result;
+	for (INT i = From; i < Parts.Num(); i++)
+		Result = Result * Parts(i);
+	return Result;
+}
+
+FSplitPath::FSplitPath(const FString& Path)
+{
+	const INT RootLength = appPathRootLength(Path);
+	Root = Path.Left(RootLength);
+	TArray<FString> All;
+	appPathParts(Path.Mid(RootLength), All, PATH_SKIP_EMPTY);
+	for (const FString& Part : All)
+		if (Part != TEXT("."))
+			Parts.Append(Part);
+}
+
+FString FSplitPath::Join(INT Count) const
+{
+	FString Result = Root;
+	for (INT i = 0; i < Count; i++)
+		Result = appPathJoin(Result, Parts(i));
+	return Result.Length() ? Result : FString(TEXT("."));
+}
+
+void FSplitPath::Normalize()
+{
+	const FString Up(TEXT(".."));
+	TArray<FString> Done;
+	for (const FString& Part : Parts)
+	{
+		if (Part != Up)
+			Done.Append(Part);
+		else if (Done.Num() && Done(Done.Num() - 1) != Up)
+			Done.RemoveAt(Done.Num() - 1);
+		else if (Root.Length() == 0)
+			Done.Append(Part);
+	}
+	Parts = Done;
+}
+
+FString appPathNormalize(const FString& Path)
+{
+	FSplitPath Split(Path);
+	Split.Normalize();
+	return Split.Join();
 }

@@ -23,6 +23,7 @@ ensure_packages() {
 	command -v make >/dev/null 2>&1 || missing+=(make)
 	[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 	[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
+	[ -f /usr/include/stb/stb_image_write.h ] || missing+=(libstb-dev)
 	# The report's page is opened in a real browser, headless.
 	command -v chromium >/dev/null 2>&1 || missing+=(chromium)
 	command -v python3 >/dev/null 2>&1 || missing+=(python3)

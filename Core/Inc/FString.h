@@ -20,7 +20,10 @@ public:
 	/// The text; never null (an empty string gives a shared empty text).
 	/// Valid until the string next changes.
 	const TCHAR* operator*() const;
-	INT Length() const { return Count ? Count - 1 : 0; }
+	INT Length() const { return Num() ? Num() - 1 : 0; }
+	/// Exact equality of the texts (letter case counts).
+	bool operator==(const FString& Other) const;
+	bool operator!=(const FString& Other) const { return !(*this == Other); }
 
 	FString& operator+=(const TCHAR* Text);
 	FString& operator+=(const FString& Other) { return *this += *Other; }

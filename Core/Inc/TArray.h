@@ -177,8 +177,61 @@ public:
 			Resize();
 		}
 	}
+	/// Makes the array Count copies of Value in a block of exactly that
+	/// size: the work arrays indexed by import, export or record.
+	void Init(INT N, const T& Value)
+	{
+		if (Holds(&Value))
+		{
+			const T Copy(Value);
+			Init(N, Copy);
+			return;
+		}
+		Clear(N);
+		AddCopies(N, Value);
+	}
+
+	/// The index of the first element equal to Item; -1 when none is.
+	INT Find(const T& Item) const
+	{
+		for (INT i = 0; i < Count; i++)
+			if (Data[i] == Item)
+				return i;
+		return -1;
+	}
+	/// The index of the first element for which Match answers true; -1
+	/// when it answers false for all.
+	template <typename TMatch>
+	INT FindIf(TMatch Match) const
+	{
+		for (INT i = 0; i < Count; i++)
+			if (Match(Data[i]))
+				return i;
+		return -1;
+	}
+	BOOL Contains(const T& Item) const { return TArray::Find(Item) != -1; }
+	template <typename TMatch>
+	BOOL ContainsIf(TMatch Match) const { return FindIf(Match) != -1; }
+
+	// Range-for over the elements, valid while the array does not change.
+	T* begin() { return Data; }
+	T* end() { return Data + Count; }
+	const T* begin() const { return Data; }
+	const T* end() const { return Data + Count; }
 
 protected:
+	/// For element types that need no construction: N elements, unset,
+	/// in a block of exactly N (none for 0). What the array held before is
+	/// kept as far as it reaches.
+	void SetExactCount(INT N)
+	{
+		static_assert(std::is_trivial<T>::value, "SetExactCount leaves elements unconstructed");
+		SetCapacity(N);
+		Count = N;
+		Resize();
+	}
+
+private:
 	T* Data;
 	INT Count;
 	INT Capacity;

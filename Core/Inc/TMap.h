@@ -21,24 +21,23 @@ template <typename K, typename V>
 class TMapBase
 {
 public:
-	struct TPair
+	/// One pair; its key is fixed once added, since the table finds the
+	/// pair by it.
+	class TPair
 	{
-		INT HashNext;
-		K Key;
+	public:
+		const K Key;
 		V Value;
-		TPair(const K& InKey, const V& InValue) : HashNext(-1), Key(InKey), Value(InValue) {}
+		TPair(const K& InKey, const V& InValue) : Key(InKey), Value(InValue), HashNext(-1) {}
+
+	private:
+		friend class TMapBase;
+		INT HashNext;
 	};
 
 	/// A map of at most this many pairs is small: it keeps no table (Hash
 	/// is null) and looks keys up along its pairs, newest first.
 	enum { SMALL_PAIRS = 8 };
-
-	/// The pairs in the order they were added; iterate them from 0 to
-	/// Pairs.Num() - 1. Insertions and removals move them.
-	TArray<TPair> Pairs;
-	// Null while the map is small.
-	INT* Hash;
-	INT SlotCount;
 
 	TMapBase() : Hash(nullptr), SlotCount(8) { Rehash(); }
 	TMapBase(const TMapBase& Other) : Pairs(Other.Pairs), Hash(nullptr), SlotCount(Other.SlotCount) { Rehash(); }
@@ -132,6 +131,20 @@ public:
 		return Removed;
 	}
 	INT Num() const { return Pairs.Num(); }
+	/// The pairs in the order they were added, by index (0 to Num() - 1)
+	/// or by range-for; insertions and removals move them.
+	TPair& PairAt(INT Index) { return Pairs(Index); }
+	const TPair& PairAt(INT Index) const { return Pairs(Index); }
+	TPair* begin() { return Pairs.begin(); }
+	TPair* end() { return Pairs.end(); }
+	const TPair* begin() const { return Pairs.begin(); }
+	const TPair* end() const { return Pairs.end(); }
+	BOOL Contains(const K& Key) const { return Find(Key) != nullptr; }
+	INT GetSlotCount() const { return SlotCount; }
+	/// Whether the map has grown past SMALL_PAIRS and keeps a table.
+	BOOL HasTable() const { return Hash != nullptr; }
+	/// The pairs the storage holds before it must grow again.
+	INT GetCapacity() const { return Pairs.GetCapacity(); }
 	// Gives back the pairs' spare slots, for a map that is done growing; the
 	// hash slots stay as they are.
 	void Trim() { Pairs.Trim(); }
@@ -144,7 +157,13 @@ public:
 			Out.Logf(TEXT("   Hash[%i] = %i"), i, ChainLength(i));
 	}
 
-protected:
+private:
+	// The pairs in the order they were added.
+	TArray<TPair> Pairs;
+	// Null while the map is small.
+	INT* Hash;
+	INT SlotCount;
+
 	INT ChainLength(INT Slot) const
 	{
 		INT Length = 0;

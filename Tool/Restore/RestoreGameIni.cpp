@@ -62,10 +62,10 @@ BOOL FRestoreGameIni::Read(const FString& File, FString& Error)
 		return 0;
 	// Repeated keys are all kept, in the order written; of the single
 	// values the last one counts, as a lookup of the framework gives it.
-	for (INT i = 0; i < Section->Pairs.Num(); i++)
+	for (INT i = 0; i < Section->Num(); i++)
 	{
-		const FString& Key = Section->Pairs(i).Key;
-		const FString Value = Trimmed(Section->Pairs(i).Value);
+		const FString& Key = Section->PairAt(i).Key;
+		const FString Value = Trimmed(Section->PairAt(i).Value);
 		if (IsKey(Key, TEXT("Paths")))
 		{
 			if (Value.Length())

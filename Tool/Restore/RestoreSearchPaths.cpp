@@ -5,65 +5,9 @@
 
 namespace
 {
-	// A path split into its root ("", "\", "/", "C:\" or the "\\" of a
-	// network path) and its parts; "." parts are left out, ".." kept as
-	// written.
-	struct FSplitPath
-	{
-		FString Root;
-		TArray<FString> Parts;
-
-		explicit FSplitPath(const FString& Path)
-		{
-			const TCHAR* Text = *Path;
-			INT Start = 0;
-			if (appIsPathSeparator(Text[0]))
-				Start = appIsPathSeparator(Text[1]) ? 2 : 1;
-			else if (Text[0] && Text[1] == ':')
-				Start = appIsPathSeparator(Text[2]) ? 3 : 2;
-			Root = Path.Left(Start);
-			TArray<FString> All;
-			appPathParts(Path.Mid(Start), All, PATH_SKIP_EMPTY);
-			for (INT i = 0; i < All.Num(); i++)
-				if (appStrcmp(*All(i), TEXT(".")))
-					Parts.Append(All(i));
-		}
-		// The root and the first Count parts.
-		FString Join(INT Count) const
-		{
-			FString Result = Root;
-			for (INT i = 0; i < Count; i++)
-				Result = i == 0 && Result.Length() && appIsPathSeparator(Result(Result.Length() - 1)) ? Result + Parts(i) : Result * Parts(i);
-			return Result.Length() ? Result : FString(TEXT("."));
-		}
-		// ".." taken out with the part before it, as far as there is one.
-		void Normalize()
-		{
-			TArray<FString> Done;
-			for (INT i = 0; i < Parts.Num(); i++)
-			{
-				if (appStrcmp(*Parts(i), TEXT("..")))
-					Done.Append(Parts(i));
-				else if (Done.Num() && appStrcmp(*Done(Done.Num() - 1), TEXT("..")))
-					Done.RemoveAt(Done.Num() - 1);
-				else if (Root.Length() == 0)
-					Done.Append(Parts(i));
-			}
-			Parts = Done;
-		}
-	};
-
 	BOOL FolderInfo(const FString& Path, FFileInfo& Info)
 	{
 		return GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
-	}
-
-	FString JoinParts(const TArray<FString>& Parts, INT From)
-	{
-		FString Result;
-		for (INT i = From; i < Parts.Num(); i++)
-			Result = Result * Parts(i);
-		return Result;
 	}
 
 	// The entry's folder as the lines and the report show it: from GAME,
@@ -71,10 +15,8 @@ namespace
 	// folder beside GAME), or absolute where GAME or the entry is.
 	FString ShownFromGame(const FString& Game, const FString& Folder)
 	{
-		const BOOL Absolute = FSplitPath(Game).Root.Length() || FSplitPath(Folder).Root.Length();
-		FSplitPath Shown(Absolute ? GameSystemPath(Game, Folder) : ExistingFolderCase(Game, FString(TEXT("System"))) * Folder);
-		Shown.Normalize();
-		return Shown.Join(Shown.Parts.Num());
+		const BOOL Absolute = appPathIsRooted(Game) || appPathIsRooted(Folder);
+		return appPathNormalize(Absolute ? GameSystemPath(Game, Folder) : ExistingFolderCase(Game, FString(TEXT("System"))) * Folder);
 	}
 
 	BOOL IsListed(const TArray<FString>& List, const FString& Text)
@@ -100,9 +42,8 @@ namespace
 
 FString GameSystemPath(const FString& Game, const FString& Path)
 {
-	const FSplitPath Split(Path);
 	const FString System = Game * ExistingFolderCase(Game, FString(TEXT("System")));
-	return Split.Root.Length() ? Path : Path.Length() ? System * Path : System;
+	return appPathIsRooted(Path) ? Path : Path.Length() ? System * Path : System;
 }
 
 void FGameFolders::AddExtension(const FString& Extension)
@@ -150,7 +91,7 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 	// Without a System folder a ".." after it leads nowhere where the system
 	// resolves it, and past the text where it is taken as text: the game
 	// could not run there, and the entry is taken as its text says.
-	if (FSplitPath(Folder).Root.Length() == 0 && !FolderInfo(GameSystemPath(Game, FString()), Info))
+	if (!appPathIsRooted(Folder) && !FolderInfo(GameSystemPath(Game, FString()), Info))
 		Path.Path = Path.Shown;
 	const FSplitPath Raw(Path.Path);
 
@@ -165,7 +106,7 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 		Path.Why = TEXT("outside the game folder");
 		return;
 	}
-	const FString Relative = JoinParts(Spelt.Parts, Below);
+	const FString Relative = appPathJoinParts(Spelt.Parts, Below);
 	Path.Shown = Relative;
 	if (Relative.Length())
 		if (const TCHAR* Reason = RefusedFolderReason(Relative))

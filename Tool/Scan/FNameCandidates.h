@@ -26,9 +26,9 @@ public:
 	void Add(FName Name, INT Hits, INT Misses);
 
 	// In the order the names were first added.
-	INT Num() const { return Names.Pairs.Num(); }
-	FName GetName(INT Index) const { return Names.Pairs(Index).Key; }
-	const FNameCandidate& GetCounts(INT Index) const { return Names.Pairs(Index).Value; }
+	INT Num() const { return Names.Num(); }
+	FName GetName(INT Index) const { return Names.PairAt(Index).Key; }
+	const FNameCandidate& GetCounts(INT Index) const { return Names.PairAt(Index).Value; }
 	// Null when Name is no candidate.
 	const FNameCandidate* Find(FName Name) const { return Names.Find(Name); }
 

@@ -83,11 +83,11 @@ void FCacheAnalysis::DescribeCode()
 			if (Props.Length())
 				Record.ExtraInfo += FString(TEXT("<")) + Props + TEXT(">");
 		}
-		for (INT i = 0; i < SelfRefs.Pairs.Num(); i++)
+		for (INT i = 0; i < SelfRefs.Num(); i++)
 		{
-			if (SelfRefs.Pairs(i).Key != HN_None)
+			if (SelfRefs.PairAt(i).Key != HN_None)
 			{
-				SetName(Record, NS_ScriptSelfRef, FString(SelfRefs.Pairs(i).Key.GetText()));
+				SetName(Record, NS_ScriptSelfRef, FString(SelfRefs.PairAt(i).Key.GetText()));
 				break;
 			}
 		}

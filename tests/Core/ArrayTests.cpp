@@ -386,4 +386,79 @@ TEST(Array, RefusesSizesBeyondTheAllocator)
 	EXPECT_NE(ThrownMessage([&] { Small.Clear(-1); }), "");
 }
 
+
+TEST(Array, FindAndContains)
+{
+	const struct { std::vector<INT> Items; INT Item; INT Found; } Cases[] =
+	{
+		{ {}, 1, -1 },
+		{ { 1 }, 1, 0 },
+		{ { 5, 7, 5 }, 5, 0 },
+		{ { 5, 7, 5 }, 7, 1 },
+		{ { 5, 7, 5 }, 6, -1 },
+		{ { 0, 0, 3 }, 3, 2 },
+	};
+	for (const auto& Case : Cases)
+	{
+		TArray<INT> Array;
+		for (INT Item : Case.Items)
+			Array.Append(Item);
+		EXPECT_EQ(Array.Find(Case.Item), Case.Found) << Case.Item;
+		EXPECT_EQ(Array.Contains(Case.Item), Case.Found != -1) << Case.Item;
+		EXPECT_EQ(Array.FindIf([&](INT Item) { return Item == Case.Item; }), Case.Found) << Case.Item;
+		EXPECT_EQ(Array.ContainsIf([&](INT Item) { return Item == Case.Item; }), Case.Found != -1) << Case.Item;
+	}
+	// Strings compare by their text, letter case counting; a test of
+	// another kind goes through FindIf.
+	TArray<FString> Names;
+	Names.Append(TEXT("Maps"));
+	Names.Append(TEXT("maps"));
+	EXPECT_EQ(Names.Find(FString(TEXT("maps"))), 1);
+	EXPECT_FALSE(Names.Contains(FString(TEXT("MAPS"))));
+	EXPECT_EQ(Names.FindIf([](const FString& Name) { return appStricmp(*Name, TEXT("MAPS")) == 0; }), 0);
+	// Nothing is copied or made by a search.
+	TArray<FCounted> Counted;
+	Counted.AddDefaulted(3);
+	const INT Live = FCounted::Live;
+	EXPECT_EQ(Counted.Find(Counted(2)), 0);
+	EXPECT_EQ(FCounted::Live, Live);
+}
+
+TEST(Array, InitHoldsCopiesInAnExactBlock)
+{
+	TArray<INT> Array = Sequence(40);
+	Array.Init(5, -1);
+	EXPECT_EQ(Values(Array), std::vector<INT>(5, -1));
+	EXPECT_EQ(Array.GetCapacity(), 5);
+	Array.Init(0, 7);
+	EXPECT_EQ(Array.GetData(), nullptr);
+	// The value may be one of the array's own elements.
+	Array = Sequence(3);
+	Array.Init(4, Array(2));
+	EXPECT_EQ(Values(Array), std::vector<INT>(4, 2));
+	{
+		TArray<FCounted> Counted;
+		Counted.AddDefaulted(2);
+		Counted.Init(3, FCounted(9));
+		EXPECT_EQ(FCounted::Live, 3);
+		EXPECT_EQ(Counted(2).Value, 9);
+	}
+	EXPECT_EQ(FCounted::Live, 0);
+}
+
+TEST(Array, RangeForWalksTheElementsInOrder)
+{
+	TArray<INT> Array = Sequence(5);
+	for (INT& Item : Array)
+		Item *= 2;
+	std::vector<INT> Seen;
+	const TArray<INT>& Const = Array;
+	for (const INT Item : Const)
+		Seen.push_back(Item);
+	EXPECT_EQ(Seen, std::vector<INT>({ 0, 2, 4, 6, 8 }));
+	TArray<INT> Empty;
+	for (INT Item : Empty)
+		ADD_FAILURE() << Item;
+}
+
 }

@@ -33,8 +33,8 @@ namespace
 		std::vector<std::string> Loaded() const
 		{
 			std::vector<std::string> Names;
-			for (INT i = 0; i < Pairs.Num(); i++)
-				Names.push_back(Narrow(Pairs(i).Key));
+			for (const auto& File : *this)
+				Names.push_back(Narrow(File.Key));
 			return Names;
 		}
 	};

@@ -146,11 +146,11 @@ TEST_F(FileManagerTest, MakeDirectoryTree)
 	EXPECT_TRUE(Files.MakeDirectory(Backslashed(Folder / "a/b").c_str(), 1));
 	EXPECT_TRUE(fs::is_directory(Folder / "a/b"));
 	EXPECT_TRUE(Files.MakeDirectory(Backslashed(Folder / "a/b").c_str(), 1));
-#ifndef _WIN32
-	// Paths as the POSIX programs join them, with '/'.
-	EXPECT_TRUE(Files.MakeDirectory(Widen(Folder / "c/d").c_str(), 1));
+	// Either separator splits, on every system, as everywhere else.
+	EXPECT_TRUE(Files.MakeDirectory(Widen(Folder.Path() + "/c/d").c_str(), 1));
 	EXPECT_TRUE(fs::is_directory(Folder / "c/d"));
-#endif
+	EXPECT_TRUE(Files.MakeDirectory(Widen(Folder.Path() + "/e\\f/g").c_str(), 1));
+	EXPECT_TRUE(fs::is_directory(Folder / "e/f/g"));
 
 	// The first component is taken for the root: a single one makes nothing,
 	// and a relative a\b makes only a\b.
@@ -512,6 +512,9 @@ TEST(FileManagerGeneric, IsDrive)
 		{ "C:", 1 }, { "z:", 1 }, { "1:", 0 }, { "C:\\", 0 }, { "C", 0 }, { "", 0 },
 		{ "\\", 1 }, { "\\\\", 1 }, { "\\\\server", 1 }, { "\\\\server\\share", 1 },
 		{ "\\\\server\\share\\dir", 0 }, { "\\dir", 0 }, { "dir", 0 },
+		// Either separator, as everywhere.
+		{ "/", 1 }, { "//", 1 }, { "//server", 1 }, { "/\\server/share", 1 }, { "//server/share/dir", 0 },
+		{ "\\\\server/share\\dir", 0 }, { "/dir", 0 },
 	};
 	for (const auto& Case : Cases)
 		EXPECT_EQ(GFileManagerWindows.IsDrive(Widen(Case.Path).c_str()), Case.Drive) << Case.Path;

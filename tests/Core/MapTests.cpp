@@ -17,8 +17,8 @@ FName NameAt(INT Index)
 std::vector<std::string> Keys(const FStringMap& Map)
 {
 	std::vector<std::string> Result;
-	for (INT i = 0; i < Map.Pairs.Num(); i++)
-		Result.push_back(Narrow(Map.Pairs(i).Key));
+	for (INT i = 0; i < Map.Num(); i++)
+		Result.push_back(Narrow(Map.PairAt(i).Key));
 	return Result;
 }
 
@@ -40,7 +40,7 @@ std::string EmptySlots(INT From, INT To)
 TEST(Map, NewMapHasEightEmptySlots)
 {
 	FNameMap Map;
-	EXPECT_EQ(Map.SlotCount, 8);
+	EXPECT_EQ(Map.GetSlotCount(), 8);
 	EXPECT_EQ(Map.Num(), 0);
 	EXPECT_EQ(Map.Find(NameAt(0)), nullptr);
 	EXPECT_EQ(DumpOf(Map), "Log: TMapBase: 0 items, 8 hash slots\n" + EmptySlots(0, 8));
@@ -72,12 +72,12 @@ TEST(Map, SlotsDoubleWhenPairsOutnumberTwiceTheSlotsPlusEight)
 	{
 		for (; Added < Step.Pairs; Added++)
 			Map.Insert(NameAt(Added), Added * 10);
-		EXPECT_EQ(Map.SlotCount, Step.Slots) << Step.Pairs << " pairs";
+		EXPECT_EQ(Map.GetSlotCount(), Step.Slots) << Step.Pairs << " pairs";
 		for (INT i = 0; i < Added; i++)
 			ASSERT_NE(Map.Find(NameAt(i)), nullptr) << i;
 	}
 	for (INT i = 0; i < Map.Num(); i++)
-		EXPECT_EQ(Map.Pairs(i).Value, i * 10);
+		EXPECT_EQ(Map.PairAt(i).Value, i * 10);
 }
 
 TEST(Map, RepeatedKeysKeepOrderAndFindTheNewest)
@@ -99,7 +99,7 @@ TEST(Map, AssignReplacesTheValueAndKeepsTheFirstKey)
 	Map.Insert(TEXT("Beta"), 2);
 	EXPECT_EQ(*Map.Assign(TEXT("ALPHA"), 5), 5);
 	EXPECT_EQ(Keys(Map), (std::vector<std::string>{ "Alpha", "Beta" }));
-	EXPECT_EQ(Map.Pairs(0).Value, 5);
+	EXPECT_EQ(Map.PairAt(0).Value, 5);
 	EXPECT_EQ(*Map.Assign(TEXT("Gamma"), 7), 7);
 	EXPECT_EQ(Keys(Map), (std::vector<std::string>{ "Alpha", "Beta", "Gamma" }));
 }
@@ -110,8 +110,8 @@ TEST(Map, AssignOfARepeatedKeyChangesTheNewestPair)
 	Map.Insert(TEXT("Alpha"), 1);
 	Map.Insert(TEXT("alpha"), 2);
 	Map.Assign(TEXT("ALPHA"), 9);
-	EXPECT_EQ(Map.Pairs(0).Value, 1);
-	EXPECT_EQ(Map.Pairs(1).Value, 9);
+	EXPECT_EQ(Map.PairAt(0).Value, 1);
+	EXPECT_EQ(Map.PairAt(1).Value, 9);
 }
 
 TEST(Map, RemoveKeyRemovesEveryPairAndRebuildsTheChains)
@@ -138,7 +138,7 @@ TEST(Map, RemoveKeyOfAPairsOwnKey)
 	Map.Insert(TEXT("Beta"), 2);
 	Map.Insert(TEXT("alpha"), 3);
 	// The last pair goes first, and the walk goes on comparing with its key.
-	EXPECT_EQ(Map.RemoveKey(Map.Pairs(2).Key), 2);
+	EXPECT_EQ(Map.RemoveKey(Map.PairAt(2).Key), 2);
 	EXPECT_EQ(Keys(Map), (std::vector<std::string>{ "Beta" }));
 }
 
@@ -149,17 +149,17 @@ TEST(Map, SlotsHalveAfterRemovals)
 		Map.Insert(NameAt(i), i);
 	for (INT i = 0; i < 10; i++)
 		Map.Insert(NameAt(100), 100 + i);
-	ASSERT_EQ(Map.SlotCount, 64);
+	ASSERT_EQ(Map.GetSlotCount(), 64);
 	for (INT i = 0; i < 43; i++)
 		ASSERT_EQ(Map.RemoveKey(NameAt(i)), 1);
 	ASSERT_EQ(Map.Num(), 30);
-	EXPECT_EQ(Map.SlotCount, 64);
+	EXPECT_EQ(Map.GetSlotCount(), 64);
 
 	EXPECT_EQ(Map.RemoveKey(NameAt(43)), 1);
-	EXPECT_EQ(Map.SlotCount, 64); // 29 * 2 + 8 = 66
+	EXPECT_EQ(Map.GetSlotCount(), 64); // 29 * 2 + 8 = 66
 	EXPECT_EQ(Map.RemoveKey(NameAt(100)), 10);
 	EXPECT_EQ(Map.Num(), 19);
-	EXPECT_EQ(Map.SlotCount, 32); // 46 < 64, 46 >= 32
+	EXPECT_EQ(Map.GetSlotCount(), 32); // 46 < 64, 46 >= 32
 	for (INT i = 44; i < 63; i++)
 	{
 		ASSERT_NE(Map.Find(NameAt(i)), nullptr) << i;
@@ -169,7 +169,7 @@ TEST(Map, SlotsHalveAfterRemovals)
 	for (INT i = 44; i < 63; i++)
 		Map.RemoveKey(NameAt(i));
 	EXPECT_EQ(Map.Num(), 0);
-	EXPECT_EQ(Map.SlotCount, 8);
+	EXPECT_EQ(Map.GetSlotCount(), 8);
 }
 
 // Small maps keep no table; lookups, the newest of repeated keys and the
@@ -180,20 +180,20 @@ TEST(Map, SmallMapsLookUpAlongThePairsAndGrowATable)
 	FNameMap Map;
 	for (INT i = 0; i < FNameMap::SMALL_PAIRS; i++)
 		Map.Insert(NameAt(i % 3), i);
-	EXPECT_EQ(Map.Hash, nullptr);
+	EXPECT_FALSE(Map.HasTable());
 	EXPECT_EQ(*Map.Find(NameAt(1)), 7);
 	const std::string SmallDump = DumpOf(Map);
 	EXPECT_EQ(SmallDump, "Log: TMapBase: 8 items, 8 hash slots\nLog:    Hash[0] = 3\nLog:    Hash[1] = 3\n"
 		"Log:    Hash[2] = 2\n" + EmptySlots(3, 8));
 
 	Map.Insert(NameAt(9), 90);
-	ASSERT_NE(Map.Hash, nullptr);
+	ASSERT_TRUE(Map.HasTable());
 	EXPECT_EQ(*Map.Find(NameAt(1)), 7);
 	EXPECT_EQ(*Map.Find(NameAt(9)), 90);
 	EXPECT_EQ(Map.Find(NameAt(17)), nullptr);
 
 	EXPECT_EQ(Map.RemoveKey(NameAt(9)), 1);
-	EXPECT_EQ(Map.Hash, nullptr);
+	EXPECT_FALSE(Map.HasTable());
 	EXPECT_EQ(DumpOf(Map), SmallDump);
 	EXPECT_EQ(*Map.Find(NameAt(2)), 5);
 	EXPECT_EQ(Map.Find(NameAt(9)), nullptr);
@@ -207,7 +207,7 @@ TEST(Map, TrimKeepsPairsChainsAndSlots)
 	Map.Insert(NameAt(5), 50);
 	const std::string Before = DumpOf(Map);
 	Map.Trim();
-	EXPECT_EQ(Map.Pairs.GetCapacity(), 3);
+	EXPECT_EQ(Map.GetCapacity(), 3);
 	EXPECT_EQ(DumpOf(Map), Before);
 	EXPECT_EQ(*Map.Find(NameAt(3)), 30);
 	EXPECT_EQ(*Map.Find(NameAt(11)), 110);
@@ -215,7 +215,7 @@ TEST(Map, TrimKeepsPairsChainsAndSlots)
 	EXPECT_EQ(Map.Find(NameAt(19)), nullptr);
 	// Inserting after a trim grows the pairs as usual and finds the new key.
 	Map.Insert(NameAt(19), 190);
-	EXPECT_EQ(Map.Pairs.GetCapacity(), 4 + 32 + 1);
+	EXPECT_EQ(Map.GetCapacity(), 4 + 32 + 1);
 	EXPECT_EQ(*Map.Find(NameAt(19)), 190);
 	EXPECT_EQ(*Map.Find(NameAt(3)), 30);
 }
@@ -246,10 +246,10 @@ TEST(Map, InsertOfAPairsOwnKeyAndValueWhileFull)
 	FStringMap Map;
 	for (INT i = 0; i < 33; i++)
 		Map.Insert(Widen("Key" + std::to_string(i)).c_str(), i);
-	ASSERT_EQ(Map.Pairs.Num(), Map.Pairs.GetCapacity());
-	Map.Insert(Map.Pairs(0).Key, Map.Pairs(0).Value);
-	EXPECT_EQ(Narrow(Map.Pairs(33).Key), "Key0");
-	EXPECT_EQ(Map.Pairs(33).Value, 0);
+	ASSERT_EQ(Map.Num(), Map.GetCapacity());
+	Map.Insert(Map.PairAt(0).Key, Map.PairAt(0).Value);
+	EXPECT_EQ(Narrow(Map.PairAt(33).Key), "Key0");
+	EXPECT_EQ(Map.PairAt(33).Value, 0);
 }
 
 TEST(Map, CopyAndAssignmentBuildTheirOwnTable)
@@ -258,8 +258,11 @@ TEST(Map, CopyAndAssignmentBuildTheirOwnTable)
 	for (INT i = 0; i < 30; i++)
 		Source.Insert(NameAt(i), i);
 	FNameMap Copy(Source);
-	EXPECT_EQ(Copy.SlotCount, 16);
-	EXPECT_NE(Copy.Hash, Source.Hash);
+	EXPECT_EQ(Copy.GetSlotCount(), 16);
+	// A removal gives the copy's table back and builds another: a shared
+	// table would leave the source looking keys up in freed memory.
+	EXPECT_EQ(Copy.RemoveKey(NameAt(3)), 1);
+	EXPECT_EQ(*Source.Find(NameAt(3)), 3);
 	Copy.Insert(NameAt(500), 500);
 	EXPECT_EQ(Source.Find(NameAt(500)), nullptr);
 	EXPECT_EQ(*Copy.Find(NameAt(29)), 29);
@@ -268,8 +271,9 @@ TEST(Map, CopyAndAssignmentBuildTheirOwnTable)
 	Assigned.Insert(NameAt(700), 700);
 	Assigned = Source;
 	EXPECT_EQ(Assigned.Num(), 30);
-	EXPECT_EQ(Assigned.SlotCount, 16);
-	EXPECT_NE(Assigned.Hash, Source.Hash);
+	EXPECT_EQ(Assigned.GetSlotCount(), 16);
+	EXPECT_EQ(Assigned.RemoveKey(NameAt(4)), 1);
+	EXPECT_EQ(*Source.Find(NameAt(4)), 4);
 	EXPECT_EQ(Assigned.Find(NameAt(700)), nullptr);
 	EXPECT_EQ(*Assigned.Find(NameAt(17)), 17);
 }
@@ -291,10 +295,35 @@ TEST(Map, AssignOfAMapValueRebuildsItsTable)
 	FSection* Section = Files.Find(TEXT("file"));
 	ASSERT_NE(Section, nullptr);
 	EXPECT_EQ(Section->Num(), FSection::SMALL_PAIRS + 2);
-	ASSERT_NE(Second.Hash, nullptr);
-	EXPECT_NE(Section->Hash, Second.Hash);
+	ASSERT_TRUE(Second.HasTable());
+	EXPECT_EQ(Second.RemoveKey(TEXT("Pad0")), 1);
 	EXPECT_EQ(Narrow(*Section->Find(TEXT("key"))), "Three");
 	EXPECT_EQ(Narrow(*Section->Find(TEXT("other"))), "Two");
+}
+
+}
+
+namespace
+{
+
+TEST(Map, PairsInOrderByIndexAndRangeFor)
+{
+	FStringMap Map;
+	const char* const Keys[] = { "b", "a", "B", "c" };
+	for (INT i = 0; i < 4; i++)
+		Map.Insert(Widen(Keys[i]).c_str(), i);
+	std::vector<std::string> Seen;
+	for (auto& Pair : Map)
+	{
+		Pair.Value += 10;
+		Seen.push_back(Narrow(Pair.Key));
+	}
+	EXPECT_EQ(Seen, std::vector<std::string>({ "b", "a", "B", "c" }));
+	const FStringMap& Const = Map;
+	for (INT i = 0; i < Const.Num(); i++)
+		EXPECT_EQ(Const.PairAt(i).Value, i + 10);
+	EXPECT_TRUE(Map.Contains(TEXT("C")));
+	EXPECT_FALSE(Map.Contains(TEXT("d")));
 }
 
 }

@@ -104,3 +104,109 @@ TEST(Path, JoinIsTheStringsStar)
 	}
 }
 }
+
+namespace
+{
+
+FString Text(const char* Path)
+{
+	return FString(Widen(Path).c_str());
+}
+
+// Joined with the platform's separator, written '|' in the cases below.
+std::string Native(std::string Path)
+{
+	for (char& C : Path)
+		if (C == '|')
+			C = GNativeSeparator[0];
+	return Path;
+}
+
+TEST(Path, RootsAndTheirParts)
+{
+	const struct
+	{
+		const char* Path;
+		INT RootLength;
+		std::vector<std::string> Parts;
+		const char* Joined;
+		const char* Normalized;
+	} Cases[] =
+	{
+		{ "", 0, {}, ".", "." },
+		{ ".", 0, {}, ".", "." },
+		{ "Maps", 0, { "Maps" }, "Maps", "Maps" },
+		{ "./a//b/", 0, { "a", "b" }, "a|b", "a|b" },
+		{ "../Maps", 0, { "..", "Maps" }, "..|Maps", "..|Maps" },
+		{ "a/../../b", 0, { "a", "..", "..", "b" }, "a|..|..|b", "..|b" },
+		{ "a/b/..", 0, { "a", "b", ".." }, "a|b|..", "a" },
+		{ "/", 1, {}, "/", "/" },
+		{ "\\Games\\..\\..\\x", 1, { "Games", "..", "..", "x" }, "\\Games|..|..|x", "\\x" },
+		{ "/tmp\\G4", 1, { "tmp", "G4" }, "/tmp|G4", "/tmp|G4" },
+		{ "\\\\server\\share", 2, { "server", "share" }, "\\\\server|share", "\\\\server|share" },
+		{ "C:", 2, {}, "C:", "C:" },
+		{ "C:x", 2, { "x" }, "C:|x", "C:|x" },
+		{ "C:\\Games\\.\\UT", 3, { "Games", "UT" }, "C:\\Games|UT", "C:\\Games|UT" },
+		{ "c:/", 3, {}, "c:/", "c:/" },
+	};
+	for (const auto& Case : Cases)
+	{
+		const FString Path = Text(Case.Path);
+		EXPECT_EQ(appPathRootLength(Path), Case.RootLength) << Case.Path;
+		EXPECT_EQ(appPathIsRooted(Path), Case.RootLength != 0) << Case.Path;
+		const FSplitPath Split(Path);
+		EXPECT_EQ(Narrow(Split.Root), std::string(Case.Path, Case.RootLength)) << Case.Path;
+		std::vector<std::string> Parts;
+		for (const FString& Part : Split.Parts)
+			Parts.push_back(Narrow(Part));
+		EXPECT_EQ(Parts, Case.Parts) << Case.Path;
+		EXPECT_EQ(Narrow(Split.Join()), Native(Case.Joined)) << Case.Path;
+		EXPECT_EQ(Narrow(appPathNormalize(Path)), Native(Case.Normalized)) << Case.Path;
+	}
+	const FSplitPath Deep(Text("C:\\a\\b\\c"));
+	EXPECT_EQ(Narrow(Deep.Join(0)), "C:\\");
+	EXPECT_EQ(Narrow(Deep.Join(2)), Native("C:\\a|b"));
+	EXPECT_EQ(Narrow(appPathJoinParts(Deep.Parts)), Native("a|b|c"));
+	EXPECT_EQ(Narrow(appPathJoinParts(Deep.Parts, 1)), Native("b|c"));
+	EXPECT_EQ(Narrow(appPathJoinParts(Deep.Parts, 3)), "");
+}
+
+// appPathJoin counts either separator at the end of the folder; FString's
+// '*' only the platform's.
+TEST(Path, JoinCountsEitherSeparator)
+{
+	const struct { const char* Folder; const char* Name; const char* Joined; } Cases[] =
+	{
+		{ "", "x", "x" },
+		{ "a", "x", "a|x" },
+		{ "a/", "x", "a/x" },
+		{ "a\\", "x", "a\\x" },
+		{ "C:", "x", "C:|x" },
+		{ "a", "", "a|" },
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(Narrow(appPathJoin(Text(Case.Folder), Text(Case.Name))), Native(Case.Joined)) << Case.Folder;
+}
+
+TEST(Path, FolderPrefixAndExtensions)
+{
+	const struct { const char* Path; const char* Prefix; } Prefixes[] =
+	{
+		{ "", "" }, { "x.uxx", "" }, { "a/x.uxx", "a/" }, { "a\\b/", "a\\b/" }, { "/x", "/" }, { "C:\\x", "C:\\" },
+	};
+	for (const auto& Case : Prefixes)
+	{
+		EXPECT_EQ(Narrow(appPathFolderPrefix(Text(Case.Path))), Case.Prefix) << Case.Path;
+		EXPECT_EQ(Narrow(appPathFolderPrefix(Text(Case.Path)) + appPathName(Text(Case.Path))), Case.Path) << Case.Path;
+	}
+	const struct { const char* Written; const char* Bare; } Extensions[] =
+	{
+		{ "", "" }, { "uxx", "uxx" }, { ".uxx", "uxx" }, { ".", "." }, { "..u", ".u" }, { "u.", "u." },
+	};
+	for (const auto& Case : Extensions)
+		EXPECT_EQ(Narrow(appExtensionWithoutDot(Text(Case.Written))), Case.Bare) << Case.Written;
+	EXPECT_EQ(Narrow(appPathWithExtension(Text("Botpack"), Text("u"))), "Botpack.u");
+	EXPECT_EQ(Narrow(appPathExtension(appPathWithExtension(Text("A.B"), Text("utx")))), "utx");
+}
+
+}

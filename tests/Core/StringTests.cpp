@@ -112,6 +112,25 @@ TEST(String, AppendAndAssignOwnText)
 	EXPECT_EQ(Tail.GetCapacity(), 5);
 }
 
+TEST(String, EqualityComparesTheText)
+{
+	const struct { const char* A; const char* B; bool Equal; } Cases[] =
+	{
+		{ "", "", true }, { "abc", "abc", true }, { "abc", "ABC", false }, { "abc", "ab", false }, { "", "a", false },
+	};
+	for (const auto& Case : Cases)
+	{
+		const FString A(Widen(Case.A).c_str()), B(Widen(Case.B).c_str());
+		EXPECT_EQ(A == B, Case.Equal) << Case.A << " " << Case.B;
+		EXPECT_EQ(B == A, Case.Equal) << Case.A << " " << Case.B;
+		EXPECT_EQ(A != B, !Case.Equal) << Case.A << " " << Case.B;
+	}
+	// An empty string holds no storage, and equals one that was emptied.
+	FString Emptied(TEXT("x"));
+	Emptied = TEXT("");
+	EXPECT_TRUE(Emptied == FString());
+}
+
 TEST(String, Concatenation)
 {
 	const FString Joined = FString(TEXT("ab")) + TEXT("cd");

@@ -204,4 +204,64 @@ FBytes EncodeClassData(FPackageDesc& Desc, const FClassData& Data)
 	return Out.Bytes;
 }
 
+// ----------------------------------------------------------------------------
+// Lazy byte arrays and textures.
+
+void WriteLazyArray(FByteWriter& Out, std::vector<size_t>& Positions, uint32_t Version, const FBytes& Bytes, const FLazyArrayOptions& Options)
+{
+	const FBytes Count = EncodeIndex(Options.Count.value_or(static_cast<int32_t>(Bytes.size())));
+	if ((Version & 0xFFFF) >= 63)
+	{
+		Positions.push_back(Out.Tell());
+		Out.Int(static_cast<int32_t>(Out.Tell() + 4 + Count.size() + Bytes.size()) + Options.SkipDelta);
+	}
+	Out.Raw(Count).Raw(Bytes);
+}
+
+static uint8_t BitsOf(int32_t Size)
+{
+	uint8_t Bits = 0;
+	while (Bits < 31 && (1 << Bits) < Size)
+		Bits++;
+	return Bits;
+}
+
+static void WriteMips(FByteWriter& Out, std::vector<size_t>& Positions, uint32_t Version, const std::vector<FMipDesc>& Mips, std::optional<int32_t> Count)
+{
+	Out.Index(Count.value_or(static_cast<int32_t>(Mips.size())));
+	for (const FMipDesc& Mip : Mips)
+	{
+		WriteLazyArray(Out, Positions, Version, Mip.Pixels, Mip.Array);
+		Out.Int(Mip.USize).Int(Mip.VSize).Byte(BitsOf(Mip.USize)).Byte(BitsOf(Mip.VSize));
+	}
+}
+
+FPositionedData EncodeTextureData(FPackageDesc& Desc, const FTextureDesc& Texture)
+{
+	FPropertyWriter Props(Desc);
+	if (Texture.Format)
+		Props.Byte("Format", *Texture.Format);
+	if (Texture.Palette)
+		Props.Object("Palette", Texture.Palette);
+	if (!Texture.Mips.empty())
+	{
+		const FMipDesc& First = Texture.Mips.front();
+		Props.Int("USize", First.USize).Int("VSize", First.VSize);
+		Props.Byte("UBits", BitsOf(First.USize)).Byte("VBits", BitsOf(First.VSize));
+	}
+	if (Texture.bMasked)
+		Props.Bool("bMasked", true);
+	if (Texture.CompFormat)
+		Props.Bool("bHasComp", true).Byte("CompFormat", *Texture.CompFormat);
+	Props.End();
+	FPositionedData Data;
+	FByteWriter Out;
+	Out.Raw(Props.Bytes());
+	WriteMips(Out, Data.Positions, Desc.Version, Texture.Mips, Texture.MipCount);
+	if (Texture.CompFormat)
+		WriteMips(Out, Data.Positions, Desc.Version, Texture.CompMips, std::nullopt);
+	Data.Bytes = Out.Bytes;
+	return Data;
+}
+
 } // namespace PackageWriter

@@ -1,5 +1,8 @@
 #include "PackageBuilders.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace PackageWriter
 {
 
@@ -119,6 +122,94 @@ int32_t ImportObject(FPackageDesc& Desc, const std::string& Package, const std::
 	for (const std::string& Group : Groups)
 		Outer = Desc.ImportPackage(Group, Outer);
 	return Desc.Import(ClassPackage, ClassName, Outer, ObjectName);
+}
+
+// ----------------------------------------------------------------------------
+// Textures, palettes, sounds and music.
+
+int32_t AddPalette(FPackageDesc& Desc, const std::string& Name, const std::vector<FColorDesc>& Colors)
+{
+	FByteWriter Data;
+	Data.Raw(NoneTag(Desc)).Index(static_cast<int32_t>(Colors.size()));
+	for (const FColorDesc& Color : Colors)
+		Data.Byte(Color.R).Byte(Color.G).Byte(Color.B).Byte(Color.A);
+	return AddObject(Desc, "Engine", "Palette", Name, 0, GResourceFlags, Data.Bytes);
+}
+
+// An export whose data holds file positions.
+static int32_t AddPositioned(FPackageDesc& Desc, const std::string& ClassName, const std::string& Name, int32_t Outer, const FPositionedData& Data)
+{
+	const int32_t Export = AddObject(Desc, "Engine", ClassName, Name, Outer, GResourceFlags, Data.Bytes);
+	Desc.ExportAt(Export).DataPositions = Data.Positions;
+	return Export;
+}
+
+int32_t AddTexture(FPackageDesc& Desc, const std::string& Name, const FTextureDesc& Texture, int32_t Outer)
+{
+	return AddPositioned(Desc, "Texture", Name, Outer, EncodeTextureData(Desc, Texture));
+}
+
+FBytes MakeWave(int32_t Rate, int32_t Channels, int32_t Bits, int32_t DataBytes, int32_t Filler)
+{
+	FByteWriter Body;
+	Body.Raw("WAVE", 4);
+	Body.Raw("fmt ", 4).Int(16).Word(1).Word(static_cast<uint16_t>(Channels)).Int(Rate);
+	Body.Int(Rate * Channels * Bits / 8).Word(static_cast<uint16_t>(Channels * Bits / 8)).Word(static_cast<uint16_t>(Bits));
+	if (Filler)
+		Body.Raw("LIST", 4).Int(Filler).Fill(static_cast<size_t>(Filler + (Filler & 1)), 'x');
+	Body.Raw("data", 4).Int(DataBytes).Fill(static_cast<size_t>(DataBytes));
+	FByteWriter File;
+	File.Raw("RIFF", 4).Int(static_cast<int32_t>(Body.Bytes.size())).Raw(Body.Bytes);
+	return File.Bytes;
+}
+
+FBytes MakeModule(const std::string& Kind, const std::string& Title)
+{
+	struct FLayout
+	{
+		const char* Kind;
+		const char* Tag;
+		size_t TagOffset, TitleOffset, TitleBytes;
+	};
+	static const FLayout Layouts[] = {
+		{"it", "IMPM", 0, 4, 26},
+		{"xm", "Extended Module: ", 0, 17, 20},
+		{"s3m", "SCRM", 44, 0, 28},
+		{"mod", "M.K.", 1080, 0, 20},
+	};
+	for (const FLayout& Layout : Layouts)
+		if (Kind == Layout.Kind)
+		{
+			FBytes Bytes(std::max<size_t>(Layout.TagOffset + 4, 96) + 1000, 0);
+			if (Kind == "mod")
+				Bytes.resize(1084 + 64);
+			const std::string Tag = Layout.Tag;
+			std::copy(Tag.begin(), Tag.end(), Bytes.begin() + static_cast<std::ptrdiff_t>(Layout.TagOffset));
+			const std::string Cut = Title.substr(0, Layout.TitleBytes);
+			std::copy(Cut.begin(), Cut.end(), Bytes.begin() + static_cast<std::ptrdiff_t>(Layout.TitleOffset));
+			return Bytes;
+		}
+	throw std::invalid_argument("MakeModule: no module kind " + Kind);
+}
+
+static FPositionedData TypedFile(FPackageDesc& Desc, const FBytes& File, const std::string& Type, const FLazyArrayOptions& Array)
+{
+	FPositionedData Data;
+	FByteWriter Out;
+	Out.Raw(NoneTag(Desc)).Index(Desc.Name(Type));
+	WriteLazyArray(Out, Data.Positions, Desc.Version, File, Array);
+	Data.Bytes = Out.Bytes;
+	return Data;
+}
+
+int32_t AddSound(FPackageDesc& Desc, const std::string& Name, const FBytes& File, const std::string& Type, const FLazyArrayOptions& Array)
+{
+	return AddPositioned(Desc, "Sound", Name, 0, TypedFile(Desc, File, Type, Array));
+}
+
+int32_t AddMusic(FPackageDesc& Desc, const std::string& Name, const FBytes& Module, const std::string& Type, const FLazyArrayOptions& Array)
+{
+	return AddPositioned(Desc, "Music", Name, 0, TypedFile(Desc, Module, Type, Array));
 }
 
 } // namespace PackageWriter

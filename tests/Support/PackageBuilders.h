@@ -64,4 +64,30 @@ FPackageDesc MakeCodePackage(const std::string& OwnPackage, const std::vector<st
 // member import. Package and group imports are shared when present.
 int32_t ImportObject(FPackageDesc& Desc, const std::string& Package, const std::vector<std::string>& Groups, const std::string& ClassPackage, const std::string& ClassName, const std::string& ObjectName);
 
+// ----------------------------------------------------------------------------
+// Textures, palettes, sounds and music with their payload.
+
+struct FColorDesc
+{
+	uint8_t R = 0, G = 0, B = 0, A = 0;
+};
+
+// A Palette export of the given colours (red, green, blue, alpha each).
+int32_t AddPalette(FPackageDesc& Desc, const std::string& Name, const std::vector<FColorDesc>& Colors);
+// A Texture export (class Engine.Texture) with the data of Texture.
+int32_t AddTexture(FPackageDesc& Desc, const std::string& Name, const FTextureDesc& Texture, int32_t Outer = 0);
+
+// A RIFF WAVE file: a format chunk (PCM, Rate, Channels, Bits), a chunk
+// of Filler bytes named "LIST" when Filler is not 0, and a data chunk of
+// DataBytes zero bytes.
+FBytes MakeWave(int32_t Rate, int32_t Channels, int32_t Bits, int32_t DataBytes, int32_t Filler = 0);
+// The first bytes of a tracker module of Kind ("s3m", "it", "xm", "mod")
+// with Title in its title field (cut to the field's length, NUL-padded).
+FBytes MakeModule(const std::string& Kind, const std::string& Title);
+
+// A Sound (Engine.Sound) or Music (Engine.Music) export: no properties, the
+// type name, then File as a lazy byte array.
+int32_t AddSound(FPackageDesc& Desc, const std::string& Name, const FBytes& File, const std::string& Type = "WAV", const FLazyArrayOptions& Array = {});
+int32_t AddMusic(FPackageDesc& Desc, const std::string& Name, const FBytes& Module, const std::string& Type, const FLazyArrayOptions& Array = {});
+
 } // namespace PackageWriter

@@ -276,6 +276,17 @@ FBytes Build(const FPackageDesc& Desc, FPackageLayout* OutLayout)
 	FPackageLayout Layout;
 	Layout.SummarySize = SummarySize(Desc);
 	PlaceSections(Desc, Sections, Layout);
+	for (size_t i = 0; i < Desc.Exports.size(); i++)
+		for (size_t Place : Desc.Exports[i].DataPositions)
+		{
+			const size_t At = Layout.DataOffsets[i] - Layout.DataStart + Place;
+			int32_t Value = 0;
+			for (int b = 0; b < 4; b++)
+				Value |= static_cast<int32_t>(static_cast<uint32_t>(Sections.Data.at(At + b)) << (8 * b));
+			Value += static_cast<int32_t>(Layout.DataOffsets[i]);
+			for (int b = 0; b < 4; b++)
+				Sections.Data.at(At + b) = static_cast<uint8_t>(static_cast<uint32_t>(Value) >> (8 * b));
+		}
 
 	FByteWriter Out;
 	WriteSummary(Out, Desc, Layout);

@@ -87,6 +87,10 @@ struct FExportDesc
 	// when the DataSize written is not 0.
 	std::optional<int32_t> DataSize;
 	std::optional<int32_t> DataOffset;
+	// Places in Data of 32-bit values written as offsets from the start of
+	// Data, which Build turns into file positions (the skip positions of
+	// lazy byte arrays).
+	std::vector<size_t> DataPositions;
 };
 
 struct FRevision
@@ -293,5 +297,53 @@ struct FClassData
 
 // The bytes of a class export's data for Desc's version.
 FBytes EncodeClassData(FPackageDesc& Desc, const FClassData& Data);
+
+// Export data that holds file positions: Positions are the places in Bytes
+// that FExportDesc::DataPositions takes.
+struct FPositionedData
+{
+	FBytes Bytes;
+	std::vector<size_t> Positions;
+};
+
+// How a lazy byte array is written, for arrays that disagree with their bytes.
+struct FLazyArrayOptions
+{
+	std::optional<int32_t> Count;  // written in place of the bytes' count
+	int32_t SkipDelta = 0;         // added to the position past the bytes
+};
+
+// Appends a lazy byte array to Out, which holds export data from its start:
+// from version 63 the position just past the bytes, then the count as an
+// INDEX, then the bytes.
+void WriteLazyArray(FByteWriter& Out, std::vector<size_t>& Positions, uint32_t Version, const FBytes& Bytes, const FLazyArrayOptions& Options = {});
+
+// One mip level: its sizes and its pixel bytes.
+struct FMipDesc
+{
+	FMipDesc() = default;
+	FMipDesc(int32_t InUSize, int32_t InVSize, const FBytes& InPixels) : USize(InUSize), VSize(InVSize), Pixels(InPixels) {}
+
+	int32_t USize = 0;
+	int32_t VSize = 0;
+	FBytes Pixels;
+	FLazyArrayOptions Array;
+};
+
+// A texture's data: its properties (Format only when set; USize, VSize and
+// the bits from the first level) and its mip levels; with CompFormat set
+// also bHasComp and a second array.
+struct FTextureDesc
+{
+	std::optional<uint8_t> Format;
+	int32_t Palette = 0;  // object index
+	bool bMasked = false;
+	std::vector<FMipDesc> Mips;
+	std::optional<int32_t> MipCount;  // written in place of Mips.size()
+	std::optional<uint8_t> CompFormat;
+	std::vector<FMipDesc> CompMips;
+};
+
+FPositionedData EncodeTextureData(FPackageDesc& Desc, const FTextureDesc& Texture);
 
 } // namespace PackageWriter

@@ -20,6 +20,19 @@ inline std::string RealDataFolder()
 	const char* Path = std::getenv("VELLIMOR_REALDATA");
 	return Path && *Path ? Path : VELLIMOR_REALDATA_DEFAULT;
 }
+// The folder of the real packages as a player's install holds them (with
+// their pixel data): VELLIMOR_REALDATA_CLIENT, else the folder beside the
+// real packages with "-client" after its name.
+inline std::string RealClientDataFolder()
+{
+	const char* Path = std::getenv("VELLIMOR_REALDATA_CLIENT");
+	if (Path && *Path)
+		return Path;
+	std::string Folder = RealDataFolder();
+	while (Folder.size() > 1 && Folder.back() == '/')
+		Folder.pop_back();
+	return Folder + "-client";
+}
 // The one-line reason the tests on real packages give when they skip.
 inline std::string RealDataSkipReason()
 {

@@ -25,20 +25,20 @@ namespace
 	// matches ignoring case.
 	const FString& LastValue(const FIniSection& Section, const FString& Key)
 	{
-		for (INT i = Section.Pairs.Num() - 1; i > 0; i--)
-			if (appStricmp(*Section.Pairs(i).Key, *Key) == 0)
-				return Section.Pairs(i).Value;
-		return Section.Pairs(0).Value;
+		for (INT i = Section.Num() - 1; i > 0; i--)
+			if (appStricmp(*Section.PairAt(i).Key, *Key) == 0)
+				return Section.PairAt(i).Value;
+		return Section.PairAt(0).Value;
 	}
 
 	void CheckSection(FConfigCache& Config, const TCHAR* Ini, const FString& Name, const FIniSection& Section)
 	{
 		TArray<FString> Lines;
-		if (!Config.GetSection(*Name, Lines, Ini) || Lines.Num() != Section.Pairs.Num())
+		if (!Config.GetSection(*Name, Lines, Ini) || Lines.Num() != Section.Num())
 			Fuzz::Fail("GetSection does not give the section's lines");
-		for (INT i = 0; i < Section.Pairs.Num() && i < CHECKED_PER_SECTION; i++)
+		for (INT i = 0; i < Section.Num() && i < CHECKED_PER_SECTION; i++)
 		{
-			const FString& Key = Section.Pairs(i).Key;
+			const FString& Key = Section.PairAt(i).Key;
 			FString Value;
 			if (!Config.GetString(*Name, *Key, Value, Ini))
 				Fuzz::Fail("a key of the file is not found");
@@ -46,9 +46,9 @@ namespace
 				Fuzz::Fail("a lookup does not find the pair added last");
 		}
 		// The typed lookups read the first value as a number.
-		if (Section.Pairs.Num())
+		if (Section.Num())
 		{
-			const TCHAR* Key = *Section.Pairs(0).Key;
+			const TCHAR* Key = *Section.PairAt(0).Key;
 			INT Int = 0;
 			FLOAT Float = 0.f;
 			BOOL Bool = 0;
@@ -68,8 +68,8 @@ namespace
 		const FConfigFile* File = Config.Find(FString(Ini.c_str()));
 		if (!File)
 			Fuzz::Fail("the cache.ini was not loaded");
-		for (INT i = 0; i < File->Pairs.Num() && i < CHECKED_SECTIONS; i++)
-			CheckSection(Config, Ini.c_str(), File->Pairs(i).Key, File->Pairs(i).Value);
+		for (INT i = 0; i < File->Num() && i < CHECKED_SECTIONS; i++)
+			CheckSection(Config, Ini.c_str(), File->PairAt(i).Key, File->PairAt(i).Value);
 	}
 
 	// The record's name from cache.ini agrees with what a lookup finds.

@@ -9,9 +9,11 @@
 
 #include "FFileManagerWindows.h"
 #include "FKeptTables.h"
+#include "ReportNames.h"
 #include "UnPackageKind.h"
 #include "FMallocAnsi.h"
 #include "UnAnalyzeNames.h"
+#include "ReportNames.h"
 
 namespace Fuzz
 {
@@ -66,6 +68,7 @@ void Start()
 	// Made on first use and kept for the process: made now, before the
 	// first input, and made again in a fresh table after each input.
 	FAnalyzeNames::Get();
+	FReportNames::Get();
 	IsStockPackage(FName(HN_Core));
 	KindOfClass(FName(HN_Texture));
 	for (INT i = GFirstKept; i < FName::Entries.Num(); i++)

@@ -1,12 +1,14 @@
 // Makes the seed folders of the fuzz targets:
 //
-//	vellimor-fuzz-seeds COLLECTED REALDATA OUT
+//	vellimor-fuzz-seeds COLLECTED REALDATA CLIENTDATA OUT
 //
 // COLLECTED is what the tests left while VELLIMOR_FUZZ_SEEDS named it
-// (tests/Support/FuzzSeeds.h); REALDATA the folder of real game packages
-// (skipped when absent). Writes OUT/analysis (every cache file), OUT/crossref
-// (the files of each cache folder, up to four at a time, one after another
-// in one input), OUT/ini and OUT/script.
+// (tests/Support/FuzzSeeds.h); REALDATA the folder of real game packages,
+// CLIENTDATA the one of real packages with their pixels (each skipped when
+// absent). Writes OUT/analysis (every cache file), OUT/crossref (the files
+// of each cache folder, up to four at a time, one after another in one
+// input), OUT/ini, OUT/script and OUT/objects (the cache files and the
+// real packages of both folders).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +26,7 @@ namespace fs = std::filesystem;
 namespace
 {
 	// The largest input each target is run with (./fuzz's -max_len).
-	const size_t MaxAnalysis = 1 << 20, MaxCrossRef = 16 << 10, MaxIni = 8 << 10, MaxScript = 64 << 10;
+	const size_t MaxAnalysis = 1 << 20, MaxCrossRef = 16 << 10, MaxIni = 8 << 10, MaxScript = 64 << 10, MaxObjects = 1 << 20;
 	// Real packages up to this size join each real map in a cross-reference seed.
 	const size_t SmallPackage = 4 << 10;
 	// Files put together in one cross-reference seed, and the step between
@@ -138,13 +140,13 @@ namespace
 
 int main(int argc, char** argv)
 {
-	if (argc != 4)
+	if (argc != 5)
 	{
-		std::fprintf(stderr, "usage: vellimor-fuzz-seeds COLLECTED REALDATA OUT\n");
+		std::fprintf(stderr, "usage: vellimor-fuzz-seeds COLLECTED REALDATA CLIENTDATA OUT\n");
 		return 2;
 	}
-	const fs::path Collected = argv[1], RealData = argv[2], Out = argv[3];
-	for (const char* Target : {"analysis", "crossref", "ini", "script"})
+	const fs::path Collected = argv[1], RealData = argv[2], ClientData = argv[3], Out = argv[4];
+	for (const char* Target : {"analysis", "crossref", "ini", "script", "objects"})
 	{
 		fs::remove_all(Out / Target);
 		fs::create_directories(Out / Target);
@@ -156,6 +158,11 @@ int main(int argc, char** argv)
 	CrossReferenceSeeds(Collected, RealData, Out / "crossref");
 	CopyAll(Collected / "ini", Out / "ini", MaxIni);
 	CopyAll(Collected / "scripts", Out / "script", MaxScript);
+	CopyAll(Collected / "packages", Out / "objects", MaxObjects);
+	for (const fs::path& Folder : {RealData, ClientData})
+		for (const fs::path& File : FilesIn(Folder, true))
+			if (File.extension() != ".md")
+				Write(Out / "objects", ReadAll(File), MaxObjects);
 	std::printf("%zu seeds written to %s\n", GWritten, Out.string().c_str());
 	return 0;
 }
