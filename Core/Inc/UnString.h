@@ -37,6 +37,9 @@ void appCopyMemory(void* Dest, const void* Src, INT Count);
 // leaves Result alone and puts why in Error: the system's reason, or the
 // file's size and the limit when it is too large.
 BOOL appReadTextFile(FString& Result, const TCHAR* Filename, FString& Error);
+// appReadTextFile of the plain file Name in Folder, opened without
+// following a link at its name.
+BOOL appReadTextFileIn(FString& Result, const class FOpenFolder& Folder, const TCHAR* Name, FString& Error);
 // The reason given for a text file of Size bytes, too large to be read.
 FString appTextFileTooLarge(SQWORD Size);
 BOOL appSaveTextFile(const FString& Text, const TCHAR* Filename);
