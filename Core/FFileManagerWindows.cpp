@@ -259,10 +259,11 @@ BOOL FArchiveFileWriter::Close()
 
 // Only plain files are read: a device or a pipe (perhaps behind a link)
 // could give endless or changing bytes.
-FArchive* FFileManagerWindows::CreateFileReader(const TCHAR* Filename, DWORD ReadFlags, FOutputDevice* Error)
+namespace
 {
-	FPlatFile Handle = PlatOpenRead(Filename);
-	if (Handle)
+	// The reader of a file just opened, or null (the handle closed, the
+	// failure kept) when it is no plain file or too large.
+	FArchive* ReaderOf(FPlatFile Handle, FOutputDevice* Error)
 	{
 		// The failure is kept as the call gave it: on Windows a later call
 		// that succeeds may clear the last error.
@@ -282,10 +283,25 @@ FArchive* FFileManagerWindows::CreateFileReader(const TCHAR* Filename, DWORD Rea
 			return new FArchiveFileReader(Handle, Error, (INT)Size, appFileInfoOf(Info));
 		PlatClose(Handle);
 		PlatSetLastErrorPair(Failure);
+		return nullptr;
 	}
+}
+
+FArchive* FFileManagerWindows::CreateFileReader(const TCHAR* Filename, DWORD ReadFlags, FOutputDevice* Error)
+{
+	FPlatFile Handle = PlatOpenRead(Filename);
+	if (Handle)
+		if (FArchive* Reader = ReaderOf(Handle, Error))
+			return Reader;
 	if (ReadFlags & FR_NoFail)
 		appErrorf(TEXT("Failed to read file: %s"), Filename);
 	return nullptr;
+}
+
+FArchive* FFileManagerWindows::CreateFileReaderIn(const FOpenFolder& Folder, const TCHAR* Name)
+{
+	FPlatFile Handle = PlatOpenReadAt(Folder.GetHandle(), Name);
+	return Handle ? ReaderOf(Handle, nullptr) : nullptr;
 }
 
 FArchive* FFileManagerWindows::CreateFileWriter(const TCHAR* Filename, DWORD WriteFlags, FOutputDevice* Error)

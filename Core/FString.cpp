@@ -185,3 +185,8 @@ FString FString::Format(const TCHAR* Fmt, ...)
 	appFree(Buffer);
 	return Text;
 }
+
+INT appFindNoCase(const TArray<FString>& Texts, const TCHAR* Text)
+{
+	return Texts.FindIf([Text](const FString& Item) { return appStricmp(*Item, Text) == 0; });
+}

@@ -51,3 +51,7 @@ private:
 	// A new string of the given pieces, with exact capacity.
 	static FString Join(const TCHAR* A, INT LengthA, const TCHAR* B, INT LengthB, const TCHAR* C = nullptr, INT LengthC = 0);
 };
+
+/// The index of the first of Texts that equals Text when ASCII letter case
+/// is set aside (as file names and extensions compare); -1 when none does.
+INT appFindNoCase(const TArray<FString>& Texts, const TCHAR* Text);

@@ -285,7 +285,7 @@ int PlatHeapCheck();
 // PlatformCalls.inc, go through this table (SharedFileCalls.cpp), so that a
 // test can make any of them fail on purpose and see what the framework
 // does then. It holds the back end's own calls unless a test has put
-// others in; PlatRealFileCalls gives those.
+// others in.
 
 enum EPlatFailForm
 {
@@ -303,4 +303,3 @@ struct FPlatFileCalls
 };
 
 extern FPlatFileCalls GPlatFileCalls;
-const FPlatFileCalls& PlatRealFileCalls();

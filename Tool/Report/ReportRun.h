@@ -12,6 +12,7 @@
 #include "RestoreReportFile.h"
 #include "RestoreSearchPaths.h"
 
+class FCacheIni;
 class FCacheScan;
 
 class FReportRun
@@ -30,7 +31,7 @@ private:
 	FReportOptions Options;
 	FString Cache;
 	FString Game;
-	FString CacheExtension = TEXT("uxx");
+	FString CacheExtension = GCacheExtension;
 	FRestoreGameIni Ini;
 	BYTE bIniLoaded = 0;
 	FCacheFolders CacheFolders;
@@ -44,7 +45,7 @@ private:
 	// stops the run, or 0.
 	INT ResolveFolders();
 	BOOL CheckFolders();
-	BOOL Scan(FCacheScan& CacheScan);
+	BOOL Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni);
 	void ReadInstalled();
 	static void Name(FReportEntry& Entry, const struct FNaming& Naming);
 	void FindInstalled(FReportEntry& Entry) const;

@@ -35,10 +35,7 @@ BOOL SameGuid(const FPackageGuid& A, const FPackageGuid& B)
 
 BOOL FPackageFolder::Reads(const FString& Extension) const
 {
-	for (INT i = 0; i < Extensions.Num(); i++)
-		if (appStricmp(*Extensions(i), *Extension) == 0)
-			return 1;
-	return 0;
+	return appFindNoCase(Extensions, *Extension) != -1;
 }
 
 INT FInstalledPackages::AddFolder(const FString& Path, const FString& Shown, BYTE Roles, const FString& Extension, const FOpenFolder* Open)
@@ -191,6 +188,22 @@ INT FInstalledPackages::FindOtherVersion(const FString& FileName, const FString&
 			if (Found.bPackage && !SameGuid(Found.Guid, Guid))
 				return File;
 		}
+	}
+	return -1;
+}
+
+INT FInstalledPackages::FindPackage(const FString& Package) const
+{
+	for (INT Folder = 0; Folder < Folders.Num(); Folder++)
+	{
+		if (!(Folders(Folder).Roles & PFR_Searched))
+			continue;
+		const TArray<FString>& Extensions = Folders(Folder).Extensions;
+		for (INT i = 0; i < Extensions.Num(); i++)
+			if (Extensions(i).Length())
+				for (INT File = FindName(Folder, Package + TEXT(".") + Extensions(i)); File >= 0; File = Files(File).NextSameName)
+					if (!Files(File).bFolder)
+						return File;
 	}
 	return -1;
 }

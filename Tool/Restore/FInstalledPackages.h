@@ -95,6 +95,10 @@ public:
 	// A package named FileName of another GUID in a folder searched for
 	// Extension; -1 when none.
 	INT FindOtherVersion(const FString& FileName, const FString& Extension, const FPackageGuid& Guid) const;
+	// A file (no folder) named Package with an extension that a folder the
+	// game searches is read for, as the game looks a package up by its
+	// name; -1 when none.
+	INT FindPackage(const FString& Package) const;
 	// A copy made (or, bPlanned, planned) into the folder, from Source.
 	void AddCopy(INT Folder, const FString& Name, const FPackageGuid& Guid, const FString& Source, BYTE bPlanned);
 

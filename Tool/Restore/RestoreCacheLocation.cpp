@@ -41,10 +41,8 @@ INT FindCacheThroughIni(const FString& Game, const FString& IniPath, FRestoreGam
 		GFeedback->Logf(HN_Error, TEXT("ERROR: no CACHE was given, and %s names no CachePath= in [%s]; give CACHE before GAME"), *Ini.GetPath(), GGameIniSection);
 		return 2;
 	}
-	FString Extension = Ini.GetCacheExt();
-	if (Extension.Length() && Extension(0) == '.')
-		Extension = Extension.Mid(1);
-	if (Ini.GetCacheExt().Length() && RefusedFileNameReason(FString(TEXT("x.")) + Extension))
+	const FString Extension = appExtensionWithoutDot(Ini.GetCacheExt());
+	if (Extension.Length() && RefusedFileNameReason(appPathWithExtension(FString(TEXT("x")), Extension)))
 	{
 		GFeedback->Logf(HN_Error, TEXT("ERROR: %s names cache files of the extension \"%s\" (CacheExt= in [%s]), which is no plain extension; give CACHE before GAME"), *Ini.GetPath(), *Ini.GetCacheExt(), GGameIniSection);
 		return 2;

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "RestoreGameIni.h"
+#include "UnPackageKind.h"
 
 // The cache folder a run reads and the extension of its files.
 struct FCacheLocation
 {
 	FString Cache;
 	// Without dot.
-	FString Extension = TEXT("uxx");
+	FString Extension = GCacheExtension;
 };
 
 // Whether Path is a folder; when it is not, says that the folder What

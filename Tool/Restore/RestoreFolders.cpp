@@ -145,8 +145,3 @@ FString DeepestExistingFolder(const FString& Game, const FString& Relative)
 	}
 	return Deepest;
 }
-
-FString FolderPartOf(const FString& Path)
-{
-	return Path.Left(appPathLastSeparator(Path) + 1);
-}

@@ -39,6 +39,3 @@ FString ExistingFolderCase(const FString& Game, const FString& Relative);
 // The deepest folder of Game * Relative that exists (Game at least): the
 // one in which the missing ones would be made.
 FString DeepestExistingFolder(const FString& Game, const FString& Relative);
-
-// The folder part of Path with its separator ("" for a bare name).
-FString FolderPartOf(const FString& Path);

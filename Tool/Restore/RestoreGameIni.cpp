@@ -1,6 +1,7 @@
 #include "RestoreGameIni.h"
 #include "FConfigCacheIni.h"
 #include "RestoreFolders.h"
+#include "UnPackageKind.h"
 
 const TCHAR* const GGameIniSection = TEXT("Core.System");
 
@@ -110,7 +111,7 @@ BOOL FRestoreGameIni::Load(const FString& Game, const FString& IniPath, FString&
 
 BOOL FRestoreGameIni::FindInSystemFolder(const FString& Game, FString& Error)
 {
-	const FString System = Game * ExistingFolderCase(Game, FString(TEXT("System")));
+	const FString System = Game * ExistingFolderCase(Game, FString(GSystemFolder));
 	TArray<FFolderEntry> Listing;
 	GFileManager->ListFolder(Listing, *(System * TEXT("*.ini")));
 	FString Best;

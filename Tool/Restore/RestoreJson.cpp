@@ -34,6 +34,10 @@ namespace
 		Json["detail"] = TextOrNull(Entry.Detail);
 		Json["guid"] = Entry.bRead && !IsNullGuid(Entry.Guid) ? nlohmann::json(appToUtf8(GuidText(Entry.Guid))) : nlohmann::json();
 		Json["installedAs"] = TextOrNull(Entry.InstalledAs);
+		nlohmann::json Needs = nlohmann::json::array();
+		for (INT i = 0; i < Entry.NeedsNotInGame.Num(); i++)
+			Needs.push_back(appToUtf8(Entry.NeedsNotInGame(i)));
+		Json["needsNotInGame"] = Needs;
 		return Json;
 	}
 
@@ -127,6 +131,7 @@ std::string RestoreReportText(const TArray<FRestoreEntry>& Entries, const FResto
 	for (INT i = 0; i < Counts.Columns.Num(); i++)
 		ByExtension[appToUtf8(Counts.Columns(i))] = Totals(Counts, i, Facts.bDryRun);
 	Report["totalsByExtension"] = ByExtension;
+	Report["filesNeedingNotInGame"] = Counts.NeedingNotInGame;
 	nlohmann::json Temporary = nlohmann::json::array();
 	for (INT i = 0; i < Facts.TemporaryFiles.Num(); i++)
 		Temporary.push_back(appToUtf8(Facts.TemporaryFiles(i)));

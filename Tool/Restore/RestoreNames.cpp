@@ -167,7 +167,7 @@ const TCHAR* RefusedPackageNameReason(const FString& Name, const FString& Extens
 		return TEXT("the extension is empty");
 	if (const TCHAR* Reason = RefusedFileNameReason(Extension))
 		return Reason;
-	return RefusedFileNameReason(Name + TEXT(".") + Extension);
+	return RefusedFileNameReason(appPathWithExtension(Name, Extension));
 }
 
 const TCHAR* RefusedFolderReason(const FString& Folder)

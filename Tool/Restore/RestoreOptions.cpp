@@ -60,10 +60,7 @@ FString FRestoreOptions::FolderFor(const FString& Extension) const
 
 BOOL FRestoreOptions::HasFolderFor(const FString& Extension) const
 {
-	for (INT i = 0; i < FolderExtensions.Num(); i++)
-		if (appStricmp(*FolderExtensions(i), *Extension) == 0)
-			return 1;
-	return 0;
+	return appFindNoCase(FolderExtensions, *Extension) != -1;
 }
 
 ERestoreCommand RestoreRequestOf(const TCHAR* const* Arguments, INT Count)
@@ -140,9 +137,7 @@ namespace
 			Error = FString::Format(TEXT("--folder wants EXT=DIR, not \"%s\""), *Value);
 			return 0;
 		}
-		FString Extension = Value.Left(Equals);
-		if (Extension.Length() > 1 && Extension(0) == '.')
-			Extension = Extension.Mid(1);
+		const FString Extension = appExtensionWithoutDot(Value.Left(Equals));
 		const FString Folder = Value.Mid(Equals + 1);
 		if (const TCHAR* Reason = RefusedFileNameReason(Extension + TEXT("x")))
 		{

@@ -116,17 +116,34 @@ namespace
 	}
 }
 
-FPlacementDecision DecidePlacement(const FPlannedFile& File, FLOAT MinRate, FPlacementFacts& Facts)
+ERestoreOutcome NamedForCopy(const FPlannedFile& File, FLOAT MinRate, FString& Detail)
 {
 	if (!File.bRead)
-		return Settled(RO_Unreadable, File.ReadFailure);
+	{
+		Detail = File.ReadFailure;
+		return RO_Unreadable;
+	}
 	if (File.Name.Length() == 0)
-		return NotCopied(File, RO_Unnamed, FString(), Facts);
+		return RO_Unnamed;
 	if (File.bHasRate && File.Rate < MinRate)
-		return NotCopied(File, RO_BelowRate, FString(), Facts);
-	const FString FileName = File.Name + TEXT(".") + File.Extension;
+		return RO_BelowRate;
 	if (const TCHAR* Reason = RefusedPackageNameReason(File.Name, File.Extension))
-		return NotCopied(File, RO_RefusedName, FString::Format(TEXT("\"%s\": %s"), *FileName, Reason), Facts);
+	{
+		Detail = FString::Format(TEXT("\"%s.%s\": %s"), *File.Name, *File.Extension, Reason);
+		return RO_RefusedName;
+	}
+	return RO_Copied;
+}
+
+FPlacementDecision DecidePlacement(const FPlannedFile& File, FLOAT MinRate, FPlacementFacts& Facts)
+{
+	FString Why;
+	const ERestoreOutcome Named = NamedForCopy(File, MinRate, Why);
+	if (Named == RO_Unreadable)
+		return Settled(RO_Unreadable, Why);
+	if (Named != RO_Copied)
+		return NotCopied(File, Named, Why, Facts);
+	const FString FileName = File.Name + TEXT(".") + File.Extension;
 
 	FString Spelt, Shown;
 	BYTE bOutside = 0;

@@ -95,6 +95,11 @@ struct FPlacementDecision
 	FPlacement Placement;
 };
 
+// Whether the plan gives the file a name to copy under: RO_Copied when it
+// does, else why not (RO_Unreadable, RO_Unnamed, RO_BelowRate or
+// RO_RefusedName, with the reason in Detail), as DecidePlacement begins.
+ERestoreOutcome NamedForCopy(const FPlannedFile& File, FLOAT MinRate, FString& Detail);
+
 // The one place where a file's fate is decided, in this order: not read,
 // unnamed, below MinRate, a refused name (each of these installed all the
 // same when a package of its GUID is), a destination in the cache, the

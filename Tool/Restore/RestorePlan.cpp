@@ -3,6 +3,31 @@
 
 namespace
 {
+	BOOL HasName(const TArray<FString>& Names, const FString& Name)
+	{
+		for (INT i = 0; i < Names.Num(); i++)
+			if (!appStricmp(*Names(i), *Name))
+				return 1;
+		return 0;
+	}
+
+	// The record keeps every top-level import that is no stock package.
+	TArray<FString> NeedsOf(const FCacheRecord& Record, const FString& OwnName)
+	{
+		const FName PackageClass(TEXT("Package"));
+		TArray<FString> Needs;
+		const TArray<FKeptImport>& Imports = Record.Tables.Imports;
+		for (INT i = 0; i < Imports.Num(); i++)
+		{
+			if (Imports(i).PackageIndex != 0 || Imports(i).ClassName != PackageClass || IsStockPackage(Imports(i).ObjectName))
+				continue;
+			const FString Name(Imports(i).ObjectName.GetText());
+			if (appStricmp(*Name, *OwnName) && !HasName(Needs, Name))
+				Needs.Append(Name);
+		}
+		return Needs;
+	}
+
 	FPlannedFile PlannedFileOf(const FCacheRecord& Record, const FNaming& Naming)
 	{
 		FPlannedFile File;
@@ -16,6 +41,7 @@ namespace
 		File.Name = Naming.Name;
 		File.bHasRate = Naming.HasRate();
 		File.Rate = Naming.Rate;
+		File.Needs = NeedsOf(Record, Naming.Name);
 		return File;
 	}
 }

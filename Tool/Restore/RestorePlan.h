@@ -36,6 +36,10 @@ struct FPlannedFile
 	BYTE bHasRate = 0;
 	FLOAT Rate = 0.f;
 	FString ExtraInfo;
+	// The packages it imports, by name: the top-level imports of class
+	// Package that are no stock package and not the file's own name, each
+	// once, in table order.
+	TArray<FString> Needs;
 };
 
 // The extensions of the files read, each once, as the scan names them

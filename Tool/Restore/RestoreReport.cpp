@@ -12,12 +12,29 @@ const TCHAR* NameSourceText(ENameSource Source)
 	}
 }
 
+namespace
+{
+	// The entry's detail, then what it needs that the game will not have:
+	// "needs FooTex, BarSounds: not in the game".
+	FString DetailOf(const FRestoreEntry& Entry)
+	{
+		if (Entry.NeedsNotInGame.Num() == 0)
+			return Entry.Detail;
+		FString Needs = TEXT("needs ");
+		for (INT i = 0; i < Entry.NeedsNotInGame.Num(); i++)
+			Needs += (i ? FString(TEXT(", ")) : FString()) + Entry.NeedsNotInGame(i);
+		Needs += TEXT(": not in the game");
+		return Entry.Detail.Length() ? Entry.Detail + TEXT("; ") + Needs : Needs;
+	}
+}
+
 FString RestoreLineOf(const FRestoreEntry& Entry, BOOL bDryRun, FLOAT MinRate)
 {
 	const TCHAR* What = OutcomeName(Entry.Outcome, bDryRun);
 	// One decimal is what a person compares; the report keeps the full rate.
 	const FString Rate = Entry.bHasRate ? FString::Format(TEXT(", rate %.1f"), Entry.Rate) : FString();
-	const FString Detail = Entry.Detail.Length() ? FString::Format(TEXT(" (%s)"), *Entry.Detail) : FString();
+	const FString Said = DetailOf(Entry);
+	const FString Detail = Said.Length() ? FString::Format(TEXT(" (%s)"), *Said) : FString();
 	switch (Entry.Outcome)
 	{
 	case RO_AlreadyInstalled:
@@ -49,14 +66,6 @@ namespace
 		return Entry.Extension.Length() ? Entry.Extension : FString(TEXT("."));
 	}
 
-	INT IndexOf(const TArray<FString>& List, const FString& Text)
-	{
-		for (INT i = 0; i < List.Num(); i++)
-			if (!appStrcmp(*List(i), *Text))
-				return i;
-		return -1;
-	}
-
 	// The kinds' extensions first, then any other met, then "-".
 	TArray<FString> ColumnsOf(const TArray<FRestoreEntry>& Entries)
 	{
@@ -66,17 +75,17 @@ namespace
 		for (INT i = 0; i < Entries.Num(); i++)
 		{
 			const FString Column = SummaryColumnOf(Entries(i));
-			if (IndexOf(Met, Column) < 0)
+			if (!Met.Contains(Column))
 				Met.Append(Column);
 		}
 		TArray<FString> Columns;
 		for (INT i = 0; i < Usual.Num(); i++)
-			if (IndexOf(Met, Usual(i)) >= 0)
+			if (Met.Contains(Usual(i)))
 				Columns.Append(Usual(i));
 		for (INT j = 0; j < Met.Num(); j++)
-			if (IndexOf(Usual, Met(j)) < 0 && appStrcmp(*Met(j), TEXT("-")))
+			if (!Usual.Contains(Met(j)) && appStrcmp(*Met(j), TEXT("-")))
 				Columns.Append(Met(j));
-		if (IndexOf(Met, FString(TEXT("-"))) >= 0)
+		if (Met.Contains(FString(TEXT("-"))))
 			Columns.Append(FString(TEXT("-")));
 		return Columns;
 	}
@@ -97,12 +106,13 @@ FRestoreCounts CountOutcomes(const TArray<FRestoreEntry>& Entries)
 	const INT Totals = Counts.Columns.Num() * Row;
 	for (INT i = 0; i < Entries.Num(); i++)
 	{
-		const INT Column = IndexOf(Counts.Columns, SummaryColumnOf(Entries(i))) * Row;
+		const INT Column = Counts.Columns.Find(SummaryColumnOf(Entries(i))) * Row;
 		for (const INT At : { Column, Totals })
 		{
 			Counts.Cells(At + Entries(i).Outcome)++;
 			Counts.Cells(At + RO_Count)++;
 		}
+		Counts.NeedingNotInGame += Entries(i).NeedsNotInGame.Num() > 0;
 	}
 	return Counts;
 }

@@ -7,11 +7,17 @@
 #include "RestorePlacement.h"
 #include "RestoreSearchPaths.h"
 
-// A finished entry: the file as planned, and where it went.
+// A finished entry: the file as planned, where it went, and what it needs
+// that the game will not have (RestoreNeeds.h).
 struct FRestoreEntry : FPlannedFile, FPlacement
 {
+	TArray<FString> NeedsNotInGame;
+
 	FRestoreEntry() {}
-	FRestoreEntry(const FPlannedFile& File, const FPlacement& Placement) : FPlannedFile(File), FPlacement(Placement) {}
+	FRestoreEntry(const FPlannedFile& File, const FPlacement& Placement, const TArray<FString>& InNeedsNotInGame)
+		: FPlannedFile(File), FPlacement(Placement), NeedsNotInGame(InNeedsNotInGame)
+	{
+	}
 };
 
 // "cache.ini", "self reference", "cross reference", "known package" or "none".
@@ -30,6 +36,9 @@ struct FRestoreCounts
 	// A block per column, then one of the totals: a count per outcome, and
 	// last the count of every outcome.
 	TArray<INT> Cells;
+
+	// The entries with needs that the game will not have.
+	INT NeedingNotInGame = 0;
 
 	// Column -1 for the totals; RO_Count for every outcome.
 	INT Of(ERestoreOutcome Outcome, INT Column = -1) const;

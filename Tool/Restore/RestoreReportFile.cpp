@@ -204,7 +204,7 @@ FRestoreReportFile::FRestoreReportFile(const FString& InPath, FEarlierReportChec
 	: Path(InPath)
 	, IsEarlier(InIsEarlier)
 	, Program(InProgram)
-	, Folder(FolderPartOf(InPath))
+	, Folder(appPathFolderPrefix(InPath))
 	, bStandardOutput(appStrcmp(*InPath, TEXT("-")) == 0)
 	, bReplacesEarlier(0)
 	, Writer(nullptr)

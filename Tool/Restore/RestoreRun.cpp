@@ -22,7 +22,7 @@ namespace
 	// The bare name of the cache file in its folder.
 	FString SourceNameOf(const FPlannedFile& File)
 	{
-		return File.RelativePath.Mid(appPathLastSeparator(File.RelativePath) + 1);
+		return appPathName(File.RelativePath);
 	}
 
 	INT Percent(INT Done, INT Count)
@@ -30,10 +30,19 @@ namespace
 		return Count ? (INT)((SQWORD)Done * 100 / Count) : 100;
 	}
 
-	// Follows the scan: progress lines and the files it could not read.
+	// Follows the scan: its warnings, what the analysis says of each file,
+	// and progress lines.
 	class FRestoreListener : public FCacheScanListener
 	{
 	public:
+		void PassedOver(const FString& Warning) override
+		{
+			GFeedback->Logf(HN_Warning, TEXT("%s"), *Warning);
+		}
+		void AnalysisLine(const FString& Line) override
+		{
+			GLog->Logf(TEXT("%s"), *Line);
+		}
 		void ReadingFile(INT Index, INT Count, const FString& /*RelativePath*/) override
 		{
 			GFeedback->Logf(HN_Progress, TEXT("Reading cache files %i/%i (%i%%)"), Index + 1, Count, Percent(Index + 1, Count));
@@ -216,11 +225,14 @@ INT FRestoreRun::Run()
 	GameFolders.Resolve(Options, Ini, CacheFolders);
 	if (const INT Refused = CheckWhereItWrites())
 		return Refused;
-	FCacheScan CacheScan(*Options.Cache, *(Options.Cache * TEXT("cache.ini")), *CacheExtension);
+	FCacheScan CacheScan(*Options.Cache, *CacheExtension);
+	// Read in the cache folder as the scan opened it, so that its names are
+	// that folder's (a folder that cannot be opened is said by the scan).
 	// Without its names every file would come out unnamed.
-	if (const TCHAR* Problem = CacheScan.CacheIniProblem())
+	FCacheIni CacheIni;
+	if (CacheScan.Open() && !CacheIni.Load(*CacheScan.GetOpenFolder(), Error))
 	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: %s cannot be read, so nothing was copied: %s"), *(Options.Cache * TEXT("cache.ini")), Problem);
+		GFeedback->Logf(HN_Error, TEXT("ERROR: %s cannot be read, so nothing was copied: %s"), *(Options.Cache * TEXT("cache.ini")), *Error);
 		return 1;
 	}
 	if (Options.bJson && !Report.Begin(Error))
@@ -234,16 +246,20 @@ INT FRestoreRun::Run()
 	const FString Unwritten = GameFolders.DescribeUnwritten();
 	if (Unwritten.Length())
 		GFeedback->Logf(TEXT("%s"), *Unwritten);
-	if (!Scan(CacheScan))
+	if (!Scan(CacheScan, CacheIni))
 		return 1;
 	GFeedback->EndProgress();
 	ReadInstalled(PlannedExtensions(CacheScan));
 	const TArray<FPlannedFile> Plan = PlanFromScan(CacheScan, Installed);
+	for (INT i = 0; i < Plan.Num(); i++)
+		CountRestoredLater(Plan(i), 1);
 	TArray<FRestoreEntry> Entries;
 	for (INT i = 0; i < Plan.Num(); i++)
 	{
 		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Plan.Num(), Percent(i + 1, Plan.Num()));
-		const FRestoreEntry& Entry = Entries(Entries.Append(FRestoreEntry(Plan(i), Place(Plan(i)))));
+		CountRestoredLater(Plan(i), -1);
+		const FPlacement Placement = Place(Plan(i));
+		const FRestoreEntry& Entry = Entries(Entries.Append(FRestoreEntry(Plan(i), Placement, NeedsNotInGame(Plan(i), Placement.Outcome, *this))));
 		GFeedback->Logf(TEXT("%s"), *RestoreLineOf(Entry, Options.bDryRun, Options.MinRate));
 	}
 	GFeedback->EndProgress();
@@ -263,9 +279,10 @@ INT FRestoreRun::Run()
 	return ExitCode;
 }
 
-BOOL FRestoreRun::Scan(FCacheScan& CacheScan)
+BOOL FRestoreRun::Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni)
 {
-	const INT Found = CacheScan.Discover();
+	FRestoreListener Listener;
+	const INT Found = CacheScan.Discover(&Listener);
 	// Checked before the run, but it can have changed since: a folder that
 	// cannot be listed now would look empty.
 	if (CacheScan.GetFolderProblem() == FP_Unlistable)
@@ -281,8 +298,7 @@ BOOL FRestoreRun::Scan(FCacheScan& CacheScan)
 	GFeedback->Logf(TEXT("Found %i cache files"), Found);
 	if (Found == 0)
 		return 1;
-	FRestoreListener Listener;
-	CacheScan.Read(&Listener);
+	CacheScan.Read(CacheIni, &Listener);
 	CacheScan.CrossReference(&Listener);
 	return 1;
 }
@@ -340,11 +356,33 @@ FPlacement FRestoreRun::Place(const FPlannedFile& File)
 
 void FRestoreRun::AddCopy(const FPlannedFile& File)
 {
-	const FString FileName = File.Name + TEXT(".") + File.Extension;
+	const FString FileName = appPathWithExtension(File.Name, File.Extension);
 	if (Options.bDryRun)
 		Installed.AddCopy(WriteFolderFor(File.Extension).Listed, FileName, File.Guid, Options.Cache * File.RelativePath, 1);
 	else
 		Installed.AddCopy(WriteFolderFor(File.Extension).Listed, FileName, File.Guid, FString(), 0);
+}
+
+void FRestoreRun::CountRestoredLater(const FPlannedFile& File, INT Step)
+{
+	FString Why;
+	if (NamedForCopy(File, Options.MinRate, Why) != RO_Copied)
+		return;
+	if (INT* Count = RestoredLaterCount.Find(File.Name))
+		*Count += Step;
+	else
+		RestoredLaterCount.Insert(File.Name, Step);
+}
+
+BOOL FRestoreRun::InGame(const FString& Package)
+{
+	return Installed.FindPackage(Package) >= 0;
+}
+
+BOOL FRestoreRun::RestoredLater(const FString& Package)
+{
+	const INT* Count = RestoredLaterCount.Find(Package);
+	return Count && *Count > 0;
 }
 
 FFoundFile FRestoreRun::FoundOf(INT File) const
@@ -474,7 +512,7 @@ FPlacement FRestoreRun::Copy(const FPlannedFile& File, const FPlacement& Planned
 		Failed.Outcome = RO_CopyFailed;
 		return Failed;
 	}
-	const FString FileName = File.Name + TEXT(".") + File.Extension;
+	const FString FileName = appPathWithExtension(File.Name, File.Extension);
 	const FString SourceName = SourceNameOf(File);
 	const FCopyResult Result = GFileManager->CopyNewIn(*Into, *FileName, *File.SourceFolder, *SourceName, &File.SourceInfo);
 	const BOOL bSameContent = Result.Result == CR_DestExists && GFileManager->CompareContentIn(*Into, *FileName, *File.SourceFolder, *SourceName) != CM_Differs;

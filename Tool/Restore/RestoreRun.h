@@ -7,12 +7,13 @@
 #include "FInstalledPackages.h"
 #include "RestoreFolders.h"
 #include "RestoreGameIni.h"
+#include "RestoreNeeds.h"
 #include "RestoreOptions.h"
 #include "RestoreReport.h"
 #include "RestoreReportFile.h"
 #include "RestoreSearchPaths.h"
 
-class FRestoreRun : private FPlacementFacts
+class FRestoreRun : private FPlacementFacts, private FNeedFacts
 {
 public:
 	explicit FRestoreRun(const FRestoreOptions& InOptions);
@@ -54,10 +55,13 @@ private:
 	};
 	TArray<FWriteFolder> WriteFolders;
 	TArray<FString> TemporaryFiles;
+	// Package name -> how many files not placed yet the plan copies under
+	// it.
+	TMap<FString, INT> RestoredLaterCount;
 	// Set when FindCache read the ini.
 	BYTE bIniLoaded = 0;
 	// Of the cache files, without dot.
-	FString CacheExtension = TEXT("uxx");
+	FString CacheExtension = GCacheExtension;
 
 	BOOL CheckGame() const;
 	// Opens GAME once; false, having said why, when it cannot be.
@@ -76,7 +80,7 @@ private:
 	// The folder Relative below GAME (GAME itself for an empty one).
 	FString GamePath(const FString& Relative) const;
 	// False, having said why, when the cache cannot be listed after all.
-	BOOL Scan(class FCacheScan& CacheScan);
+	BOOL Scan(class FCacheScan& CacheScan, const class FCacheIni& CacheIni);
 	// Lists the folders where installed copies may lie, the --known ones
 	// for the extensions given.
 	void ReadInstalled(const TArray<FString>& PlannedExtensions);
@@ -90,6 +94,12 @@ private:
 	void FindTemporaryFiles();
 	FRestoreFacts FactsOfRun() const;
 
+	// Counts the file among those the plan copies under its name, or
+	// (Step -1) no longer, as it is placed.
+	void CountRestoredLater(const FPlannedFile& File, INT Step);
+	// What the needs ask.
+	BOOL InGame(const FString& Package) override;
+	BOOL RestoredLater(const FString& Package) override;
 	// The file of Installed as the placement is told of it (-1: none).
 	FFoundFile FoundOf(INT File) const;
 	// What the placement asks.

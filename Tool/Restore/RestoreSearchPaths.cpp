@@ -16,15 +16,7 @@ namespace
 	FString ShownFromGame(const FString& Game, const FString& Folder)
 	{
 		const BOOL Absolute = appPathIsRooted(Game) || appPathIsRooted(Folder);
-		return appPathNormalize(Absolute ? GameSystemPath(Game, Folder) : ExistingFolderCase(Game, FString(TEXT("System"))) * Folder);
-	}
-
-	BOOL IsListed(const TArray<FString>& List, const FString& Text)
-	{
-		for (INT i = 0; i < List.Num(); i++)
-			if (appStricmp(*List(i), *Text) == 0)
-				return 1;
-		return 0;
+		return appPathNormalize(Absolute ? GameSystemPath(Game, Folder) : ExistingFolderCase(Game, FString(GSystemFolder)) * Folder);
 	}
 
 	// The extension of a wildcard "*.EXT"; empty for any other form.
@@ -36,25 +28,25 @@ namespace
 		for (INT i = 0; i < Extension.Length(); i++)
 			if (Extension(i) == '*' || Extension(i) == '?' || Extension(i) == '.')
 				return FString();
-		return RefusedFileNameReason(FString(TEXT("x.")) + Extension) ? FString() : Extension;
+		return RefusedFileNameReason(appPathWithExtension(FString(TEXT("x")), Extension)) ? FString() : Extension;
 	}
 }
 
 FString GameSystemPath(const FString& Game, const FString& Path)
 {
-	const FString System = Game * ExistingFolderCase(Game, FString(TEXT("System")));
+	const FString System = Game * ExistingFolderCase(Game, FString(GSystemFolder));
 	return appPathIsRooted(Path) ? Path : Path.Length() ? System * Path : System;
 }
 
 void FGameFolders::AddExtension(const FString& Extension)
 {
-	if (Extension.Length() && !IsListed(Extensions, Extension))
+	if (Extension.Length() && appFindNoCase(Extensions, *Extension) == -1)
 		Extensions.Append(Extension);
 }
 
 void FGameFolders::Resolve(const FRestoreOptions& InOptions, const FRestoreGameIni& Ini, const FCacheFolders& Cache)
 {
-	Options = &InOptions;
+	Options = InOptions;
 	SearchPaths.Clear();
 	Extensions.Clear();
 	GetOutputFolders(Extensions);
@@ -150,17 +142,17 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 
 FString FGameFolders::FolderFor(const FString& Extension) const
 {
-	if (Options->HasFolderFor(Extension))
-		return Options->FolderFor(Extension);
+	if (Options.HasFolderFor(Extension))
+		return Options.FolderFor(Extension);
 	for (INT i = 0; i < SearchPaths.Num(); i++)
 		if (SearchPaths(i).bWritable && appStricmp(*SearchPaths(i).Extension, *Extension) == 0)
 			return SearchPaths(i).InGame;
-	return Options->FolderFor(Extension);
+	return Options.FolderFor(Extension);
 }
 
 const TCHAR* FGameFolders::SourceOf(const FString& Extension) const
 {
-	if (Options->HasFolderFor(Extension))
+	if (Options.HasFolderFor(Extension))
 		return TEXT("--folder");
 	for (INT i = 0; i < SearchPaths.Num(); i++)
 		if (SearchPaths(i).bWritable && appStricmp(*SearchPaths(i).Extension, *Extension) == 0)

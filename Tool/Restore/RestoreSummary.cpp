@@ -57,6 +57,8 @@ void PrintRestoreSummary(const FRestoreCounts& Counts, const FRestoreFacts& Fact
 			Cells.Append(FString::Format(TEXT("%i"), Counts.Of(Row, i < Counts.Columns.Num() ? i : -1)));
 		PrintRow(FString(Row == RO_Count ? TEXT("total") : OutcomeName(Row, Facts.bDryRun)), Cells);
 	}
+	if (Counts.NeedingNotInGame)
+		GFeedback->Logf(TEXT("Packages that need one the game does not have (in none of its folders, no stock package, not restored in this run; see \"needs\" above): %i"), Counts.NeedingNotInGame);
 	const TArray<FString>& Temporary = Facts.TemporaryFiles;
 	if (Temporary.Num())
 	{

@@ -30,8 +30,8 @@ namespace
 	// In the order of the output folders and of restore's report columns;
 	// the first row of an extension gives its game folder.
 	const FKindRow GKinds[] = {
-		{ PK_Generic, TEXT("u"), {}, 0, 1, TEXT("System"), TEXT("other") },
-		{ PK_Code, TEXT("u"), {}, DECIDED_APART, 0, TEXT("System"), TEXT("code") },
+		{ PK_Generic, TEXT("u"), {}, 0, 1, GSystemFolder, TEXT("other") },
+		{ PK_Code, TEXT("u"), {}, DECIDED_APART, 0, GSystemFolder, TEXT("code") },
 		{ PK_Level, TEXT("unr"), {}, DECIDED_APART, 0, TEXT("Maps"), TEXT("map") },
 		{ PK_Textures, TEXT("utx"), { TEXT("Texture"), TEXT("FireTexture"), TEXT("Palette"), TEXT("IceTexture"), TEXT("WaterTexture"),
 			TEXT("WaveTexture"), TEXT("WetTexture"), TEXT("FractalTexture"), TEXT("ScriptedTexture") }, 1, 1, TEXT("Textures"), TEXT("textures") },
@@ -39,9 +39,6 @@ namespace
 		{ PK_Music, TEXT("umx"), { TEXT("Music") }, 4, 1, TEXT("Music"), TEXT("music") },
 		{ PK_Meshes, TEXT("usm"), { TEXT("Mesh"), TEXT("LodMesh"), TEXT("StaticMesh") }, 2, 1, TEXT("Meshes"), TEXT("meshes") },
 	};
-
-	// Extensions the table does not know go with the code.
-	const TCHAR* const OTHER_GAME_FOLDER = TEXT("System");
 
 	// The surest source last.
 	const ENameSource GNameSourcesWeakestFirst[] = { NS_None, NS_CrossReference, NS_ScriptSelfRef, NS_CacheIni };
@@ -130,19 +127,14 @@ const TCHAR* KindWord(EPackageKind Kind)
 const TCHAR* GameFolderOf(const FString& Extension)
 {
 	const FKindRow* Row = RowOfExtension(Extension);
-	return Row ? Row->GameFolder : OTHER_GAME_FOLDER;
+	return Row ? Row->GameFolder : GSystemFolder;
 }
 
 void GetOutputFolders(TArray<FString>& Folders)
 {
 	for (const FKindRow& Row : GKinds)
-	{
-		BOOL Known = 0;
-		for (INT i = 0; i < Folders.Num() && !Known; i++)
-			Known = appStrcmp(*Folders(i), Row.Extension) == 0;
-		if (!Known)
+		if (!Folders.Contains(FString(Row.Extension)))
 			Folders.Append(FString(Row.Extension));
-	}
 }
 
 FString OutputFolderOf(const FString& Extension)

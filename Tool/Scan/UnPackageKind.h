@@ -6,6 +6,11 @@
 
 #include "Core.h"
 
+// The game's folder of code packages and of its inis, below the game folder.
+inline constexpr const TCHAR* GSystemFolder = TEXT("System");
+// The extension, without dot, of a download cache's files.
+inline constexpr const TCHAR* GCacheExtension = TEXT("uxx");
+
 enum EPackageKind
 {
 	PK_Generic = 0,   // none of the classes below was seen

@@ -4,7 +4,7 @@
 #include "UnConsole.h"
 #include "FArchive.h"
 #include "FOutputDeviceFile.h"
-#include "RipCache.h"
+#include "SortRun.h"
 #include "ToolCommandLine.h"
 #include "ToolShutdown.h"
 
@@ -165,7 +165,7 @@ int main(int ArgCount, char** Args)
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
 		GFeedback->Logf(HN_Init, TEXT("%s"), GToolBannerText);
 		FlushLogFile();
-		if (!LogFileIsOpen() || !FolderPathFits(PathLength) || !RipCache(ArgBuffer))
+		if (!LogFileIsOpen() || !FolderPathFits(PathLength) || !SortCacheFolder(ArgBuffer))
 			ExitCode = 1;
 		GLog->Logf(HN_Exit, TEXT("Preparing to exit."));
 		appPrepareExit();

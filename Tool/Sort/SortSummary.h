@@ -3,7 +3,7 @@
 #pragma once
 
 #include "FNaming.h"
-#include "RipCache.h"
+#include "FKindFolders.h"
 
 class FSortSummary
 {

@@ -371,9 +371,7 @@ TEST(ArchiveBase, CompactIndexTable)
 	for (const auto& Case : Cases)
 	{
 		FMemoryReader Ar(Case.Bytes);
-		FCompactIndex Index;
-		Ar << Index;
-		EXPECT_EQ(Index.Value, Case.Value) << "first byte " << (int)Case.Bytes[0];
+		EXPECT_EQ(appReadCompactIndex(Ar), Case.Value) << "first byte " << (int)Case.Bytes[0];
 		EXPECT_EQ(Ar.Pos, (INT)Case.Bytes.size());
 	}
 	// The test writer's encoding reads back.

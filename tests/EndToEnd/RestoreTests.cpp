@@ -368,6 +368,56 @@ TEST_F(RestoreOutcomeTest, JsonReportMatchesTheConsole)
 	EXPECT_EQ(ByPath[CacheName("30")]["rate"], 50.0);
 }
 
+// A map that restore copies says which of the packages it imports the game
+// will not have: none of its folders holds it, it is no stock package, and
+// no file of the run restores it, before the map or after; the summary
+// counts such packages and the report lists their needs.
+TEST_F(RestoreTest, APackageSaysWhatItNeedsThatTheGameDoesNotHave)
+{
+	FPackageDesc Map = MakeLevelPackage(std::string("Arena"), std::string("Me"));
+	ImportObject(Map, "CacheTex", {}, "Engine", "Texture", "Brick");  // copied before the map
+	ImportObject(Map, "InstTex", {}, "Engine", "Texture", "Stone");   // installed in the game
+	ImportObject(Map, "LowSnd", {}, "Engine", "Sound", "Boom");       // in the cache, below the rate
+	ImportObject(Map, "FooTex", {}, "Engine", "Texture", "Lost");     // nowhere
+	ImportObject(Map, "LaterTex", {}, "Engine", "Texture", "Floor");  // copied after the map
+	ImportObject(Map, "UnrealShare", {}, "Engine", "Sound", "Stock"); // the game's own
+	Write("10", MakeObjectPackage("Engine", "Texture", {"Brick"}, 69, 10));
+	Write("20", Map);
+	Write("30", MakeObjectPackage("Engine", "Sound", {"Boom"}, 69, 30));
+	Write("40", MakeObjectPackage("Engine", "Texture", {"Floor"}, 69, 40));
+	WriteCacheIni(Cache, {{CacheKey("10"), "CacheTex.utx"}, {CacheKey("20"), "Arena.unr"}, {CacheKey("40"), "LaterTex.utx"}});
+	WriteGameFile("Textures/InstTex.utx", "a package of the game");
+	const auto T = ToolPath;
+	const std::string MapLine = CacheName("20") + " -> " + T("Maps/Arena.unr") + " [cache.ini]";
+	const std::string Counted = "Packages that need one the game does not have (in none of its folders, no stock package, not restored in this run; see \"needs\" above): 1";
+	for (const char* Options : {"--dry-run --json report.json", "--json report.json", "--json report.json"})
+	{
+		const bool bDry = std::string(Options).find("--dry-run") != std::string::npos;
+		const bool bAgain = !bDry && fs::exists(Game + "/Maps/Arena.unr");
+		const FRestoreRun Run = Restore(Options);
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout;
+		const std::string Outcome = bDry ? "would copy: " : bAgain ? "already there: " : "copied: ";
+		EXPECT_EQ(FileLines(Run)[1], Outcome + MapLine + " (needs LowSnd, FooTex: not in the game)") << Options;
+		// The textures need nothing; the summary counts the map alone.
+		EXPECT_EQ(FileLines(Run)[0].find("needs"), std::string::npos) << Run.Stdout;
+		EXPECT_EQ(std::count(Run.Lines.begin(), Run.Lines.end(), Counted), 1) << Run.Stdout;
+		std::ifstream In(Work / "report.json", std::ios::binary);
+		const nlohmann::json Report = nlohmann::json::parse(In);
+		EXPECT_EQ(Report["filesNeedingNotInGame"], 1);
+		EXPECT_EQ(Report["files"][1]["needsNotInGame"], nlohmann::json::array({"LowSnd", "FooTex"}));
+		EXPECT_EQ(Report["files"][1]["detail"], nullptr) << "the needs are no detail of the outcome";
+		EXPECT_EQ(Report["files"][0]["needsNotInGame"], nlohmann::json::array());
+	}
+	EXPECT_EQ(FolderTree(Game)["Maps/Arena.unr"], CacheFile("20"));
+
+	// Once the game has them, nothing is said.
+	WriteGameFile("Sounds/LowSnd.uax", "a package of the game");
+	WriteGameFile("Textures/footex.UTX", "in another letter case");
+	const FRestoreRun Met = Restore();
+	EXPECT_EQ(FileLines(Met)[1], "already there: " + MapLine) << Met.Stdout;
+	EXPECT_EQ(std::count(Met.Lines.begin(), Met.Lines.end(), Counted), 0) << Met.Stdout;
+}
+
 TEST_F(RestoreTest, SortedCacheAndSubFoldersRestoreAlike)
 {
 	// The sort program moved the files into kind folders before: the scan

@@ -31,7 +31,14 @@ namespace
 		Placement.Outcome = Outcome;
 		Placement.Destination = Text(Destination);
 		Placement.Detail = Text(Detail);
-		return FRestoreEntry(File, Placement);
+		return FRestoreEntry(File, Placement, TArray<FString>());
+	}
+
+	FRestoreEntry Needing(FRestoreEntry Entry, std::initializer_list<const char*> Needs)
+	{
+		for (const char* Need : Needs)
+			Entry.NeedsNotInGame.Append(Text(Need));
+		return Entry;
 	}
 
 	FRestoreEntry Rated(FRestoreEntry Entry, FLOAT Rate)
@@ -74,6 +81,10 @@ TEST(RestoreReport, EachOutcomeHasTheLineOfItsKind)
 		{Entry(RO_Unnamed, "", "unr"), 0, "unnamed: A.uxx (ext: unr extrainfo: Leaf)"},
 		{Entry(RO_Unreadable, "", "", "", "ReadFile beyond EOF"), 0, "unreadable: A.uxx (ReadFile beyond EOF)"},
 		{Entry(RO_RefusedName, "CON", "utx", "", "\"CON.utx\": the name is a reserved device name"), 0, "refused name: A.uxx (\"CON.utx\": the name is a reserved device name)"},
+		{Needing(Entry(RO_Copied, "Arena", "unr", "Maps/Arena.unr"), {"FooTex"}), 0, "copied: A.uxx -> Maps/Arena.unr [cache.ini] (needs FooTex: not in the game)"},
+		{Needing(Entry(RO_Copied, "Arena", "unr", "Maps/Arena.unr"), {"FooTex", "BarSnd"}), 1, "would copy: A.uxx -> Maps/Arena.unr [cache.ini] (needs FooTex, BarSnd: not in the game)"},
+		{Needing(Entry(RO_AlreadyInstalled, "", "unr", "", "as Maps/A.unr"), {"FooTex"}), 0, "already installed: A.uxx (as Maps/A.unr; needs FooTex: not in the game)"},
+		{Needing(Entry(RO_AlreadyThere, "Arena", "unr", "Maps/Arena.unr", "planned in this run"), {"FooTex"}), 1, "already there: A.uxx -> Maps/Arena.unr [cache.ini] (planned in this run; needs FooTex: not in the game)"},
 	};
 	for (const auto& Case : Cases)
 		EXPECT_EQ(Narrow(RestoreLineOf(Case.Entry, Case.bDryRun, 75.f)), Case.Line);
@@ -121,7 +132,7 @@ TEST(RestoreReport, OutcomesAreCountedOncePerColumnAndInAll)
 TEST(RestoreReport, TheSummaryAndTheJsonTellTheSameCountsAndFacts)
 {
 	TArray<FRestoreEntry> Entries;
-	Entries.Append(Entry(RO_Copied, "A", "utx", "Textures/A.utx"));
+	Entries.Append(Needing(Entry(RO_Copied, "A", "utx", "Textures/A.utx"), {"FooTex", "BarSnd"}));
 	Entries.Append(Entry(RO_CopyFailed, "B", "utx", "Textures/B.utx", "the disk is full"));
 	Entries.Append(Entry(RO_Unreadable));
 	FRestoreFacts Facts;
@@ -153,6 +164,7 @@ TEST(RestoreReport, TheSummaryAndTheJsonTellTheSameCountsAndFacts)
 		"refused name                   0     0     0\n"
 		"copy failed                    1     0     1\n"
 		"total                          2     1     3\n"
+		"Packages that need one the game does not have (in none of its folders, no stock package, not restored in this run; see \"needs\" above): 1\n"
 		"Temporary files of a copy in the game folders, left by an interrupted run or one still going (left as they are): 1\n"
 		"  Textures/.vr12345678.tmp\n"
 		"Passed over, as they cannot be read as packages (left as they are): 2 files in the game's folders, 0 in the known folders\n"
@@ -166,6 +178,9 @@ TEST(RestoreReport, TheSummaryAndTheJsonTellTheSameCountsAndFacts)
 	EXPECT_EQ(Json["totalsByExtension"]["-"]["unreadable"], 1);
 	EXPECT_EQ(Json["files"].size(), 3u);
 	EXPECT_EQ(Json["files"][1]["detail"], "the disk is full");
+	EXPECT_EQ(Json["files"][0]["needsNotInGame"], nlohmann::json::array({"FooTex", "BarSnd"}));
+	EXPECT_EQ(Json["files"][1]["needsNotInGame"], nlohmann::json::array());
+	EXPECT_EQ(Json["filesNeedingNotInGame"], 1);
 	EXPECT_EQ(Json["purgeCacheDays"], 30);
 	EXPECT_EQ(Json["passedOver"]["gameFolders"], 2);
 	EXPECT_EQ(Json["temporaryFiles"][0], "Textures/.vr12345678.tmp");

@@ -1,7 +1,6 @@
 // The kept form of a package's tables (FKeptTables.h).
 #include "FKeptTables.h"
-#include "UnAnalyzeNames.h"
-#include "UnArrayFill.h"
+#include "FAnalyzeNames.h"
 
 BOOL IsStockPackage(FName Name)
 {
@@ -35,7 +34,7 @@ namespace
 	{
 		enum { END_UNKNOWN = -2, END_ON_PATH = -3 };
 		const INT Num = Imports.Num();
-		FillArray(Ends, Num, (INT)END_UNKNOWN);
+		Ends.Init(Num, (INT)END_UNKNOWN);
 		for (INT Start = 0; Start < Num; Start++)
 		{
 			INT Current = Start, End = -1;
@@ -82,8 +81,8 @@ namespace
 		{
 			const FAnalyzeNames& N = FAnalyzeNames::Get();
 			const INT Num = Imports.Num();
-			FillArray(NextPackage, Num, -1);
-			FillArray(MemberLink, Num, -1);
+			NextPackage.Init(Num, -1);
+			MemberLink.Init(Num, -1);
 			for (INT i = 0; i < Num; i++)
 			{
 				if (!IsForeignPackage(Imports(i)))
@@ -147,7 +146,7 @@ void FKeptTables::KeepImports(const FPackageTables& Full)
 	const FForeignLists Lists(Full.Imports);
 	const INT Num = Full.Imports.Num();
 	TArray<INT> NewIndex;
-	FillArray(NewIndex, Num, (INT)DROP);
+	NewIndex.Init(Num, (INT)DROP);
 	for (INT P = Lists.First; P != -1; P = Lists.NextPackage(P))
 	{
 		NewIndex(P) = KEEP;

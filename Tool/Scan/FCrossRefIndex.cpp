@@ -2,7 +2,6 @@
 #include <type_traits>
 #include "FCrossRefIndex.h"
 #include "FPackageRating.h"
-#include "UnArrayFill.h"
 
 namespace
 {
@@ -119,7 +118,7 @@ INT FCrossRefIndex::MemberPath(const FCacheRecord& Record, INT Import)
 template <typename FVisit>
 void FCrossRefIndex::ForEachExportKey(const FCacheRecord& Record, TArray<INT>& Memo, FVisit Visit)
 {
-	FillArray(Memo, Record.Tables.Exports.Num(), (INT)PATH_UNKNOWN);
+	Memo.Init(Record.Tables.Exports.Num(), (INT)PATH_UNKNOWN);
 	for (INT E = 0; E < Record.Tables.Exports.Num(); E++)
 	{
 		const FKeptExport& Export = Record.Tables.Exports(E);
@@ -181,7 +180,7 @@ void FCrossRefIndex::BuildHitIndex()
 	}
 	for (INT i = 0; i < NumKeys; i++)
 		PerKey(i) = HitStarts(i);
-	FillArray(HitRecords, Start, 0);
+	HitRecords.Init(Start, 0);
 	for (INT R = 0; R < Records.Num(); R++)
 	{
 		appDispatchCtrlEvents();
@@ -202,7 +201,7 @@ void FCrossRefIndex::GroupMembers(const FCacheRecord& Importer)
 	Reuse(Packages);
 	Reuse(Keys);
 	Reuse(NameCounts);
-	FillArray(ImportPaths, Importer.Tables.Imports.Num(), (INT)PATH_UNKNOWN);
+	ImportPaths.Init(Importer.Tables.Imports.Num(), (INT)PATH_UNKNOWN);
 	const FForeignPackages& Foreign = Importer.Tables.ForeignPackages;
 	for (INT P = Foreign.First(); P != -1; P = Foreign.Next(P))
 	{
@@ -331,9 +330,9 @@ void FCrossRefIndex::Run(FCacheScanListener& Listener)
 {
 	BuildHitIndex();
 	const INT Num = Records.Num();
-	FillArray(HitCount, Num, 0);
-	FillArray(FirstHit, Num, -1);
-	FillArray(LastHit, Num, -1);
+	HitCount.Init(Num, 0);
+	FirstHit.Init(Num, -1);
+	LastHit.Init(Num, -1);
 	for (INT R = 0; R < Num; R++)
 	{
 		if (R > 0)

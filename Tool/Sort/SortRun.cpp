@@ -1,8 +1,10 @@
 // The sort program's run over a cache folder: discovery, the output
 // folders, the three phases with their headings and progress lines, the
 // result lines and the moves.
-#include "RipCache.h"
+#include "SortRun.h"
 #include "FCacheScan.h"
+#include "FKindFolders.h"
+#include "SortResultLine.h"
 #include "SortSummary.h"
 #include "FArchive.h"
 #include "FFileManager.h"
@@ -38,10 +40,19 @@ namespace
 		GFeedback->EndProgress();
 	}
 
-	// The phase headings and progress lines of the scan.
+	// The phase headings and progress lines of the scan, its warnings and
+	// what the analysis says of each file.
 	class FSortListener : public FCacheScanListener
 	{
 	public:
+		void PassedOver(const FString& Warning) override
+		{
+			GFeedback->Logf(HN_Warning, TEXT("%s"), *Warning);
+		}
+		void AnalysisLine(const FString& Line) override
+		{
+			GLog->Logf(TEXT("%s"), *Line);
+		}
 		void ReadingFile(INT Index, INT Count, const FString& RelativePath) override
 		{
 			GFeedback->Logf(HN_Progress, TEXT("Cache: %i/%i file: %s"), Index + 1, Count, *RelativePath);
@@ -114,39 +125,22 @@ namespace
 	}
 }
 
-void ReportName(const FCacheRecord& Record, const FNaming& Naming)
-{
-	if (IsExactNameSource(Naming.Source))
-	{
-		FString Text = FString(Naming.Extension.GetText()) + (Naming.Source == NS_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
-		if (Record.ExtraInfo.Length())
-			Text += FString(TEXT("(")) + Record.ExtraInfo + TEXT(")");
-		GLog->Logf(TEXT("EXACT MATCH %s=%s.%s"), *Record.GetFilename(), *Naming.Name, *Text);
-		return;
-	}
-	if (!Naming.IsKnown())
-	{
-		GLog->Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Record.GetFilename(), Naming.Extension.GetText(), *Record.ExtraInfo);
-		return;
-	}
-	FString Text = Naming.Extension.GetText();
-	if (Record.ExtraInfo.Length())
-		Text += FString(TEXT(" (")) + Record.ExtraInfo + TEXT(")");
-	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Naming.Rate, *Record.GetFilename(), *Naming.Name, *Text);
-}
-
-BOOL RipCache(const TCHAR* InPath)
+BOOL SortCacheFolder(const TCHAR* InPath)
 {
 	const FString Path(InPath);
 	const FString CacheIni = Path * TEXT("cache.ini");
-	FCacheScan Scan(*Path, *CacheIni);
-	const INT Found = Scan.Discover();
+	FCacheScan Scan(*Path);
+	FSortListener Listener;
+	const INT Found = Scan.Discover(&Listener);
 	if (!FolderCanBeSorted(Scan, Path))
 		return 0;
-	if (const TCHAR* Problem = Scan.CacheIniProblem())
+	// Read in the folder as it was opened, so that its names are that folder's.
+	FCacheIni Ini;
+	FString Problem;
+	if (!Ini.Load(*Scan.GetOpenFolder(), Problem))
 	{
 		// Without its names every file would come out unnamed.
-		GFeedback->Logf(TEXT("ERROR: %s cannot be read: %s: nothing was sorted"), *CacheIni, Problem);
+		GFeedback->Logf(TEXT("ERROR: %s cannot be read: %s: nothing was sorted"), *CacheIni, *Problem);
 		return 0;
 	}
 	if (Found == 0)
@@ -158,9 +152,8 @@ BOOL RipCache(const TCHAR* InPath)
 	MakeOutputFolders(*Scan.GetOpenFolder(), Path);
 	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.Num());
 
-	FSortListener Listener;
 	GFeedback->Logf(TEXT("===================== Reading cache files: ==========================="));
-	Scan.Read(&Listener);
+	Scan.Read(Ini, &Listener);
 	// Its progress counts from 1: the last line says N/N already.
 	GFeedback->EndProgress();
 	GFeedback->Logf(TEXT("===================== Checking for cross references: ======================="));

@@ -1,5 +1,5 @@
-// Sorting a cache file into the folder of its extension.
-#include "RipCache.h"
+// Sorting a cache file into the folder of its extension (FKindFolders.h).
+#include "FKindFolders.h"
 #include "FFileManager.h"
 
 namespace

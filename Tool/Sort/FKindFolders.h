@@ -1,16 +1,8 @@
-// The sort program: scans a cache folder (FCacheScan.h), logs each file's
-// name and moves each file into the folder of its kind.
+// The folders of the kinds, into which the sort moves each cache file
+// (the naming's output folder), and the move itself.
 #pragma once
 
 #include "FNaming.h"
-
-// Sorts the cache folder Path. 0 when a failure stopped the run before it
-// changed anything (it says why), 1 otherwise.
-BOOL RipCache(const TCHAR* Path);
-
-// The result line of one record with its naming: an exact match, a rated
-// name or unknown.
-void ReportName(const FCacheRecord& Record, const FNaming& Naming);
 
 // What MoveToExtensionFolder did with the file.
 enum EMoveResult
