@@ -225,7 +225,13 @@ void FArchiveFileWriter::Flush()
 	if (BufferCount > 0)
 	{
 		INT Done = 0;
-		if (!PlatWrite(Handle, Buffer, BufferCount, &Done))
+		const BOOL Ok = PlatWrite(Handle, Buffer, BufferCount, &Done);
+		// A write that took only part of the bytes (a full disk, as Wine
+		// reports it) has failed too: what follows in the log must not
+		// come to pass without its line.
+		if (Ok && Done != BufferCount)
+			PlatSetLastError(PLAT_ERROR_DISK_FULL);
+		if (!Ok || Done != BufferCount)
 			ThrowWriteFailed();
 	}
 	BufferCount = 0;
@@ -259,10 +265,11 @@ BOOL FArchiveFileWriter::Close()
 
 // Only plain files are read: a device or a pipe (perhaps behind a link)
 // could give endless or changing bytes.
-FArchive* FFileManagerWindows::CreateFileReader(const TCHAR* Filename, DWORD ReadFlags, FOutputDevice* Error)
+namespace
 {
-	FPlatFile Handle = PlatOpenRead(Filename);
-	if (Handle)
+	// The reader of a file just opened, or null (the handle closed, the
+	// failure kept) when it is no plain file or too large.
+	FArchive* ReaderOf(FPlatFile Handle, FOutputDevice* Error)
 	{
 		// The failure is kept as the call gave it: on Windows a later call
 		// that succeeds may clear the last error.
@@ -282,10 +289,25 @@ FArchive* FFileManagerWindows::CreateFileReader(const TCHAR* Filename, DWORD Rea
 			return new FArchiveFileReader(Handle, Error, (INT)Size, appFileInfoOf(Info));
 		PlatClose(Handle);
 		PlatSetLastErrorPair(Failure);
+		return nullptr;
 	}
+}
+
+FArchive* FFileManagerWindows::CreateFileReader(const TCHAR* Filename, DWORD ReadFlags, FOutputDevice* Error)
+{
+	FPlatFile Handle = PlatOpenRead(Filename);
+	if (Handle)
+		if (FArchive* Reader = ReaderOf(Handle, Error))
+			return Reader;
 	if (ReadFlags & FR_NoFail)
 		appErrorf(TEXT("Failed to read file: %s"), Filename);
 	return nullptr;
+}
+
+FArchive* FFileManagerWindows::CreateFileReaderIn(const FOpenFolder& Folder, const TCHAR* Name)
+{
+	FPlatFile Handle = PlatOpenReadAt(Folder.GetHandle(), Name);
+	return Handle ? ReaderOf(Handle, nullptr) : nullptr;
 }
 
 FArchive* FFileManagerWindows::CreateFileWriter(const TCHAR* Filename, DWORD WriteFlags, FOutputDevice* Error)

@@ -87,12 +87,6 @@ INT appReadCompactIndex(FArchive& Ar)
 	return (INT)V;
 }
 
-FArchive& operator<<(FArchive& Ar, FCompactIndex& Index)
-{
-	Index.Value = appReadCompactIndex(Ar);
-	return Ar;
-}
-
 FArchive& FArchive::operator<<(FString& Str)
 {
 	const INT N = appReadCompactIndex(*this);

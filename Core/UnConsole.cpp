@@ -25,13 +25,6 @@ void appConsoleFlush()
 	Note(PlatConsoleFlush());
 }
 
-BOOL appConsoleFailed(FPlatError* Error)
-{
-	if (Error)
-		*Error = GFirstError;
-	return GFailed;
-}
-
 INT appConsoleExitCode(const TCHAR* Program, INT ExitCode)
 {
 	appConsoleFlush();
@@ -39,6 +32,9 @@ INT appConsoleExitCode(const TCHAR* Program, INT ExitCode)
 		return ExitCode;
 	TCHAR Reason[1024];
 	PlatSystemErrorText(GFirstError, Reason, ARRAY_COUNT(Reason));
+	// Said once: a later end finds the console as new.
+	GFailed = 0;
+	GFirstError = FPlatError();
 	// In pieces: nothing here allocates, as a program may end before the
 	// framework is started.
 	PlatErrorConsoleWrite(Program);
@@ -48,8 +44,3 @@ INT appConsoleExitCode(const TCHAR* Program, INT ExitCode)
 	return ExitCode ? ExitCode : 1;
 }
 
-void appConsoleReset()
-{
-	GFailed = 0;
-	GFirstError = FPlatError();
-}

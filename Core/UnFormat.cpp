@@ -375,9 +375,3 @@ INT appFormat(TCHAR* Dest, INT Size, const TCHAR* Format, ...)
 	return Result;
 }
 
-INT appFormatLengthV(const TCHAR* Format, va_list Args)
-{
-	FFormatSink Sink = { nullptr, 0, 0 };
-	const SQWORD Length = FormatInto(Sink, Format, Args);
-	return Length > MAXINT ? MAXINT : (INT)Length;
-}

@@ -98,18 +98,6 @@ const TCHAR* appStrchr(const TCHAR* Text, TCHAR Ch)
 	}
 }
 
-const TCHAR* appStrrchr(const TCHAR* Text, TCHAR Ch)
-{
-	const TCHAR* Found = nullptr;
-	for (;; Text++)
-	{
-		if (*Text == Ch)
-			Found = Text;
-		if (!*Text)
-			return Found;
-	}
-}
-
 INT appAtoi(const TCHAR* Text)
 {
 	while (*Text == ' ' || (*Text >= '\t' && *Text <= '\r'))
@@ -190,10 +178,4 @@ void appCopyMemory(void* Dest, const void* Src, INT Count)
 {
 	if (Count > 0)
 		std::memcpy(Dest, Src, Count);
-}
-
-void appMemzero(void* Dest, INT Count)
-{
-	if (Count > 0)
-		std::memset(Dest, 0, Count);
 }

@@ -50,42 +50,42 @@ void Load8Bit(FString& Result, const BYTE* Bytes, INT Size)
 	Result(Size) = 0;
 }
 
-// Why Filename could not be opened: what it is when it is no plain file
-// (the reader refuses those as access denied), its size when it is too
-// large to be read whole (the reader refuses files of 2 GiB and more),
-// else the system's reason.
-FString OpenFailure(const TCHAR* Filename)
+// Why a text file could not be opened: what its name stands for (Info,
+// when that could be looked at) when it is no plain file (the reader
+// refuses those as access denied), its size when it is too large to be
+// read whole (the reader refuses files of 2 GiB and more), else the
+// system's reason.
+FString OpenFailure(const FPlatError& Failure, const FFileInfo* Info)
 {
-	const FPlatError Failure = appLastError();
-	FFileInfo Info;
-	if (GFileManager->GetFileInfo(Filename, Info, 1))
+	if (Info)
 	{
-		if (Info.bFolder)
+		if (Info->bFolder)
 			return FString(TEXT("it is a folder"));
-		if (!Info.bRegular)
+		if (!Info->bRegular)
 			return FString(TEXT("it is no plain file"));
-		if (Info.Size > MAX_TEXT_FILE_SIZE)
-			return appTextFileTooLarge(Info.Size);
+		if (Info->Size > MAX_TEXT_FILE_SIZE)
+			return appTextFileTooLarge(Info->Size);
 	}
 	return FString(appSystemErrorText(Failure));
 }
 
-} // namespace
-
-FString appTextFileTooLarge(SQWORD Size)
+FString OpenFailure(const TCHAR* Filename)
 {
-	return FString::Format(TEXT("it is too large to be read whole (%lld bytes, at most %i)"), (long long)Size, (INT)MAX_TEXT_FILE_SIZE);
+	const FPlatError Failure = appLastError();
+	FFileInfo Info;
+	return OpenFailure(Failure, GFileManager->GetFileInfo(Filename, Info, 1) ? &Info : nullptr);
 }
 
-BOOL appReadTextFile(FString& Result, const TCHAR* Filename, FString& Error)
+FString OpenFailureIn(const FOpenFolder& Folder, const TCHAR* Name)
 {
-	Error = FString();
-	FArchive* Reader = GFileManager->CreateFileReader(Filename, 0, &GNull);
-	if (!Reader)
-	{
-		Error = OpenFailure(Filename);
-		return 0;
-	}
+	const FPlatError Failure = appLastError();
+	FFileInfo Info;
+	return OpenFailure(Failure, GFileManager->GetFileInfoIn(Folder, Name, Info) ? &Info : nullptr);
+}
+
+// Reads the whole text of the file that Reader has open, and deletes it.
+BOOL ReadText(FString& Result, FArchive* Reader, FString& Error)
+{
 	const INT Size = Reader->TotalSize();
 	if (Size < 0 || Size > MAX_TEXT_FILE_SIZE)
 	{
@@ -135,6 +135,37 @@ BOOL appReadTextFile(FString& Result, const TCHAR* Filename, FString& Error)
 		Load8Bit(Result, Bytes, Size);
 	appFree(Bytes);
 	return 1;
+}
+
+} // namespace
+
+BOOL appReadTextFile(FString& Result, const TCHAR* Filename, FString& Error)
+{
+	Error = FString();
+	FArchive* Reader = GFileManager->CreateFileReader(Filename, 0, &GNull);
+	if (!Reader)
+	{
+		Error = OpenFailure(Filename);
+		return 0;
+	}
+	return ReadText(Result, Reader, Error);
+}
+
+BOOL appReadTextFileIn(FString& Result, const FOpenFolder& Folder, const TCHAR* Name, FString& Error)
+{
+	Error = FString();
+	FArchive* Reader = GFileManager->CreateFileReaderIn(Folder, Name);
+	if (!Reader)
+	{
+		Error = OpenFailureIn(Folder, Name);
+		return 0;
+	}
+	return ReadText(Result, Reader, Error);
+}
+
+FString appTextFileTooLarge(SQWORD Size)
+{
+	return FString::Format(TEXT("it is too large to be read whole (%lld bytes, at most %i)"), (long long)Size, (INT)MAX_TEXT_FILE_SIZE);
 }
 
 BOOL appSaveTextFile(const FString& Text, const TCHAR* Filename)

@@ -62,12 +62,6 @@ public:
 	FArchive& operator<<(FString& Str);
 };
 
-// The compact index form.
-struct FCompactIndex
-{
-	INT Value = 0;
-};
-FArchive& operator<<(FArchive& Ar, FCompactIndex& Index);
 // Reads one compact index.
 INT appReadCompactIndex(FArchive& Ar);
 

@@ -201,6 +201,9 @@ public:
 	virtual FCopyResult CopyNewIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, const FFileInfo* Expected = nullptr) = 0;
 	// CompareContent of two names in open folders.
 	virtual EContentMatch CompareContentIn(const FOpenFolder& FolderA, const TCHAR* A, const FOpenFolder& FolderB, const TCHAR* B) = 0;
+	// CreateFileReader of the plain file Name in Folder; null, with the last
+	// error, when it cannot be opened (a link at the name among the causes).
+	virtual FArchive* CreateFileReaderIn(const FOpenFolder& Folder, const TCHAR* Name) = 0;
 };
 
 // The temporary name of a copy in Folder (ending in a separator, or empty):
@@ -244,6 +247,7 @@ public:
 	DWORD MoveIn(const FOpenFolder&, const TCHAR*, const FOpenFolder&, const TCHAR*, BOOL) override { return 5; }
 	FCopyResult CopyNewIn(const FOpenFolder&, const TCHAR*, const FOpenFolder&, const TCHAR*, const FFileInfo*) override { FCopyResult R; R.Result = CR_Failed; return R; }
 	EContentMatch CompareContentIn(const FOpenFolder&, const TCHAR*, const FOpenFolder&, const TCHAR*) override { return CM_Differs; }
+	FArchive* CreateFileReaderIn(const FOpenFolder&, const TCHAR*) override { return nullptr; }
 };
 
 extern FFileManager* GFileManager;

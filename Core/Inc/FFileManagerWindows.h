@@ -94,6 +94,7 @@ public:
 	DWORD MoveIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, BOOL Replace) override;
 	FCopyResult CopyNewIn(const FOpenFolder& DestFolder, const TCHAR* DestName, const FOpenFolder& SrcFolder, const TCHAR* SrcName, const FFileInfo* Expected) override;
 	EContentMatch CompareContentIn(const FOpenFolder& FolderA, const TCHAR* A, const FOpenFolder& FolderB, const TCHAR* B) override;
+	FArchive* CreateFileReaderIn(const FOpenFolder& Folder, const TCHAR* Name) override;
 
 private:
 	enum { INEXACT_REMEMBERED = 256 };

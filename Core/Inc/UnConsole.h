@@ -11,12 +11,9 @@
 void appConsoleWrite(EPlatStream Stream, const TCHAR* Text);
 // Pushes out what standard output buffers.
 void appConsoleFlush();
-// Whether a write to the console has failed; Error gets the first failure.
-BOOL appConsoleFailed(FPlatError* Error = nullptr);
 // For the end of a program: pushes out standard output and, when a write
 // failed, says "Program: write error: " and the system's reason on standard
 // error (as far as that still takes it). Returns ExitCode, or 1 in place of
-// 0 when a write failed.
+// 0 when a write failed. The failure is said once: a later call starts
+// afresh.
 INT appConsoleExitCode(const TCHAR* Program, INT ExitCode);
-// Forgets earlier failures (for tests that run a program's parts again).
-void appConsoleReset();

@@ -23,5 +23,3 @@
 INT appFormatV(TCHAR* Dest, INT Size, const TCHAR* Format, va_list Args);
 INT appFormat(TCHAR* Dest, INT Size, const TCHAR* Format, ...);
 
-// The length the formatted text would have.
-INT appFormatLengthV(const TCHAR* Format, va_list Args);

@@ -189,8 +189,6 @@ enum EPlatStream : uint32_t
 // Whether Stream is a terminal (on Windows a console) rather than a file,
 // a pipe or nothing.
 int PlatIsTerminal(EPlatStream Stream);
-// Sets the console window title (on POSIX only when stdout is a terminal).
-void PlatSetConsoleTitle(const char16_t* Title);
 // Hands text to an attached debugger; nothing when there is none.
 void PlatDebugOutput(const char16_t* Text);
 int PlatIsDebuggerPresent();
@@ -285,7 +283,7 @@ int PlatHeapCheck();
 // PlatformCalls.inc, go through this table (SharedFileCalls.cpp), so that a
 // test can make any of them fail on purpose and see what the framework
 // does then. It holds the back end's own calls unless a test has put
-// others in; PlatRealFileCalls gives those.
+// others in.
 
 enum EPlatFailForm
 {
@@ -303,4 +301,3 @@ struct FPlatFileCalls
 };
 
 extern FPlatFileCalls GPlatFileCalls;
-const FPlatFileCalls& PlatRealFileCalls();

@@ -45,9 +45,10 @@ namespace
 	};
 
 	// strerror_r comes in two forms: the GNU one returns the text, the
-	// POSIX one fills the buffer and returns 0.
-	[[maybe_unused]] const char* ErrnoText(int Result, const char* Buffer) { return Result == 0 ? Buffer : ""; }
-	[[maybe_unused]] const char* ErrnoText(const char* Result, const char*) { return Result ? Result : ""; }
+	// POSIX one fills the buffer and returns 0. Inline, so that only the
+	// form of this C library is compiled into the program.
+	[[maybe_unused]] inline const char* ErrnoText(int Result, const char* Buffer) { return Result == 0 ? Buffer : ""; }
+	[[maybe_unused]] inline const char* ErrnoText(const char* Result, const char*) { return Result ? Result : ""; }
 
 	struct FErrorText
 	{

@@ -13,11 +13,6 @@ namespace
 // Constant-initialised: calls made before main find it filled.
 FPlatFileCalls GPlatFileCalls = GRealCalls;
 
-const FPlatFileCalls& PlatRealFileCalls()
-{
-	return GRealCalls;
-}
-
 #define PLAT_CALL(Return, Name, Parameters, Arguments, Failed, Form) \
 	Return Plat##Name Parameters { return GPlatFileCalls.Name Arguments; }
 #include "PlatformCalls.inc"

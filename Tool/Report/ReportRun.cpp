@@ -15,10 +15,19 @@ namespace
 		return Count ? (INT)((SQWORD)Done * 100 / Count) : 100;
 	}
 
-	// Follows the scan: progress lines.
+	// Follows the scan: its warnings, what the analysis says of each file,
+	// and progress lines.
 	class FReportListener : public FCacheScanListener
 	{
 	public:
+		void PassedOver(const FString& Warning) override
+		{
+			GFeedback->Logf(HN_Warning, TEXT("%s"), *Warning);
+		}
+		void AnalysisLine(const FString& Line) override
+		{
+			GLog->Logf(TEXT("%s"), *Line);
+		}
 		void ReadingFile(INT Index, INT Count, const FString& /*RelativePath*/) override
 		{
 			GFeedback->Logf(HN_Progress, TEXT("Reading cache files %i/%i (%i%%)"), Index + 1, Count, Percent(Index + 1, Count));
@@ -106,6 +115,8 @@ INT FReportRun::Run()
 	if (!CheckFolders())
 		return 1;
 	FString Error;
+	// The game's folders keep these options for the rest of the run.
+	FRestoreOptions Folders;
 	if (Game.Length())
 	{
 		if (!bIniLoaded && !Ini.Load(Game, Options.IniPath, Error))
@@ -113,7 +124,6 @@ INT FReportRun::Run()
 			GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Error);
 			return 1;
 		}
-		FRestoreOptions Folders;
 		Folders.Game = Game;
 		Folders.Cache = Cache;
 		Folders.IniPath = Options.IniPath;
@@ -125,11 +135,14 @@ INT FReportRun::Run()
 		GFeedback->Logf(HN_Error, TEXT("ERROR: %s"), *Refusal);
 		return 2;
 	}
-	FCacheScan CacheScan(*Cache, *(Cache * TEXT("cache.ini")), *CacheExtension);
+	FCacheScan CacheScan(*Cache, *CacheExtension);
+	// Read in the cache folder as the scan opened it, so that its names are
+	// that folder's (a folder that cannot be opened is said by the scan).
 	// Without its names every file would come out unnamed.
-	if (const TCHAR* Problem = CacheScan.CacheIniProblem())
+	FCacheIni CacheIni;
+	if (CacheScan.Open() && !CacheIni.Load(*CacheScan.GetOpenFolder(), Error))
 	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: %s cannot be read, so no page was written: %s"), *(Cache * TEXT("cache.ini")), Problem);
+		GFeedback->Logf(HN_Error, TEXT("ERROR: %s cannot be read, so no page was written: %s"), *(Cache * TEXT("cache.ini")), *Error);
 		return 1;
 	}
 	if (!Page.Begin(Error))
@@ -141,7 +154,7 @@ INT FReportRun::Run()
 	Facts.Cache = Cache;
 	Facts.Game = Game;
 	Facts.Ini = Ini.GetPath();
-	if (!Scan(CacheScan))
+	if (!Scan(CacheScan, CacheIni))
 		return 1;
 	GFeedback->EndProgress();
 	ReadInstalled();
@@ -168,9 +181,10 @@ INT FReportRun::Run()
 	return 0;
 }
 
-BOOL FReportRun::Scan(FCacheScan& CacheScan)
+BOOL FReportRun::Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni)
 {
-	const INT Found = CacheScan.Discover();
+	FReportListener Listener;
+	const INT Found = CacheScan.Discover(&Listener);
 	if (CacheScan.GetFolderProblem() == FP_Unlistable)
 	{
 		SayCacheUnreadable(Cache, CacheScan.GetFolderError());
@@ -184,8 +198,7 @@ BOOL FReportRun::Scan(FCacheScan& CacheScan)
 	GFeedback->Logf(TEXT("Found %i cache files"), Found);
 	if (Found == 0)
 		return 1;
-	FReportListener Listener;
-	CacheScan.Read(&Listener);
+	CacheScan.Read(CacheIni, &Listener);
 	CacheScan.CrossReference(&Listener);
 	for (INT i = 0; i < CacheScan.Num(); i++)
 	{
@@ -195,6 +208,7 @@ BOOL FReportRun::Scan(FCacheScan& CacheScan)
 		{
 			Entry.bRead = 1;
 			Entry.Size = Record->FileInfo.Size;
+			Entry.SourceInfo = Record->FileInfo;
 			Entry.Guid = Record->Guid;
 			Entry.Kind = Record->Kind;
 			Entry.ExtraInfo = Record->ExtraInfo;

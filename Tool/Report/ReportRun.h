@@ -12,6 +12,7 @@
 #include "RestoreReportFile.h"
 #include "RestoreSearchPaths.h"
 
+class FCacheIni;
 class FCacheScan;
 
 class FReportRun
@@ -44,7 +45,7 @@ private:
 	// stops the run, or 0.
 	INT ResolveFolders();
 	BOOL CheckFolders();
-	BOOL Scan(FCacheScan& CacheScan);
+	BOOL Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni);
 	void ReadInstalled();
 	static void Name(FReportEntry& Entry, const struct FNaming& Naming);
 	void FindInstalled(FReportEntry& Entry) const;

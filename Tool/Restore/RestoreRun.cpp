@@ -30,10 +30,19 @@ namespace
 		return Count ? (INT)((SQWORD)Done * 100 / Count) : 100;
 	}
 
-	// Follows the scan: progress lines and the files it could not read.
+	// Follows the scan: its warnings, what the analysis says of each file,
+	// and progress lines.
 	class FRestoreListener : public FCacheScanListener
 	{
 	public:
+		void PassedOver(const FString& Warning) override
+		{
+			GFeedback->Logf(HN_Warning, TEXT("%s"), *Warning);
+		}
+		void AnalysisLine(const FString& Line) override
+		{
+			GLog->Logf(TEXT("%s"), *Line);
+		}
 		void ReadingFile(INT Index, INT Count, const FString& /*RelativePath*/) override
 		{
 			GFeedback->Logf(HN_Progress, TEXT("Reading cache files %i/%i (%i%%)"), Index + 1, Count, Percent(Index + 1, Count));
@@ -216,11 +225,14 @@ INT FRestoreRun::Run()
 	GameFolders.Resolve(Options, Ini, CacheFolders);
 	if (const INT Refused = CheckWhereItWrites())
 		return Refused;
-	FCacheScan CacheScan(*Options.Cache, *(Options.Cache * TEXT("cache.ini")), *CacheExtension);
+	FCacheScan CacheScan(*Options.Cache, *CacheExtension);
+	// Read in the cache folder as the scan opened it, so that its names are
+	// that folder's (a folder that cannot be opened is said by the scan).
 	// Without its names every file would come out unnamed.
-	if (const TCHAR* Problem = CacheScan.CacheIniProblem())
+	FCacheIni CacheIni;
+	if (CacheScan.Open() && !CacheIni.Load(*CacheScan.GetOpenFolder(), Error))
 	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: %s cannot be read, so nothing was copied: %s"), *(Options.Cache * TEXT("cache.ini")), Problem);
+		GFeedback->Logf(HN_Error, TEXT("ERROR: %s cannot be read, so nothing was copied: %s"), *(Options.Cache * TEXT("cache.ini")), *Error);
 		return 1;
 	}
 	if (Options.bJson && !Report.Begin(Error))
@@ -234,7 +246,7 @@ INT FRestoreRun::Run()
 	const FString Unwritten = GameFolders.DescribeUnwritten();
 	if (Unwritten.Length())
 		GFeedback->Logf(TEXT("%s"), *Unwritten);
-	if (!Scan(CacheScan))
+	if (!Scan(CacheScan, CacheIni))
 		return 1;
 	GFeedback->EndProgress();
 	ReadInstalled(PlannedExtensions(CacheScan));
@@ -267,9 +279,10 @@ INT FRestoreRun::Run()
 	return ExitCode;
 }
 
-BOOL FRestoreRun::Scan(FCacheScan& CacheScan)
+BOOL FRestoreRun::Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni)
 {
-	const INT Found = CacheScan.Discover();
+	FRestoreListener Listener;
+	const INT Found = CacheScan.Discover(&Listener);
 	// Checked before the run, but it can have changed since: a folder that
 	// cannot be listed now would look empty.
 	if (CacheScan.GetFolderProblem() == FP_Unlistable)
@@ -285,8 +298,7 @@ BOOL FRestoreRun::Scan(FCacheScan& CacheScan)
 	GFeedback->Logf(TEXT("Found %i cache files"), Found);
 	if (Found == 0)
 		return 1;
-	FRestoreListener Listener;
-	CacheScan.Read(&Listener);
+	CacheScan.Read(CacheIni, &Listener);
 	CacheScan.CrossReference(&Listener);
 	return 1;
 }

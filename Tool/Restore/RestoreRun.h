@@ -80,7 +80,7 @@ private:
 	// The folder Relative below GAME (GAME itself for an empty one).
 	FString GamePath(const FString& Relative) const;
 	// False, having said why, when the cache cannot be listed after all.
-	BOOL Scan(class FCacheScan& CacheScan);
+	BOOL Scan(class FCacheScan& CacheScan, const class FCacheIni& CacheIni);
 	// Lists the folders where installed copies may lie, the --known ones
 	// for the extensions given.
 	void ReadInstalled(const TArray<FString>& PlannedExtensions);

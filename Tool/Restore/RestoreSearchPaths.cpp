@@ -56,7 +56,7 @@ void FGameFolders::AddExtension(const FString& Extension)
 
 void FGameFolders::Resolve(const FRestoreOptions& InOptions, const FRestoreGameIni& Ini, const FCacheFolders& Cache)
 {
-	Options = &InOptions;
+	Options = InOptions;
 	SearchPaths.Clear();
 	Extensions.Clear();
 	GetOutputFolders(Extensions);
@@ -152,17 +152,17 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 
 FString FGameFolders::FolderFor(const FString& Extension) const
 {
-	if (Options->HasFolderFor(Extension))
-		return Options->FolderFor(Extension);
+	if (Options.HasFolderFor(Extension))
+		return Options.FolderFor(Extension);
 	for (INT i = 0; i < SearchPaths.Num(); i++)
 		if (SearchPaths(i).bWritable && appStricmp(*SearchPaths(i).Extension, *Extension) == 0)
 			return SearchPaths(i).InGame;
-	return Options->FolderFor(Extension);
+	return Options.FolderFor(Extension);
 }
 
 const TCHAR* FGameFolders::SourceOf(const FString& Extension) const
 {
-	if (Options->HasFolderFor(Extension))
+	if (Options.HasFolderFor(Extension))
 		return TEXT("--folder");
 	for (INT i = 0; i < SearchPaths.Num(); i++)
 		if (SearchPaths(i).bWritable && appStricmp(*SearchPaths(i).Extension, *Extension) == 0)

@@ -4,38 +4,25 @@
 // can say its kind, extension, description and name. What is done with the
 // records (the sort program's log lines and moves) is the front end's.
 //
-//	FCacheScan Scan(*Folder, *(Folder * TEXT("cache.ini")));
-//	if (Scan.Discover() == 0) ...                    // GetFolderProblem(), or nothing found: GetLastPattern()
-//	Scan.Read(&Listener);                            // each slot (GetPath): its record, or why it could not be read
+//	FCacheScan Scan(*Folder);
+//	if (Scan.Discover(&Listener) == 0) ...           // GetFolderProblem(), or nothing found: GetLastPattern()
+//	FCacheIni Ini; Ini.Load(*Scan.GetOpenFolder(), Error) ...
+//	Scan.Read(Ini, &Listener);                       // each slot (GetPath): its record, or why it could not be read
 //	Scan.CrossReference(&Listener);                  // candidates from the other files' imports
 //	for (INT i = 0; i < Scan.Num(); i++)
 //		if (const FCacheRecord* Record = Scan.GetRecord(i))
 //			Scan.GetNaming(i) ...                    // FNaming.h; Kind, ExtraInfo, ...
 //
-// The steps run once each, in this order; the cross reference needs every
-// record alive at once.
+// The steps run once each, in this order (Open may come before Discover, so
+// that cache.ini is read before anything is said); the cross reference
+// needs every record alive at once.
 #pragma once
 
+#include "FCacheIni.h"
+#include "FCacheScanListener.h"
 #include "FNaming.h"
 
 class FOpenFolder;
-
-// Hooks through which a front end follows the scan as it goes; each does
-// nothing unless overridden.
-class FCacheScanListener
-{
-public:
-	virtual ~FCacheScanListener() {}
-	// Before the file at Index (from 0) of Count is read.
-	virtual void ReadingFile(INT /*Index*/, INT /*Count*/, const FString& /*RelativePath*/) {}
-	// The file could not be read and gets no record. Message is the reason
-	// its slot keeps: the text that was thrown.
-	virtual void ReadFailed(const FString& /*RelativePath*/, const TCHAR* /*Message*/) {}
-	// Before the record at Row (from 1) of Count is taken as the importer
-	// in the cross references, from the second record on: their progress,
-	// in Count - 1 steps.
-	virtual void CrossCheckingRow(INT /*Row*/, INT /*Count*/) {}
-};
 
 // Why the folder itself could not be searched.
 enum EFolderProblem
@@ -50,29 +37,28 @@ class FCacheScan
 {
 public:
 	// Folder: the cache folder as given (may be empty: the current folder).
-	// CacheIniPath: the cache.ini whose [Cache] section names the files;
-	// null looks nothing up. Extension: of the cache files, without dot (a
-	// game's ini may name another than uxx).
-	FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath, const TCHAR* InExtension = GCacheExtension);
+	// Extension: of the cache files, without dot (a game's ini may name
+	// another than uxx).
+	FCacheScan(const TCHAR* InFolder, const TCHAR* InExtension = GCacheExtension);
 	~FCacheScan();
 	FCacheScan(const FCacheScan&) = delete;
 	FCacheScan& operator=(const FCacheScan&) = delete;
 
-	// Null, or why the folder's cache.ini is there but cannot be read whole
-	// (the system's text, or its size and the limit): the names it holds
-	// would be lost, so a front end stops before it changes anything. The
-	// file is loaded into GConfig here, for the lookups of the scan.
-	const TCHAR* CacheIniProblem();
+	// Opens the folder (the folder named may itself be a link: that one is
+	// followed), once: a later call gives the first one's answer. False when
+	// it cannot be searched (GetFolderProblem says why). Discover opens it
+	// when this was not called.
+	BOOL Open();
 	// Finds the cache files (*.uxx, or of the extension given) of the folder and of its immediate
 	// sub-folders, in the order the file manager lists them, the folder's
 	// own first. Returns how many were found. The folder may be reached
 	// through a link, but no link inside it is followed: a linked cache file
 	// or sub-folder is passed over with a warning, and so is a sub-folder
-	// that cannot be listed. When the folder itself cannot be searched
-	// nothing is found and GetFolderProblem says why. The folder and each
-	// sub-folder searched are opened once and listed through what was
-	// opened; they stay open for the front end (GetFolderOf).
-	INT Discover();
+	// that cannot be listed (the listener hears why). When the folder itself
+	// cannot be searched nothing is found and GetFolderProblem says why. The
+	// folder and each sub-folder searched are opened once and listed through
+	// what was opened; they stay open for the front end (GetFolderOf).
+	INT Discover(FCacheScanListener* Listener = nullptr);
 	EFolderProblem GetFolderProblem() const { return FolderProblem; }
 	// The system's error number for FP_Unlistable (and FP_Missing).
 	DWORD GetFolderError() const { return FolderError; }
@@ -80,9 +66,9 @@ public:
 	const FString& GetLastPattern() const { return Pattern; }
 
 	// Reads every file found into the slot of that file, in the order of
-	// the files; a file that cannot be read is reported to the listener, and
-	// its slot keeps the reason.
-	void Read(FCacheScanListener* Listener = nullptr);
+	// the files, each named by Ini where it has an entry; a file that cannot
+	// be read is reported to the listener, and its slot keeps the reason.
+	void Read(const FCacheIni& Ini, FCacheScanListener* Listener = nullptr);
 	// Gives every record's slot the candidate names that the other records'
 	// imports make for it, through one index of all the exports.
 	void CrossReference(FCacheScanListener* Listener = nullptr);
@@ -118,7 +104,7 @@ private:
 	// Appends the cache files of the sub-folder Sub (empty: the folder
 	// itself), opened as Opened(Index), passing over links. Returns 0 or
 	// the listing's error.
-	DWORD ListCacheFiles(const FString& Sub, INT Index);
+	DWORD ListCacheFiles(const FString& Sub, INT Index, FCacheScanListener& Listener);
 	void CloseFolders();
 	// Whether the folder itself is there and is a folder.
 	EFolderProblem CheckFolder();
@@ -127,14 +113,12 @@ private:
 	// What the path of each file begins with: the folder and a separator.
 	// The records keep the rest of their paths and share this.
 	FString FilePrefix;
-	FString CacheIniPath;
 	// "*." and the cache files' extension.
 	FString Wildcard;
-	BYTE bHasCacheIni;
-	FString CacheIniError;
 	// The folder (first) and the sub-folders searched, opened once.
 	TArray<FOpenFolder*> Opened;
 	FString Pattern;
+	BYTE bOpenTried = 0;
 	EFolderProblem FolderProblem;
 	DWORD FolderError;
 	// A file found: its path, its folder in Opened, and its record, or the

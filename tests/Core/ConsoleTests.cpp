@@ -28,37 +28,40 @@ namespace
 		Said = GSaid;
 		return Code;
 	}
+
+	// A write of Kind fails with a full disk, a later one with another
+	// error.
+	void FailWrites(EPlatCallKind Kind)
+	{
+		FPlatFaults Faults({ { Kind, 1, PLAT_ERROR_DISK_FULL } });
+		appConsoleWrite(Kind == PCK_ErrorConsoleWrite ? PLAT_STANDARD_ERROR : PLAT_STANDARD_OUTPUT, TEXT(""));
+		appConsoleFlush();
+		GPlatFileCalls.ConsoleWrite = [](const char16_t*) { PlatSetLastError(PLAT_ERROR_ACCESS_DENIED); return 0; };
+		appConsoleWrite(PLAT_STANDARD_OUTPUT, TEXT(""));
+	}
 }
 
 TEST(ConsoleTest, AFailedWriteFailsTheRunAndIsSaidWithItsReason)
 {
+	// Only the first failure counts: the full disk's reason is said.
+	char16_t Reason[256];
+	PlatSystemErrorText({ PLAT_ERROR_DISK_FULL, PlatSystemErrorFor(PLAT_ERROR_DISK_FULL) }, Reason, 256);
+	ASSERT_NE(std::u16string(Reason), u"");
+	const std::u16string Expected = u"prog: write error: " + std::u16string(Reason) + u"\n";
 	const EPlatCallKind Kinds[] = { PCK_ConsoleWrite, PCK_ErrorConsoleWrite, PCK_ConsoleFlush };
 	for (EPlatCallKind Kind : Kinds)
 	{
 		SCOPED_TRACE(PlatCallKindName(Kind));
-		appConsoleReset();
-		{
-			FPlatFaults Faults({ { Kind, 1, PLAT_ERROR_DISK_FULL } });
-			appConsoleWrite(Kind == PCK_ErrorConsoleWrite ? PLAT_STANDARD_ERROR : PLAT_STANDARD_OUTPUT, TEXT(""));
-			appConsoleFlush();
-			// Only the first failure counts.
-			GPlatFileCalls.ConsoleWrite = [](const char16_t*) { PlatSetLastError(PLAT_ERROR_ACCESS_DENIED); return 0; };
-			appConsoleWrite(PLAT_STANDARD_OUTPUT, TEXT(""));
-		}
-		FPlatError Error;
-		ASSERT_TRUE(appConsoleFailed(&Error));
-		EXPECT_EQ(Error.Code, PLAT_ERROR_DISK_FULL);
 		std::u16string Said;
+		FailWrites(Kind);
 		EXPECT_EQ(ExitCodeSaying(0, Said), 1);
-		char16_t Reason[256];
-		PlatSystemErrorText(Error, Reason, 256);
-		EXPECT_EQ(Said, u"prog: write error: " + std::u16string(Reason) + u"\n");
-		EXPECT_NE(std::u16string(Reason), u"");
+		EXPECT_EQ(Said, Expected);
+		// Said once: the next end finds the console as new.
+		EXPECT_EQ(ExitCodeSaying(0, Said), 0);
+		EXPECT_EQ(Said, u"");
 		// A failure the run had already keeps its own code.
+		FailWrites(Kind);
 		EXPECT_EQ(ExitCodeSaying(2, Said), 2);
+		EXPECT_EQ(Said, Expected);
 	}
-	appConsoleReset();
-	std::u16string Said;
-	EXPECT_EQ(ExitCodeSaying(0, Said), 0);
-	EXPECT_EQ(Said, u"");
 }

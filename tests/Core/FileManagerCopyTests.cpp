@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <gtest/gtest.h>
+#include "PlatformFaults.h"
 #include "TestEnvironment.h"
 #include "FFileManagerWindows.h"
 

@@ -34,15 +34,6 @@ std::string Format(const TCHAR* Fmt, ...)
 	return Narrow(Result.c_str());
 }
 
-INT LengthOf(const TCHAR* Fmt, ...)
-{
-	va_list Args;
-	va_start(Args, Fmt);
-	const INT Result = appFormatLengthV(Fmt, Args);
-	va_end(Args);
-	return Result;
-}
-
 struct FFormatCase
 {
 	const char* Fmt;
@@ -236,14 +227,6 @@ TEST(Format, BufferLimit)
 	Buffer[0] = '#';
 	EXPECT_EQ(appFormat(Buffer, 0, TEXT("x")), -1);
 	EXPECT_EQ(Buffer[0], '#');
-}
-
-TEST(Format, LengthWithoutBuffer)
-{
-	const std::u16string Long(5000, 'x');
-	EXPECT_EQ(LengthOf(TEXT("%s!"), Long.c_str()), 5001);
-	EXPECT_EQ(LengthOf(TEXT("%100000i"), 1), 100000);
-	EXPECT_EQ(LengthOf(TEXT("%i-%s"), -12, TEXT("ab")), 6);
 }
 
 TEST(Format, StringFormatGrowsPastTheFirstBuffer)

@@ -326,7 +326,6 @@ TEST(String, BoundedCopiesAndComparisons)
 	EXPECT_EQ(Narrow(appStrncat(Buffer, TEXT("defghij"), 6)), "abcde");
 	EXPECT_EQ(Narrow(appStrncat(Buffer, TEXT("x"), 6)), "abcde");
 	EXPECT_EQ(Narrow(appStrcpy(Buffer, TEXT("a.b.c"))), "a.b.c");
-	EXPECT_EQ(appStrrchr(Buffer, '.') - Buffer, 3);
 	EXPECT_EQ(appStrchr(Buffer, '.') - Buffer, 1);
 	EXPECT_EQ(appStrchr(Buffer, 0) - Buffer, 5);
 	EXPECT_EQ(appStrchr(Buffer, 'x'), nullptr);
@@ -358,9 +357,6 @@ TEST(String, CopyMemoryIsAByteCopy)
 		EXPECT_EQ(Dest[3 + Count], '#') << Count;
 		EXPECT_EQ(Dest[2], '#');
 	}
-	char Zero[5] = { 1, 1, 1, 1, 1 };
-	appMemzero(Zero, 4);
-	EXPECT_EQ(std::string(Zero, 5), std::string("\0\0\0\0\1", 5));
 }
 
 // ---------------------------------------------------------------------------

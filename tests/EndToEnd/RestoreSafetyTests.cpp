@@ -938,3 +938,58 @@ namespace
 // SIGTERM, and SIGINT (Ctrl+C).
 INSTANTIATE_TEST_SUITE_P(Phases, RestorePhaseTest,
 	::testing::Combine(::testing::Values("Reading cache files", "Cross-checking cache files"), ::testing::Values(15, 2)), PhaseName);
+
+// The cache folder swapped, over and over, for a link to a decoy folder
+// whose files have the cache's file names but other packages and no
+// cache.ini: the names of cache.ini are read in the folder that the run
+// opened and scans, so a run that meets the decoy names nothing, and one
+// that meets the cache copies the cache's packages. No file of the game
+// ever holds a decoy's package under a name of the cache's cache.ini.
+TEST_F(RestoreSafetyTest, ACacheFolderSwappedForALinkLendsItsNamesToNoOtherFiles)
+{
+	std::string Reason;
+	if (UnderWine())
+		GTEST_SKIP() << "SKIPPED: Windows holds the folders a run works in, which the host's rename under Wine does not know";
+	if (!FFolderSwap::Supported(Reason))
+		GTEST_SKIP() << Reason;
+	const int Files = 40;
+	std::vector<std::pair<std::string, std::string>> Ini;
+	std::map<std::string, std::string> Content; // name in the game -> the cache's package
+	for (int i = 0; i < Files; i++)
+	{
+		char Lead[16];
+		std::snprintf(Lead, sizeof(Lead), "%04d", i);
+		const std::string Name = "Tex" + std::to_string(i) + ".utx";
+		Put("cache/" + CacheName(Lead), MakeObjectPackage("Engine", "Texture", {"Tex" + std::to_string(i)}, 69, 1000 + i));
+		Put("decoy/" + CacheName(Lead), MakeObjectPackage("Engine", "Texture", {"Decoy" + std::to_string(i)}, 69, 5000 + i));
+		Ini.push_back({CacheKey(Lead), Name});
+		Content[Name] = ReadText(Cache + "/" + CacheName(Lead));
+	}
+	WriteCacheIni(Cache, Ini);
+	Link("decoy", "cachelink");
+	const FHashes Before = HashTree(Work / "decoy");
+	int Copied = 0, Rounds = 0;
+	// Bounded in time: the race gets a few seconds of runs.
+	const auto Start = std::chrono::steady_clock::now();
+	while (Rounds < 200 && std::chrono::steady_clock::now() - Start < std::chrono::seconds(3))
+	{
+		Rounds++;
+		fs::remove_all(Game);
+		fs::create_directories(Game);
+		{
+			FFolderSwap Swap(Cache, Work / "cachelink", 10);
+			Restore("cache game");
+		}
+		std::error_code Missing;
+		for (const auto& Entry : fs::directory_iterator(Game + "/Textures", Missing))
+		{
+			const std::string Name = Entry.path().filename().string();
+			ASSERT_TRUE(Content.count(Name)) << Name;
+			ASSERT_EQ(ReadText(Entry.path().string()), Content[Name]) << Name << " in round " << Rounds << " is not the cache's package";
+			Copied++;
+		}
+	}
+	EXPECT_EQ(TreeChanges(Before, HashTree(Work / "decoy")), "");
+	EXPECT_GT(Copied, 0) << "no run met the cache itself in " << Rounds << " rounds";
+	std::cout << "[          ] " << Rounds << " runs, " << Copied << " copies\n";
+}

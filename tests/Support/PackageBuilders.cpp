@@ -38,6 +38,14 @@ int32_t AddLevel(FPackageDesc& Desc)
 
 int32_t AddLevelInfo(FPackageDesc& Desc, const std::optional<std::string>& Title, const std::optional<std::string>& Author)
 {
+	FLevelInfoDesc Info;
+	Info.Title = Title;
+	Info.Author = Author;
+	return AddLevelInfo(Desc, Info);
+}
+
+int32_t AddLevelInfo(FPackageDesc& Desc, const FLevelInfoDesc& Info)
+{
 	int32_t Class = Desc.ImportClass("Engine", "LevelInfo");
 	FByteWriter Data;
 	FStateFrame Frame;
@@ -46,10 +54,14 @@ int32_t AddLevelInfo(FPackageDesc& Desc, const std::optional<std::string>& Title
 	WriteStateFrame(Data, Frame);
 	FPropertyWriter Properties(Desc);
 	Properties.Float("TimeDilation", 1.1f);
-	if (Title)
-		Properties.Str("Title", *Title);
-	if (Author)
-		Properties.Str("Author", *Author);
+	if (Info.Title)
+		Properties.Str("Title", *Info.Title);
+	if (Info.Author)
+		Properties.Str("Author", *Info.Author);
+	if (Info.IdealPlayerCount)
+		Properties.Str("IdealPlayerCount", *Info.IdealPlayerCount);
+	if (Info.Screenshot)
+		Properties.Object("Screenshot", Info.Screenshot);
 	Properties.Bool("bHighDetailMode", true).End();
 	Data.Raw(Properties.Bytes());
 	return Desc.Export(Class, 0, 0, "LevelInfo0", GActorFlags, Data.Bytes);
@@ -147,6 +159,56 @@ static int32_t AddPositioned(FPackageDesc& Desc, const std::string& ClassName, c
 int32_t AddTexture(FPackageDesc& Desc, const std::string& Name, const FTextureDesc& Texture, int32_t Outer)
 {
 	return AddPositioned(Desc, "Texture", Name, Outer, EncodeTextureData(Desc, Texture));
+}
+
+// The bytes a level of USize x VSize takes in Format.
+static size_t LevelBytes(uint8_t Format, int32_t USize, int32_t VSize)
+{
+	const size_t Blocks = static_cast<size_t>((USize + 3) / 4) * static_cast<size_t>((VSize + 3) / 4);
+	switch (Format)
+	{
+	case 0: return static_cast<size_t>(USize) * static_cast<size_t>(VSize);
+	case 3: return Blocks * 8;
+	case 5: return static_cast<size_t>(USize) * static_cast<size_t>(VSize) * 4;
+	case 7:
+	case 8: return Blocks * 16;
+	}
+	throw std::invalid_argument("MipChain: no size for format " + std::to_string(Format));
+}
+
+// A small linear congruential sequence: the same bytes for the same seed
+// on every system.
+static uint8_t NextByte(uint32_t& State)
+{
+	State = State * 1664525u + 1013904223u;
+	return static_cast<uint8_t>(State >> 24);
+}
+
+FTextureDesc MipChain(uint8_t Format, int32_t USize, int32_t VSize, uint32_t Seed, int32_t Palette)
+{
+	FTextureDesc Texture;
+	Texture.Format = Format;
+	Texture.Palette = Palette;
+	uint32_t State = Seed;
+	for (int32_t U = USize, V = VSize;; U = std::max(1, U / 2), V = std::max(1, V / 2))
+	{
+		FBytes Pixels(LevelBytes(Format, U, V));
+		for (uint8_t& Byte : Pixels)
+			Byte = NextByte(State);
+		Texture.Mips.emplace_back(U, V, Pixels);
+		if (U == 1 && V == 1)
+			break;
+	}
+	return Texture;
+}
+
+std::vector<FColorDesc> SamplePalette(uint32_t Seed)
+{
+	std::vector<FColorDesc> Colors(256);
+	uint32_t State = Seed;
+	for (FColorDesc& Color : Colors)
+		Color = FColorDesc{NextByte(State), NextByte(State), NextByte(State), 0};
+	return Colors;
 }
 
 FBytes MakeWave(int32_t Rate, int32_t Channels, int32_t Bits, int32_t DataBytes, int32_t Filler)

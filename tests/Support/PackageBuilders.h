@@ -30,6 +30,17 @@ int32_t AddLevel(FPackageDesc& Desc);
 // between a float before them and a bool after them.
 int32_t AddLevelInfo(FPackageDesc& Desc, const std::optional<std::string>& Title, const std::optional<std::string>& Author);
 
+// What a map's level information says; fields left unset are not written.
+struct FLevelInfoDesc
+{
+	std::optional<std::string> Title, Author, IdealPlayerCount;
+	int32_t Screenshot = 0;  // object index of a texture; 0 writes none
+};
+
+// As above, with the player count and the screenshot reference after the
+// author.
+int32_t AddLevelInfo(FPackageDesc& Desc, const FLevelInfoDesc& Info);
+
 // A level package: LevelInfo0 (as AddLevelInfo) and myLevel.
 FPackageDesc MakeLevelPackage(const std::optional<std::string>& Title, const std::optional<std::string>& Author, uint32_t Version = 69, uint32_t Seed = 1);
 
@@ -76,6 +87,12 @@ struct FColorDesc
 int32_t AddPalette(FPackageDesc& Desc, const std::string& Name, const std::vector<FColorDesc>& Colors);
 // A Texture export (class Engine.Texture) with the data of Texture.
 int32_t AddTexture(FPackageDesc& Desc, const std::string& Name, const FTextureDesc& Texture, int32_t Outer = 0);
+// A texture of Format with every level from USize x VSize down to 1 x 1,
+// each holding the bytes its size takes in Format (P8, RGBA8 and the DXT
+// ones), filled from Seed; a P8 one uses Palette (object index).
+FTextureDesc MipChain(uint8_t Format, int32_t USize, int32_t VSize, uint32_t Seed, int32_t Palette = 0);
+// 256 colours made from Seed.
+std::vector<FColorDesc> SamplePalette(uint32_t Seed);
 
 // A RIFF WAVE file: a format chunk (PCM, Rate, Channels, Bits), a chunk
 // of Filler bytes named "LIST" when Filler is not 0, and a data chunk of

@@ -1,6 +1,7 @@
 #include "PlatformFaults.h"
 
 #include "FArchive.h"
+#include "SharedPlatform.h"
 #include "TestText.h"
 
 #include <cstdio>
@@ -112,6 +113,15 @@ namespace
 				return true;
 		return false;
 	}
+}
+
+const FPlatFileCalls& PlatRealFileCalls()
+{
+	static const FPlatFileCalls Real = {
+#define PLAT_CALL(Return, Name, Parameters, Arguments, Failed, Form) PlatReal##Name,
+#include "PlatformCalls.inc"
+	};
+	return Real;
 }
 
 const char* PlatCallKindName(EPlatCallKind Kind)

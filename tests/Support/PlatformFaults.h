@@ -25,6 +25,10 @@ enum EPlatCallKind
 // "OpenRead", "Write", ...
 const char* PlatCallKindName(EPlatCallKind Kind);
 
+// The back end's own calls, which GPlatFileCalls holds unless a test has
+// put others in: for a test's own call that passes on to the real one.
+const FPlatFileCalls& PlatRealFileCalls();
+
 // The Nth call of Kind (counting from 1 once the switch is in place) fails
 // with Error, and with System as the system's own error (0: the one that
 // goes with Error, PlatSystemErrorFor).

@@ -7,16 +7,20 @@
 #include <memory>
 #include <unordered_map>
 
-#include "FConfigCacheIni.h"
 #include "FCacheAnalysis.h"
+#include "FFileManager.h"
 #include "FuzzSupport.h"
-#include "RipCache.h"
+#include "SortResultLine.h"
 
 namespace
 {
 	const char* const CacheKey = "00112233445566778899AABBCCDDEEFF";
 
-	std::u16string GFile, GNamingIni, GEmptyIni;
+	std::u16string GFile;
+	// The cache.ini that names the file, and one without names; made once,
+	// never freed.
+	const FCacheIni* GNamingIni;
+	const FCacheIni* GEmptyIni;
 
 	// Whether the chain of outers from the kept import Member ends at Package.
 	bool ReachesPackage(const FKeptTables& Tables, INT Member, INT Package)
@@ -88,13 +92,17 @@ namespace
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
 	Fuzz::Start();
-	GConfig = FConfigCacheIni::Create();
 	const std::string Folder = Fuzz::ScratchFolder();
 	GFile = Widen(Folder + "/" + CacheKey + ".uxx");
 	const std::string Ini = std::string("[Cache]\r\n") + CacheKey + "=Named.utx\r\n";
 	Fuzz::WriteFile(Folder + "/cache.ini", (const uint8_t*)Ini.data(), Ini.size());
-	GNamingIni = Widen(Folder + "/cache.ini");
-	GEmptyIni = Widen(Folder + "/none.ini");
+	FCacheIni* Naming = new FCacheIni;
+	std::unique_ptr<FOpenFolder> Opened(GFileManager->OpenFolder(Widen(Folder).c_str()));
+	FString Error;
+	if (!Opened || !Naming->Load(*Opened, Error))
+		Fuzz::Fail("the cache.ini of the fuzz target cannot be read");
+	GNamingIni = Naming;
+	GEmptyIni = new FCacheIni;
 	return 0;
 }
 
@@ -104,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	Fuzz::WriteFile(Narrow(GFile.c_str()), Data, Size);
 	const bool Named = Size && (Data[Size - 1] & 1);
 	std::unique_ptr<FCacheRecord> Record;
-	if (!Fuzz::Guarded([&] { Record.reset(FCacheAnalysis::Analyze(nullptr, GFile.c_str(), (Named ? GNamingIni : GEmptyIni).c_str())); }))
+	if (!Fuzz::Guarded([&] { FCacheScanListener Silent; Record.reset(FCacheAnalysis::Analyze(nullptr, GFile.c_str(), *(Named ? GNamingIni : GEmptyIni), Silent)); }))
 		CheckRecord(*Record, Named);
 	return 0;
 }

@@ -13,11 +13,10 @@
 #include <memory>
 #include <vector>
 
-#include "FConfigCacheIni.h"
 #include "FCacheScan.h"
 #include "FuzzSupport.h"
 #include "ReferenceCrossRef.h"
-#include "RipCache.h"
+#include "SortResultLine.h"
 
 namespace
 {
@@ -26,7 +25,8 @@ namespace
 
 	std::string GFolder;
 	// The cache.ini that names file i, and one (the last) that names none.
-	FString* GIniPaths[MAX_FILES + 1];
+	// The cache.ini that names file i, and (last) one that names none.
+	std::string GIniTexts[MAX_FILES + 1];
 
 	struct FPart
 	{
@@ -123,15 +123,11 @@ namespace
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
 	Fuzz::Start();
-	GConfig = FConfigCacheIni::Create();
 	GFolder = Fuzz::ScratchFolder() + "/crossref";
 	std::filesystem::create_directories(GFolder);
 	for (size_t i = 0; i <= MAX_FILES; i++)
 	{
-		const std::string Path = GFolder + "/cache" + std::to_string(i) + ".ini";
-		const std::string Ini = i < MAX_FILES ? "[Cache]\r\n" + CacheKey(i) + "=Named.u\r\n" : "";
-		Fuzz::WriteFile(Path, (const uint8_t*)Ini.data(), Ini.size());
-		GIniPaths[i] = new FString(Widen(Path).c_str());
+		GIniTexts[i] = i < MAX_FILES ? "[Cache]\r\n" + CacheKey(i) + "=Named.u\r\n" : "";
 	}
 	return 0;
 }
@@ -151,12 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 			std::filesystem::remove(Path);
 	}
 	const size_t Named = Data[Size - 1] % 8;
-	FCacheScan Scan(Widen(GFolder).c_str(), **GIniPaths[Named < Parts.size() ? Named : (size_t)MAX_FILES]);
+	const std::string& Ini = GIniTexts[Named < Parts.size() ? Named : (size_t)MAX_FILES];
+	Fuzz::WriteFile(GFolder + "/cache.ini", (const uint8_t*)Ini.data(), Ini.size());
+	FCacheScan Scan(Widen(GFolder).c_str());
 	std::string FromScan, FromPairs;
 	if (const TCHAR* Message = Fuzz::Guarded([&] {
 			if (Scan.Discover() != (INT)Parts.size())
 				Fuzz::Fail("the scan did not find the cache files");
-			Scan.Read();
+			FCacheIni CacheIni;
+			FString Error;
+			if (!CacheIni.Load(*Scan.GetOpenFolder(), Error))
+				Fuzz::Fail("the cache.ini cannot be read: " + Narrow(*Error));
+			Scan.Read(CacheIni);
 			Scan.CrossReference();
 			const TArray<const FCacheRecord*> Records = RecordsOf(Scan);
 			FromScan = Outcome(Records, CandidatesOf(Scan));

@@ -9,6 +9,7 @@
 #include "FConfigCacheIni.h"
 #include "FNaming.h"
 #include "FCacheAnalysis.h"
+#include "FFileManager.h"
 #include "FuzzSupport.h"
 #include "PackageBuilders.h"
 
@@ -77,8 +78,15 @@ namespace
 	{
 		FString Value;
 		const BOOL Named = Config.GetString(TEXT("Cache"), Widen(CacheKey).c_str(), Value, Widen(GIniPath).c_str());
+		// The scan's own reading of the file, through the folder.
+		std::unique_ptr<FOpenFolder> Folder(GFileManager->OpenFolder(Widen(Fuzz::ScratchFolder()).c_str()));
+		FCacheIni Ini;
+		FString Error;
+		if (!Folder || !Ini.Load(*Folder, Error))
+			Fuzz::Fail("the cache.ini that the configuration cache read cannot be read by the scan: " + Narrow(*Error));
 		std::unique_ptr<FCacheRecord> Analyzed;
-		if (const TCHAR* Message = Fuzz::Guarded([&] { Analyzed.reset(FCacheAnalysis::Analyze(nullptr, Widen(GPackagePath).c_str(), Widen(GIniPath).c_str())); }))
+		FCacheScanListener Silent;
+		if (const TCHAR* Message = Fuzz::Guarded([&] { Analyzed.reset(FCacheAnalysis::Analyze(nullptr, Widen(GPackagePath).c_str(), Ini, Silent)); }))
 			Fuzz::Fail("the fixed cache file failed: " + Narrow(Message));
 		const FCacheRecord& Record = *Analyzed;
 		if (Named != (Record.NameSource == NS_CacheIni) || Named != (NamingOf(Record, FNameCandidates()).bNameHint == 1))

@@ -12,8 +12,7 @@
 #include "ReportNames.h"
 #include "UnPackageKind.h"
 #include "FMallocAnsi.h"
-#include "UnAnalyzeNames.h"
-#include "ReportNames.h"
+#include "FAnalyzeNames.h"
 
 namespace Fuzz
 {

@@ -172,17 +172,12 @@ TEST(LevelSummaryTest, TitleAuthorPlayersAndScreenshot)
 	FTextureDesc Shot;
 	Shot.Palette = AddPalette(Desc, "ShotPal", {{1, 2, 3, 0}, {4, 5, 6, 0}});
 	Shot.Mips = {{2, 2, {0, 1, 1, 0}}, {1, 1, {1}}};
-	const int32_t Screenshot = AddTexture(Desc, "Screenshot", Shot, Group);
-	const int32_t Class = Desc.ImportClass("Engine", "LevelInfo");
-	FByteWriter Data;
-	FStateFrame Frame;
-	Frame.Node = Frame.StateNode = Class;
-	WriteStateFrame(Data, Frame);
-	FPropertyWriter Props(Desc);
-	Props.Float("TimeDilation", 1.0f).Str("Title", "Deck").Str("Author", "Someone").Str("IdealPlayerCount", "4-8");
-	Props.Object("Screenshot", Screenshot).Str("Title", "Element one", 1).Bool("bHighDetailMode", true).End();
-	Data.Raw(Props.Bytes());
-	Desc.Export(Class, 0, 0, "LevelInfo0", GActorFlags, Data.Bytes);
+	FLevelInfoDesc Info;
+	Info.Title = "Deck";
+	Info.Author = "Someone";
+	Info.IdealPlayerCount = "4-8";
+	Info.Screenshot = AddTexture(Desc, "Screenshot", Shot, Group);
+	AddLevelInfo(Desc, Info);
 	AddLevel(Desc);
 	FPackageFile Package(Desc);
 	FLevelSummary Level;
@@ -191,12 +186,36 @@ TEST(LevelSummaryTest, TitleAuthorPlayersAndScreenshot)
 	EXPECT_EQ(Narrow(Level.Title), "Deck");
 	EXPECT_EQ(Narrow(Level.Author), "Someone");
 	EXPECT_EQ(Narrow(Level.IdealPlayerCount), "4-8");
-	ASSERT_EQ(Level.Screenshot, Screenshot);
+	ASSERT_EQ(Level.Screenshot, Info.Screenshot);
 	FTexturePicture Picture;
 	appTexturePicture(*Package, Level.Screenshot, 2, Picture);
 	EXPECT_EQ(Narrow(Picture.Reason), "");
 	EXPECT_EQ(Picture.Image.Width, 2);
 	EXPECT_EQ(Picture.Image.Pixels(4), 4);
+}
+
+// Only element 0 of a static array is taken; a later LevelInfo sets what
+// it holds over an earlier one and keeps the rest.
+TEST(LevelSummaryTest, ArrayElementsAndLaterObjects)
+{
+	FPackageDesc Desc = NewPackage();
+	FLevelInfoDesc First;
+	First.Title = "First";
+	First.Author = "Kept";
+	AddLevelInfo(Desc, First);
+	const int32_t Class = Desc.ImportClass("Engine", "LevelInfo");
+	FByteWriter Data;
+	FStateFrame Frame;
+	Frame.Node = Frame.StateNode = Class;
+	WriteStateFrame(Data, Frame);
+	Data.Raw(FPropertyWriter(Desc).Str("Title", "Element one", 1).Str("Title", "Second").End().Bytes());
+	Desc.Export(Class, 0, 0, "LevelInfo1", GActorFlags, Data.Bytes);
+	FPackageFile Package(Desc);
+	FLevelSummary Level;
+	ASSERT_EQ(ThrownMessage([&] { appReadLevelSummary(*Package, Level); }), "");
+	EXPECT_EQ(Narrow(Level.Title), "Second");
+	EXPECT_EQ(Narrow(Level.Author), "Kept");
+	EXPECT_EQ(Level.Screenshot, 0);
 }
 
 TEST(LevelSummaryTest, MapWithoutLevelInfo)

@@ -3,6 +3,7 @@
 // palettes refused with their reason; PNG files read back.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "PngImage.h"
@@ -329,4 +330,30 @@ TEST(PngImageTest, RefusesAnEmptyOrShortImage)
 	Image.Pixels.AddDefaulted(15);
 	EXPECT_FALSE(appEncodePng(Image, Png));
 	EXPECT_EQ(Png.Num(), 0);
+}
+
+// Full chains of levels in each decoded format, non-square: the level for
+// the thumbnail is the one decoded, whatever the format.
+TEST(TextureMipChoice, ChainsOfEveryFormat)
+{
+	for (uint8_t Format : {TEXF_P8, TEXF_RGBA8, TEXF_DXT1, TEXF_DXT3, TEXF_DXT5})
+	{
+		FPackageDesc Desc = NewPackage();
+		const int32_t Palette = AddPalette(Desc, "Pal", SamplePalette(Format));
+		const FTextureDesc Texture = MipChain(Format, 256, 64, Format, Palette);
+		ASSERT_EQ(Texture.Mips.size(), 9u);
+		const int32_t Index = AddTexture(Desc, "Tex", Texture);
+		FPackageFile File(Desc);
+		for (const auto& [Thumb, Width, Height] : {std::tuple{64, 64, 16}, {200, 256, 64}, {3, 4, 1}, {1, 1, 1}})
+		{
+			FTexturePicture Picture;
+			appTexturePicture(*File, Index, Thumb, Picture);
+			ASSERT_EQ(Narrow(Picture.Reason), "") << int(Format) << " " << Thumb;
+			EXPECT_EQ(Picture.Format, Format);
+			EXPECT_EQ(Picture.Image.Width, Width) << int(Format) << " " << Thumb;
+			EXPECT_EQ(Picture.Image.Height, Height) << int(Format) << " " << Thumb;
+			EXPECT_EQ(Picture.USize, 256);
+			EXPECT_EQ(Picture.VSize, 64);
+		}
+	}
 }

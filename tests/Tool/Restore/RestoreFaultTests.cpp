@@ -11,7 +11,6 @@
 #include <map>
 
 #include "CacheFixtures.h"
-#include "FConfigCacheIni.h"
 #include "FFeedbackContext.h"
 #include "RestoreRun.h"
 #include "PlatformFaults.h"
@@ -106,15 +105,11 @@ namespace
 		FRecordingFeedback Feedback;
 		FFeedbackContext* Saved = GFeedback;
 		GFeedback = &Feedback;
-		// The names of cache.ini come through the configuration.
-		GConfig = FConfigCacheIni::Create();
 		FRestoreOutcome Outcome;
 		Outcome.Thrown = ThrownMessage([&] {
 			FRestoreRun Restore(Options);
 			Outcome.ExitCode = Restore.Run();
 		});
-		delete GConfig;
-		GConfig = nullptr;
 		GFeedback = Saved;
 		Outcome.Said = Feedback.Lines;
 		return Outcome;

@@ -11,8 +11,8 @@
 #include <map>
 
 #include "CacheFixtures.h"
-#include "FConfigCacheIni.h"
 #include "FFeedbackContextAnsi.h"
+#include "PlatformFaults.h"
 #include "RestoreRun.h"
 #include "TestEnvironment.h"
 
@@ -95,23 +95,15 @@ namespace
 		FQuietFeedback Feedback;
 		FFeedbackContext* SavedFeedback = nullptr;
 
-		FConfigCache* SavedConfig = nullptr;
-
-		// The names of cache.ini come through the configuration, as in the program.
 		void SetUp() override
 		{
 			SavedFeedback = GFeedback;
 			GFeedback = &Feedback;
-			SavedConfig = GConfig;
-			GConfig = FConfigCacheIni::Create();
 		}
 		void TearDown() override
 		{
 			GPlatFileCalls = PlatRealFileCalls();
 			GFeedback = SavedFeedback;
-			GConfig->Exit();
-			delete GConfig;
-			GConfig = SavedConfig;
 		}
 
 		// A cache of Count named textures and sounds, and a game whose ini

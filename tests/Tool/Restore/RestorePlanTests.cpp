@@ -8,7 +8,6 @@
 
 #include "CacheFixtures.h"
 #include "FCacheScan.h"
-#include "FConfigCacheIni.h"
 #include "RestorePlan.h"
 #include "TestEnvironment.h"
 
@@ -56,18 +55,17 @@ namespace
 
 		explicit FPlannedDemo(const std::vector<std::pair<std::string, std::string>>& Known)
 		{
-			// The scan looks its cache.ini up through the configuration.
-			FConfigCache* SavedConfig = GConfig;
-			GConfig = FConfigCacheIni::Create();
 			const std::string Cache = Temp / "Cache";
 			CacheFixtures::WriteDemoCache(Cache);
 			fs::create_directories(Temp / "Known");
 			for (const auto& [CacheFile, KnownName] : Known)
 				fs::copy_file(Cache + "/" + CacheFile, Temp / ("Known/" + KnownName));
-			FCacheScan Scan(*FString(Widen(Cache).c_str()), *FString(Widen(Cache + "/cache.ini").c_str()));
-			EXPECT_EQ(Scan.CacheIniProblem(), nullptr);
+			FCacheScan Scan(*FString(Widen(Cache).c_str()));
 			Scan.Discover();
-			Scan.Read();
+			FCacheIni Ini;
+			FString Error;
+			EXPECT_TRUE(Ini.Load(*Scan.GetOpenFolder(), Error)) << Narrow(Error);
+			Scan.Read(Ini);
 			Scan.CrossReference();
 			const TArray<FString> Planned = PlannedExtensions(Scan);
 			for (INT i = 0; i < Planned.Num(); i++)
@@ -80,9 +78,6 @@ namespace
 			Files = PlanFromScan(Scan, Installed);
 			for (INT i = 0; i < Scan.Num(); i++)
 				EXPECT_EQ(Scan.GetRecord(i), nullptr) << "the plan releases every record";
-			GConfig->Exit();
-			delete GConfig;
-			GConfig = SavedConfig;
 		}
 	};
 }

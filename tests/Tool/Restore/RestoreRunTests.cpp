@@ -11,6 +11,7 @@
 
 #include "CacheFixtures.h"
 #include "FFeedbackContextAnsi.h"
+#include "PlatformFaults.h"
 #include "RestoreRun.h"
 #include "TestEnvironment.h"
 

@@ -57,7 +57,7 @@ TEST(DamagedInput, AnalysisThrowsOrSucceeds)
 		for (int Round = 0; Round < 600; Round++)
 		{
 			WriteFile(Path, Damage(Good, Random));
-			const std::string Message = ThrownMessage([&] { delete FCacheAnalysis::Analyze(nullptr, Widen(Path).c_str(), nullptr); });
+			const std::string Message = ThrownMessage([&] { FCacheScanListener Silent; delete FCacheAnalysis::Analyze(nullptr, Widen(Path).c_str(), FCacheIni(), Silent); });
 			ASSERT_NE(Message.rfind("<int", 0), 0u) << "a damaged file made a fatal error: " << Message;
 			(Message.empty() ? Read : Thrown)++;
 			Log.Lines.clear();

@@ -1,18 +1,19 @@
-// Rating, naming and moving on records made from tables in memory: the
-// cross references between small tables (through the tool's index, which
-// the pair loop of the tests must agree with), the choice of a name, the
-// result lines.
+// The cross references through the tool's index, which the pair loop of
+// the tests must agree with: on small tables made in memory, and on random
+// caches written by the package writer and read as the scan reads them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <random>
 #include <vector>
 
+#include "FCacheAnalysis.h"
 #include "FCrossRefIndex.h"
-#include "FFileManager.h"
-#include "FPackageRating.h"
+#include "RandomCaches.h"
 #include "ReferenceCrossRef.h"
+#include "SortResultLine.h"
 #include "TestEnvironment.h"
 
 namespace
@@ -254,59 +255,135 @@ TEST(CrossReference, AnyExportOfTheSameNameMayAnswerAnImport)
 	EXPECT_EQ(CandidatesOf(CrossReference({&Importer, &Exporter}).Candidates[1]), "Pack 1/0");
 }
 
-TEST(PackageRating, TheBestRateAboveFourFifthsTheFirstOfEquals)
+namespace
 {
-	struct FOffer
+	class FRecords
 	{
-		const char* Package;
-		INT Hits, Misses;
-	};
-	const struct
-	{
-		std::vector<FOffer> Offers;
-		const char* Candidate; // "Package hits/misses", or "" for none
-	} Cases[] = {
-		{{{"P", 5, 0}}, "P 5/0"},
-		// 4 of 5 is 0.8 in single precision, which lies above the double 0.8.
-		{{{"P", 4, 1}}, "P 4/1"},
-		{{{"P", 3, 1}}, ""},
-		{{{"P", 0, 2}}, ""},
-		{{{"P", 0, 0}}, ""},
-		{{}, ""},
-		{{{"Worse", 4, 1}, {"Better", 5, 0}}, "Better 5/0"},
-		{{{"Better", 1, 0}, {"Worse", 9, 1}}, "Better 1/0"},
-		{{{"Early", 2, 0}, {"Late", 4, 0}, {"Later", 9, 0}}, "Early 2/0"},
-		// A qualifying package that a better one follows, and one that a
-		// package without hits follows.
-		{{{"Good", 9, 1}, {"Best", 10, 0}}, "Best 10/0"},
-		{{{"Good", 9, 1}, {"None", 0, 3}}, "Good 9/1"},
-	};
-	for (const auto& Case : Cases)
-	{
-		FPackageRating Rating;
-		std::string Offered;
-		for (const FOffer& Offer : Case.Offers)
+	public:
+		TArray<FCacheRecord*> Records;
+		std::vector<FNameCandidates> Candidates;
+
+		// The files that can be read, in order; the others are left out
+		// as the scan leaves them out.
+		explicit FRecords(const std::vector<std::string>& Paths)
 		{
-			Rating.Offer(FName(Widen(Offer.Package).c_str()), Offer.Hits, Offer.Misses);
-			Offered += std::string(Offer.Package) + " ";
+			for (const std::string& Path : Paths)
+			{
+				try
+				{
+					FCacheScanListener Silent;
+					Records.Append(FCacheAnalysis::Analyze(nullptr, Widen(Path).c_str(), FCacheIni(), Silent));
+				}
+				catch (...)
+				{
+				}
+			}
 		}
-		FName Package;
-		FNameCandidate Counts;
-		const BOOL Found = Rating.GetCandidate(Package, Counts);
-		EXPECT_EQ(Found ? Narrow(Package.GetText()) + " " + std::to_string(Counts.Hits) + "/" + std::to_string(Counts.Misses) : "", Case.Candidate) << Offered;
-	}
+		~FRecords()
+		{
+			for (INT i = 0; i < Records.Num(); i++)
+				delete Records(i);
+		}
+
+		// Some records named exactly, as by cache.ini or by their script.
+		void NameSomeExactly(uint32_t Seed)
+		{
+			std::mt19937 Rng(Seed * 7 + 1);
+			for (INT i = 0; i < Records.Num(); i++)
+			{
+				const uint32_t Pick = Rng() % 10;
+				if (Pick < 2)
+				{
+					Records(i)->NameSource = Pick == 0 ? NS_CacheIni : NS_ScriptSelfRef;
+					Records(i)->RealName = TEXT("Exact");
+				}
+			}
+		}
+
+		// The result lines in the order the dumping reports them.
+		std::string ReportLines()
+		{
+			FRecordingDevice Log;
+			GLog->AddDevice(&Log);
+			for (int Pass = 0; Pass < 2; Pass++)
+				for (INT i = 0; i < Records.Num(); i++)
+				{
+					const FNaming Naming = NamingOf(*Records(i), Candidates[i]);
+					if (Naming.bNameHint == (Pass == 0))
+						ReportName(*Records(i), Naming);
+				}
+			GLog->RemoveDevice(&Log);
+			return Log.Lines;
+		}
+
+		TArray<const FCacheRecord*> Const() const
+		{
+			TArray<const FCacheRecord*> Result;
+			for (INT i = 0; i < Records.Num(); i++)
+				Result.Append(Records(i));
+			return Result;
+		}
+		// The pair loop of the tests.
+		void CrossReferenceByPairs() { Candidates = ReferenceCrossReference(Const()); }
+		// The tool's index.
+		void CrossReferenceByIndex(FCacheScanListener& Listener)
+		{
+			Candidates.resize(Records.Num());
+			TArray<FNameCandidates*> Tables;
+			for (FNameCandidates& Table : Candidates)
+				Tables.Append(&Table);
+			FCrossRefIndex(Const(), Tables).Run(Listener);
+		}
+		std::string Describe() const { return DescribeCandidates(Const(), Candidates); }
+	};
+
+	class FRowListener : public FCacheScanListener
+	{
+	public:
+		std::vector<INT> Rows;
+		void CrossCheckingRow(INT Row, INT /*Count*/) override
+		{
+			Rows.push_back(Row);
+			EXPECT_EQ(Row, (INT)Rows.size());
+		}
+	};
 }
 
-TEST(PackageRating, TheScoreWeighsFewHitsDown)
+TEST(CrossRefIndex, GivesWhatThePairLoopGivesOnRandomCaches)
 {
-	const struct { INT Hits, Misses; FLOAT Score; } Cases[] = {
-		{1, 0, 0.5f}, {2, 0, 0.75f}, {3, 0, 5.f / 6.f}, {4, 1, 0.7f}, {10, 1, 10.f / 11.f * 0.95f}, {1, 3, 0.125f},
-	};
-	for (const auto& Case : Cases)
+	FTempFolder Temp;
+	int Candidates = 0, RecordsWithSeveral = 0, Hints = 0;
+	// Fewer under Wine, where every file costs more.
+	const uint32_t Seeds = std::getenv("VELLIMOR_WINE") ? 150 : 500;
+	for (uint32_t Seed = 1; Seed <= Seeds; Seed++)
 	{
-		FNameCandidate Counts;
-		Counts.Hits = Case.Hits;
-		Counts.Misses = Case.Misses;
-		EXPECT_FLOAT_EQ(CandidateScore(Counts), Case.Score) << Case.Hits << "/" << Case.Misses;
+		const std::string Folder = Temp / std::to_string(Seed);
+		const std::vector<std::string> Paths = CacheFixtures::WriteRandomCache(Folder, Seed);
+		FRecords Reference(Paths), Indexed(Paths);
+		Reference.NameSomeExactly(Seed);
+		Indexed.NameSomeExactly(Seed);
+		ASSERT_EQ(Reference.Records.Num(), Indexed.Records.Num());
+
+		Reference.CrossReferenceByPairs();
+		FRowListener Listener;
+		Indexed.CrossReferenceByIndex(Listener);
+
+		const std::string Expected = Reference.Describe();
+		ASSERT_EQ(Indexed.Describe(), Expected) << "seed " << Seed;
+		ASSERT_EQ(Indexed.ReportLines(), Reference.ReportLines()) << "seed " << Seed;
+		EXPECT_EQ((INT)Listener.Rows.size(), Reference.Records.Num() > 0 ? Reference.Records.Num() - 1 : 0);
+
+		for (INT i = 0; i < Reference.Records.Num(); i++)
+		{
+			const FNameCandidates& Of = Reference.Candidates[i];
+			Candidates += Of.Num();
+			RecordsWithSeveral += Of.Num() > 1;
+			Hints += NamingOf(*Reference.Records(i), Of).bNameHint && !IsExactNameSource(Reference.Records(i)->NameSource);
+		}
+		std::filesystem::remove_all(Folder);
 	}
+	// The random caches reach the cases that matter (about 22, 6 and 10 per seed).
+	EXPECT_GT(Candidates, (int)Seeds * 10);
+	EXPECT_GT(RecordsWithSeveral, (int)Seeds * 2);
+	EXPECT_GT(Hints, (int)Seeds * 5);
 }

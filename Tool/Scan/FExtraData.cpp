@@ -1,9 +1,8 @@
-// Extra data from a package: class names, default-property names and the
-// script self reference of code and level packages; the leaf object names
-// of all others.
+// Extra data from a package (FExtraData.h).
+#include "FExtraData.h"
 #include "FCacheAnalysis.h"
 #include "UnObjectData.h"
-#include "UnAnalyzeNames.h"
+#include "FAnalyzeNames.h"
 
 enum { EXTRA_INFO_LIMIT = 80, PROPERTY_TYPE_STRING = 13 };
 
@@ -22,7 +21,7 @@ namespace
 	}
 }
 
-void FCacheAnalysis::ReadDefaultProperties(FString& Props)
+void FExtraData::ReadDefaultProperties(FString& Props)
 {
 	for (;;)
 	{
@@ -45,7 +44,7 @@ void FCacheAnalysis::ReadDefaultProperties(FString& Props)
 	}
 }
 
-void FCacheAnalysis::ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs)
+void FExtraData::ReadClassObject(const FExportRecord& Export, FString& Props, TMap<FName, INT>& SelfRefs)
 {
 	Reader.SeekToObjectData(Export);
 	FStructHeaderRecord Code;
@@ -57,14 +56,14 @@ void FCacheAnalysis::ReadClassObject(const FExportRecord& Export, FString& Props
 	Reader << Class;
 
 	const TArray<FName>& PackageImports = Class.PackageImports;
-	GLog->Logf(TEXT("Depends %i = %s"), PackageImports.Num(), PackageImports.Num() ? PackageImports(0).GetText() : TEXT("NONE"));
+	Listener.AnalysisLine(FString::Format(TEXT("Depends %i = %s"), PackageImports.Num(), PackageImports.Num() ? PackageImports(0).GetText() : TEXT("NONE")));
 	if (PackageImports.Num() && !SelfRefs.Find(PackageImports(0)))
 		SelfRefs.Insert(PackageImports(0), 1);
 
 	ReadDefaultProperties(Props);
 }
 
-void FCacheAnalysis::DescribeCode()
+void FExtraData::DescribeCode()
 {
 	const FPackageTables& Full = Reader;
 	TMap<FName, INT> SelfRefs;
@@ -86,23 +85,23 @@ void FCacheAnalysis::DescribeCode()
 		{
 			if (SelfRefs.PairAt(i).Key != HN_None)
 			{
-				SetName(Record, NS_ScriptSelfRef, FString(SelfRefs.PairAt(i).Key.GetText()));
+				FCacheAnalysis::SetName(Record, NS_ScriptSelfRef, FString(SelfRefs.PairAt(i).Key.GetText()));
 				break;
 			}
 		}
 	}
 	catch (const TCHAR* Message)
 	{
-		GLog->Logf(TEXT("Error on getting extra data from %s: %s"), *Reader.Filename, Message);
+		Listener.AnalysisLine(FString::Format(TEXT("Error on getting extra data from %s: %s"), *Reader.Filename, Message));
 	}
 	catch (...)
 	{
-		GLog->Logf(TEXT("Error on getting extra data from %s: Unhandeled exception"), *Reader.Filename);
+		Listener.AnalysisLine(FString::Format(TEXT("Error on getting extra data from %s: Unhandeled exception"), *Reader.Filename));
 	}
 }
 
 // Lists the leaf objects: no palettes, no groups, outers or parents.
-void FCacheAnalysis::DescribeLeafObjects()
+void FExtraData::DescribeLeafObjects()
 {
 	const FPackageTables& Full = Reader;
 	const FAnalyzeNames& N = FAnalyzeNames::Get();
@@ -135,10 +134,11 @@ void FCacheAnalysis::DescribeLeafObjects()
 	}
 }
 
-void FCacheAnalysis::ReadExtraData()
+void FExtraData::Read(FLinkerLoad& Reader, FCacheRecord& Record, FCacheScanListener& Listener)
 {
+	FExtraData Extra(Reader, Record, Listener);
 	if (DescribesLeafObjects(Record.Kind))
-		DescribeLeafObjects();
+		Extra.DescribeLeafObjects();
 	else
-		DescribeCode();
+		Extra.DescribeCode();
 }

@@ -1,6 +1,6 @@
 // The kept form of a package's tables (FKeptTables.h).
 #include "FKeptTables.h"
-#include "UnAnalyzeNames.h"
+#include "FAnalyzeNames.h"
 
 BOOL IsStockPackage(FName Name)
 {

@@ -3,26 +3,12 @@
 #include <memory>
 
 #include "FCacheAnalysis.h"
-#include "UnAnalyzeNames.h"
+#include "FAnalyzeNames.h"
+#include "FExtraData.h"
 #include "UnObjectData.h"
-
-const FAnalyzeNames& FAnalyzeNames::Get()
-{
-	static const FAnalyzeNames Names = {
-		FName(TEXT("myLevel")), FName(TEXT("Level")), FName(TEXT("LevelInfo")), FName(TEXT("Author")), FName(TEXT("Palette")),
-		FName(TEXT("GameName")), FName(TEXT("ItemName")), FName(TEXT("MenuName")),
-	};
-	return Names;
-}
 
 namespace
 {
-	// The cache key: the file name without folder, up to its first dot.
-	FString CacheKey(const FString& Filename)
-	{
-		return appPathStem(Filename, PATH_FIRST_DOT);
-	}
-
 	// Whether the package is a level: it exports myLevel of class Level.
 	BOOL IsLevel(const FPackageTables& Full)
 	{
@@ -58,7 +44,7 @@ namespace
 	}
 }
 
-FCacheRecord* FCacheAnalysis::Analyze(const FString* Folder, const FString& Path, const TCHAR* CacheIniPath)
+FCacheRecord* FCacheAnalysis::Analyze(const FString* Folder, const FString& Path, const FCacheIni& Ini, FCacheScanListener& Listener)
 {
 	std::unique_ptr<FCacheRecord> Record;
 	{
@@ -67,9 +53,9 @@ FCacheRecord* FCacheAnalysis::Analyze(const FString* Folder, const FString& Path
 		Record.reset(new FCacheRecord(Folder, Path, Reader));
 		Reader.GetFileInfo(Record->FileInfo);
 		Record->Guid = Reader.Summary.Guid;
-		FCacheAnalysis(Reader, *Record).ClassifyAndDescribe();
+		FCacheAnalysis(Reader, *Record, Listener).ClassifyAndDescribe();
 	}
-	LookUpCacheIni(*Record, CacheIniPath);
+	LookUpCacheIni(*Record, Ini);
 	// A scan holds every record at once, and in a cache of small files the
 	// spare slots outweigh what the cross references use.
 	Record->ExtraInfo.Trim();
@@ -83,7 +69,7 @@ void FCacheAnalysis::ClassifyAndDescribe()
 	Record.Extension = ExtensionOfKind(Record.Kind);
 	if (Record.Kind == PK_Level)
 		DescribeLevel();
-	ReadExtraData();
+	FExtraData::Read(Reader, Record, Listener);
 }
 
 FName FCacheAnalysis::GetOutermostImportName(const FPackageTables& Tables, INT PackageIndex)
@@ -183,22 +169,21 @@ void FCacheAnalysis::DescribeLevel()
 	}
 	catch (const TCHAR* Message)
 	{
-		GLog->Logf(TEXT("Error on getting level data from %s: %s"), *Reader.Filename, Message);
+		Listener.AnalysisLine(FString::Format(TEXT("Error on getting level data from %s: %s"), *Reader.Filename, Message));
 	}
 	catch (...)
 	{
-		GLog->Logf(TEXT("Error on getting level data from %s: Unhandeled exception"), *Reader.Filename);
+		Listener.AnalysisLine(FString::Format(TEXT("Error on getting level data from %s: Unhandeled exception"), *Reader.Filename));
 	}
 	Record.ExtraInfo = FString(TEXT(" title: ")) + Title + TEXT(" (by ") + Author + TEXT(")");
 }
 
-void FCacheAnalysis::LookUpCacheIni(FCacheRecord& Record, const TCHAR* CacheIniPath)
+void FCacheAnalysis::LookUpCacheIni(FCacheRecord& Record, const FCacheIni& Ini)
 {
-	if (!CacheIniPath || !GConfig)
+	const FString* Found = Ini.Find(Record.Path);
+	if (!Found)
 		return;
-	FString Value;
-	if (!GConfig->GetString(TEXT("Cache"), *CacheKey(Record.Path), Value, CacheIniPath))
-		return;
+	FString Value = *Found;
 	const INT Dot = Value.Find(TEXT("."), FIND_FROM_END);
 	if (Dot != -1)
 	{

@@ -3,35 +3,15 @@
 #include "FCacheAnalysis.h"
 #include "FCrossRefIndex.h"
 #include "FArchive.h"
-#include "FConfigCache.h"
 #include "FFileManager.h"
-#include "FOutputDevice.h"
 
-FCacheScan::FCacheScan(const TCHAR* InFolder, const TCHAR* InCacheIniPath, const TCHAR* InExtension)
+FCacheScan::FCacheScan(const TCHAR* InFolder, const TCHAR* InExtension)
 	: Folder(InFolder)
 	, FilePrefix(Folder * TEXT(""))
-	, CacheIniPath(InCacheIniPath ? InCacheIniPath : TEXT(""))
 	, Wildcard(FString(TEXT("*.")) + InExtension)
-	, bHasCacheIni(InCacheIniPath != nullptr)
 	, FolderProblem(FP_None)
 	, FolderError(0)
 {
-}
-
-const TCHAR* FCacheScan::CacheIniProblem()
-{
-	if (!bHasCacheIni)
-		return nullptr;
-	FFileInfo Info;
-	if (!GFileManager->GetFileInfo(*CacheIniPath, Info, 1))
-	{
-		const DWORD Code = appLastErrorCode();
-		// A cache without cache.ini is no problem; one that cannot be looked at is.
-		return Code == PLAT_ERROR_FILE_NOT_FOUND || Code == PLAT_ERROR_PATH_NOT_FOUND ? nullptr : appSystemErrorText(Code);
-	}
-	if (GConfig && !GConfig->Load(*CacheIniPath, CacheIniError))
-		return *CacheIniError;
-	return nullptr;
 }
 
 FCacheScan::~FCacheScan()
@@ -67,7 +47,7 @@ EFolderProblem FCacheScan::CheckFolder()
 	return Info.bFolder ? FP_None : FP_NotAFolder;
 }
 
-DWORD FCacheScan::ListCacheFiles(const FString& Sub, INT Index)
+DWORD FCacheScan::ListCacheFiles(const FString& Sub, INT Index, FCacheScanListener& Listener)
 {
 	const FString Where = Sub.Length() ? Folder * Sub : Folder;
 	TArray<FFolderEntry> Entries;
@@ -81,7 +61,7 @@ DWORD FCacheScan::ListCacheFiles(const FString& Sub, INT Index)
 		if (Entry.bFolder)
 			continue;
 		if (Entry.bLink)
-			GFeedback->Logf(HN_Warning, TEXT("Skipping linked file '%s'"), *(Where * Entry.Name));
+			Listener.PassedOver(FString::Format(TEXT("Skipping linked file '%s'"), *(Where * Entry.Name)));
 		else
 		{
 			FSlot& Slot = Slots(Slots.Emplace());
@@ -92,13 +72,11 @@ DWORD FCacheScan::ListCacheFiles(const FString& Sub, INT Index)
 	return Error;
 }
 
-INT FCacheScan::Discover()
+BOOL FCacheScan::Open()
 {
-	for (INT i = 0; i < Slots.Num(); i++)
-		ReleaseRecord(i);
-	Slots.Clear();
-	ReadCount = 0;
-	CloseFolders();
+	if (bOpenTried)
+		return Opened.Num() > 0;
+	bOpenTried = 1;
 	FolderError = 0;
 	FolderProblem = CheckFolder();
 	if (FolderProblem != FP_None)
@@ -112,7 +90,27 @@ INT FCacheScan::Discover()
 		return 0;
 	}
 	Opened.Append(Cache);
-	FolderError = ListCacheFiles(FString(), 0);
+	return 1;
+}
+
+INT FCacheScan::Discover(FCacheScanListener* InListener)
+{
+	FCacheScanListener Silent;
+	FCacheScanListener& Listener = InListener ? *InListener : Silent;
+	for (INT i = 0; i < Slots.Num(); i++)
+		ReleaseRecord(i);
+	Slots.Clear();
+	ReadCount = 0;
+	// Sub-folders of an earlier search are opened again.
+	while (Opened.Num() > 1)
+	{
+		delete Opened(Opened.Num() - 1);
+		Opened.RemoveAt(Opened.Num() - 1);
+	}
+	if (!Open())
+		return 0;
+	FOpenFolder* Cache = Opened(0);
+	FolderError = ListCacheFiles(FString(), 0, Listener);
 	TArray<FFolderEntry> Entries;
 	Pattern = Folder * TEXT("*");
 	if (!FolderError)
@@ -132,7 +130,7 @@ INT FCacheScan::Discover()
 		// included: its files are not the cache's.
 		if (Entry.bLink)
 		{
-			GFeedback->Logf(HN_Warning, TEXT("Skipping linked folder '%s'"), *(Folder * Entry.Name));
+			Listener.PassedOver(FString::Format(TEXT("Skipping linked folder '%s'"), *(Folder * Entry.Name)));
 			continue;
 		}
 		// Opened without following: a link swapped in since the listing
@@ -143,7 +141,7 @@ INT FCacheScan::Discover()
 		{
 			const INT Before = Slots.Num();
 			Opened.Append(Sub);
-			Error = ListCacheFiles(Entry.Name, Opened.Num() - 1);
+			Error = ListCacheFiles(Entry.Name, Opened.Num() - 1, Listener);
 			// Only a folder with cache files stays open.
 			if (Slots.Num() == Before)
 			{
@@ -152,13 +150,13 @@ INT FCacheScan::Discover()
 			}
 		}
 		if (Error)
-			GFeedback->Logf(HN_Warning, TEXT("Skipping folder '%s', which cannot be listed: %s (%d)"), *(Folder * Entry.Name),
-				appSystemErrorText(Error), (INT)Error);
+			Listener.PassedOver(FString::Format(TEXT("Skipping folder '%s', which cannot be listed: %s (%d)"), *(Folder * Entry.Name),
+				appSystemErrorText(Error), (INT)Error));
 	}
 	return Slots.Num();
 }
 
-void FCacheScan::Read(FCacheScanListener* Listener)
+void FCacheScan::Read(const FCacheIni& Ini, FCacheScanListener* Listener)
 {
 	FCacheScanListener Silent;
 	if (!Listener)
@@ -169,7 +167,7 @@ void FCacheScan::Read(FCacheScanListener* Listener)
 		Listener->ReadingFile(i, Slots.Num(), Slot.Path);
 		try
 		{
-			Slot.Record = FCacheAnalysis::Analyze(&FilePrefix, Slot.Path, bHasCacheIni ? *CacheIniPath : nullptr);
+			Slot.Record = FCacheAnalysis::Analyze(&FilePrefix, Slot.Path, Ini, *Listener);
 			ReadCount++;
 			continue;
 		}

@@ -9,11 +9,10 @@
 #include <map>
 
 #include "CacheFixtures.h"
-#include "FConfigCacheIni.h"
 #include "FFeedbackContextAnsi.h"
 #include "FOutputDeviceFile.h"
 #include "PlatformFaults.h"
-#include "RipCache.h"
+#include "SortRun.h"
 #include "TestEnvironment.h"
 #include "TreeDamage.h"
 #include "UnPackageKind.h"
@@ -84,7 +83,7 @@ namespace
 	};
 
 	// The sort as the program runs it, in this process: the log file in the
-	// folder "run", RipCache over "cache", the log torn down.
+	// folder "run", SortCacheFolder over "cache", the log torn down.
 	FSortOutcome RunSort(const FTempFolder& Folder)
 	{
 		const fs::path Saved = fs::current_path();
@@ -95,19 +94,17 @@ namespace
 		FFeedbackContext* SavedFeedback = GFeedback;
 		GFeedback = &Feedback;
 		GLog->AddDevice(&GLogFile);
-		// The names of cache.ini come through the configuration.
-		GConfig = FConfigCacheIni::Create();
 		FSortOutcome Outcome;
 		const std::u16string Cache = Widen(Folder / "cache");
 		// The program sorts nothing without its log file: its first line
 		// opens it.
 		Outcome.Thrown = ThrownMessage([&] {
 			GLog->Logf(HN_Init, TEXT("Vellimor tool"));
-			Outcome.Result = GLogFile.OpenError ? 0 : RipCache(Cache.c_str());
+			FSortOptions Options;
+			Options.LogFileShort = LOG_FILE_NAME;
+			Outcome.Result = GLogFile.OpenError ? 0 : SortCacheFolder(Cache.c_str(), Options);
 		});
 		const DWORD OpenError = GLogFile.OpenError;
-		delete GConfig;
-		GConfig = nullptr;
 		GLogFile.TearDown();
 		GLog->RemoveDevice(&GLogFile);
 		const DWORD CloseError = GLogFile.CloseError;
@@ -189,7 +186,7 @@ namespace
 		return Text.size() >= End.size() && Text.compare(Text.size() - End.size(), End.size(), End) == 0;
 	}
 
-	// How the program ends a run: 0 when RipCache sorted and the log was
+	// How the program ends a run: 0 when SortCacheFolder sorted and the log was
 	// closed, else 1.
 	int ExitCodeOf(const FSortOutcome& Outcome)
 	{

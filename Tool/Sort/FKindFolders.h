@@ -1,16 +1,8 @@
-// The sort program: scans a cache folder (FCacheScan.h), logs each file's
-// name and moves each file into the folder of its kind.
+// The folders of the kinds, into which the sort moves each cache file
+// (the naming's output folder), and the move itself.
 #pragma once
 
 #include "FNaming.h"
-
-// Sorts the cache folder Path. 0 when a failure stopped the run before it
-// changed anything (it says why), 1 otherwise.
-BOOL RipCache(const TCHAR* Path);
-
-// The result line of one record with its naming: an exact match, a rated
-// name or unknown.
-void ReportName(const FCacheRecord& Record, const FNaming& Naming);
 
 // What MoveToExtensionFolder did with the file.
 enum EMoveResult
@@ -53,3 +45,19 @@ private:
 // first). It moves only while the folders still have their names, so that
 // the log says where it went.
 EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, FKindFolders& Kinds);
+
+// Where a file is sorted to, from its path and the folder of its kind.
+struct FMoveTarget
+{
+	FString File;  // as found: the path relative to the cache
+	FString Name;  // its bare name
+	FString Dest;  // the path it moves to, as the lines show it
+	BYTE bAlreadySorted = 0; // it lies in a folder named for its kind
+};
+FMoveTarget MoveTargetOf(const FCacheRecord& Record, const FString& KindFolder);
+
+// For a dry run: what MoveToExtensionFolder would do with the file, said
+// in a line ("would move: A -> B", or "would not move: A -> B (reason)"),
+// with nothing changed. In the cache folder itself (bInCache) the kind
+// folders count as made.
+EMoveResult PlanMoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, BOOL bInCache, FKindFolders& Kinds);

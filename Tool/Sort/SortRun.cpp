@@ -1,8 +1,10 @@
 // The sort program's run over a cache folder: discovery, the output
 // folders, the three phases with their headings and progress lines, the
 // result lines and the moves.
-#include "RipCache.h"
+#include "SortRun.h"
 #include "FCacheScan.h"
+#include "FKindFolders.h"
+#include "SortResultLine.h"
 #include "SortSummary.h"
 #include "FArchive.h"
 #include "FFileManager.h"
@@ -38,10 +40,19 @@ namespace
 		GFeedback->EndProgress();
 	}
 
-	// The phase headings and progress lines of the scan.
+	// The phase headings and progress lines of the scan, its warnings and
+	// what the analysis says of each file.
 	class FSortListener : public FCacheScanListener
 	{
 	public:
+		void PassedOver(const FString& Warning) override
+		{
+			GFeedback->Logf(HN_Warning, TEXT("%s"), *Warning);
+		}
+		void AnalysisLine(const FString& Line) override
+		{
+			GLog->Logf(TEXT("%s"), *Line);
+		}
 		void ReadingFile(INT Index, INT Count, const FString& RelativePath) override
 		{
 			GFeedback->Logf(HN_Progress, TEXT("Cache: %i/%i file: %s"), Index + 1, Count, *RelativePath);
@@ -79,8 +90,11 @@ namespace
 
 	// Records with a name hint are reported first; all moves happen in the
 	// second pass, in record order, each record freed after its move.
-	void DumpRecords(FCacheScan& Scan, FSortSummary& Summary)
+	void DumpRecords(FCacheScan& Scan, FSortSummary& Summary, const FSortOptions& Options)
 	{
+		// A dry run keeps no log unless one is asked for: its result lines
+		// are for the console.
+		FOutputDevice& Results = Options.bDryRun ? *(FOutputDevice*)GFeedback : *(FOutputDevice*)GLog;
 		FKindFolders Kinds;
 		GFeedback->Logf(TEXT("===================== Dumping output: ======================="));
 		// The passes count the records, not the files found.
@@ -90,7 +104,7 @@ namespace
 				GFeedback->Logf(HN_Progress, FirstPassProgress, i++, Scan.NumRead());
 				const FNaming Naming = Scan.GetNaming(Slot);
 				if (Naming.bNameHint)
-					ReportName(*Record, Naming);
+					ReportName(*Record, Naming, Results);
 			}
 		EndPhase(FirstPassProgress, Scan.NumRead());
 		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
@@ -101,52 +115,39 @@ namespace
 			const FCacheRecord& Record = *Scan.GetRecord(Slot);
 			const FNaming Naming = Scan.GetNaming(Slot);
 			if (!Naming.bNameHint)
-				ReportName(Record, Naming);
+				ReportName(Record, Naming, Results);
 			Summary.Named(Naming);
 			// The line goes into the log file before the file goes: a log
 			// that cannot be written stops the run while the file is still
 			// where its line says.
 			GLog->Flush();
-			Summary.Dumped(MoveToExtensionFolder(Record, Naming, *Scan.GetFolderOf(Slot), Kinds));
+			const FOpenFolder& From = *Scan.GetFolderOf(Slot);
+			if (Options.bDryRun)
+				Summary.Dumped(PlanMoveToExtensionFolder(Record, Naming, From, &From == Scan.GetOpenFolder(), Kinds));
+			else
+				Summary.Dumped(MoveToExtensionFolder(Record, Naming, From, Kinds));
 			Scan.ReleaseRecord(Slot);
 		}
 		EndPhase(SecondPassProgress, Scan.NumRead());
 	}
 }
 
-void ReportName(const FCacheRecord& Record, const FNaming& Naming)
-{
-	if (IsExactNameSource(Naming.Source))
-	{
-		FString Text = FString(Naming.Extension.GetText()) + (Naming.Source == NS_CacheIni ? TEXT(" <cache.ini> ") : TEXT(" <ScriptSelfRef> "));
-		if (Record.ExtraInfo.Length())
-			Text += FString(TEXT("(")) + Record.ExtraInfo + TEXT(")");
-		GLog->Logf(TEXT("EXACT MATCH %s=%s.%s"), *Record.GetFilename(), *Naming.Name, *Text);
-		return;
-	}
-	if (!Naming.IsKnown())
-	{
-		GLog->Logf(TEXT("%s is unknown (ext: %s extrainfo:%s)"), *Record.GetFilename(), Naming.Extension.GetText(), *Record.ExtraInfo);
-		return;
-	}
-	FString Text = Naming.Extension.GetText();
-	if (Record.ExtraInfo.Length())
-		Text += FString(TEXT(" (")) + Record.ExtraInfo + TEXT(")");
-	GLog->Logf(TEXT("%f rate of %s=%s.%s"), (DOUBLE)Naming.Rate, *Record.GetFilename(), *Naming.Name, *Text);
-}
-
-BOOL RipCache(const TCHAR* InPath)
+BOOL SortCacheFolder(const TCHAR* InPath, const FSortOptions& Options)
 {
 	const FString Path(InPath);
 	const FString CacheIni = Path * TEXT("cache.ini");
-	FCacheScan Scan(*Path, *CacheIni);
-	const INT Found = Scan.Discover();
+	FCacheScan Scan(*Path);
+	FSortListener Listener;
+	const INT Found = Scan.Discover(&Listener);
 	if (!FolderCanBeSorted(Scan, Path))
 		return 0;
-	if (const TCHAR* Problem = Scan.CacheIniProblem())
+	// Read in the folder as it was opened, so that its names are that folder's.
+	FCacheIni Ini;
+	FString Problem;
+	if (!Ini.Load(*Scan.GetOpenFolder(), Problem))
 	{
 		// Without its names every file would come out unnamed.
-		GFeedback->Logf(TEXT("ERROR: %s cannot be read: %s: nothing was sorted"), *CacheIni, Problem);
+		GFeedback->Logf(TEXT("ERROR: %s cannot be read: %s: nothing was sorted"), *CacheIni, *Problem);
 		return 0;
 	}
 	if (Found == 0)
@@ -155,19 +156,21 @@ BOOL RipCache(const TCHAR* InPath)
 		return 1;
 	}
 
-	MakeOutputFolders(*Scan.GetOpenFolder(), Path);
+	if (Options.bDryRun)
+		GFeedback->Logf(TEXT("Dry run, nothing is moved: %s"), *Path);
+	else
+		MakeOutputFolders(*Scan.GetOpenFolder(), Path);
 	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.Num());
 
-	FSortListener Listener;
 	GFeedback->Logf(TEXT("===================== Reading cache files: ==========================="));
-	Scan.Read(&Listener);
+	Scan.Read(Ini, &Listener);
 	// Its progress counts from 1: the last line says N/N already.
 	GFeedback->EndProgress();
 	GFeedback->Logf(TEXT("===================== Checking for cross references: ======================="));
 	Scan.CrossReference(&Listener);
 	EndPhase(CrossCheckProgress, Scan.NumRead());
 	FSortSummary Summary(Scan.Num(), Scan.NumRead());
-	DumpRecords(Scan, Summary);
-	Summary.Print();
+	DumpRecords(Scan, Summary, Options);
+	Summary.Print(Options);
 	return 1;
 }

@@ -13,6 +13,7 @@
 #include "FArchive.h"
 #include "FCacheScan.h"
 #include "FFeedbackContext.h"
+#include "PlatformFaults.h"
 #include "TestEnvironment.h"
 
 namespace
@@ -110,6 +111,14 @@ namespace
 		return Found;
 	}
 
+	// The warnings of the search, as the programs print them.
+	class FWarnings : public FCacheScanListener
+	{
+	public:
+		std::vector<std::string> Lines;
+		void PassedOver(const FString& Warning) override { Lines.push_back("Warning: " + Narrow(Warning)); }
+	};
+
 	class CacheScanTest : public ::testing::Test
 	{
 	protected:
@@ -157,14 +166,16 @@ TEST_F(CacheScanTest, LinksAndUnlistableSubFoldersArePassedOverWithOneWarningEac
 	Touch("cache/LinkedSub/D.uxx");
 	Touch("cache/Locked/F.uxx");
 	const std::string Folder = Temp / "cache";
-	FCacheScan Scan(*FString(Widen(Folder).c_str()), nullptr);
+	FCacheScan Scan(*FString(Widen(Folder).c_str()));
+	FWarnings Warnings;
 
-	EXPECT_EQ(Scan.Discover(), 2);
+	EXPECT_EQ(Scan.Discover(&Warnings), 2);
 	EXPECT_EQ(Scan.GetFolderProblem(), FP_None);
 	const std::string S = GNativeSeparator;
 	EXPECT_EQ(Found(Scan), (std::vector<std::string>{"A.uxx", "Sub" + S + "C.uxx"}));
 	const std::string Denied = Narrow(appSystemErrorText(PLAT_ERROR_ACCESS_DENIED));
-	EXPECT_EQ(Feedback.Lines, (std::vector<std::string>{
+	EXPECT_TRUE(Feedback.Lines.empty()) << "the scan says nothing itself";
+	EXPECT_EQ(Warnings.Lines, (std::vector<std::string>{
 		"Warning: Skipping linked file '" + Folder + S + "LinkedB.uxx'",
 		"Warning: Skipping linked folder '" + Folder + S + "LinkedSub'",
 		"Warning: Skipping folder '" + Folder + S + "Locked', which cannot be listed: " + Denied + " (5)",
@@ -192,10 +203,11 @@ TEST_F(CacheScanTest, TheFolderItselfMustBeAFolderThatCanBeListed)
 	{
 		SCOPED_TRACE(Case.Relative);
 		Feedback.Lines.clear();
-		FCacheScan Scan(*FString(Widen(Temp / Case.Relative).c_str()), nullptr);
-		EXPECT_EQ(Scan.Discover(), Case.Problem == FP_None ? 1 : 0);
+		FCacheScan Scan(*FString(Widen(Temp / Case.Relative).c_str()));
+		FWarnings Warnings;
+		EXPECT_EQ(Scan.Discover(&Warnings), Case.Problem == FP_None ? 1 : 0);
 		EXPECT_EQ(Scan.GetFolderProblem(), Case.Problem);
 		EXPECT_EQ(Scan.GetFolderError(), Case.Error);
-		EXPECT_TRUE(Feedback.Lines.empty()) << Feedback.Lines.front();
+		EXPECT_TRUE(Warnings.Lines.empty()) << Warnings.Lines.front();
 	}
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "FCacheAnalysis.h"
-#include "FConfigCacheIni.h"
+#include "FFileManager.h"
 #include "PackageBuilders.h"
 #include "TestEnvironment.h"
 
@@ -14,21 +14,26 @@ using namespace PackageWriter;
 
 namespace
 {
-	// The record of the cache file at Path, as the scan reads it.
-	std::unique_ptr<FCacheRecord> AnalyzeFile(const std::string& Path, const TCHAR* IniPath)
+	// What the analysis says of the files, as log lines.
+	class FLineListener : public FCacheScanListener
 	{
-		return std::unique_ptr<FCacheRecord>(FCacheAnalysis::Analyze(nullptr, Widen(Path).c_str(), IniPath));
-	}
+	public:
+		std::string Lines;
+		void AnalysisLine(const FString& Line) override { Lines += "Log: " + Narrow(Line) + "\n"; }
+	};
 
 	class AnalyzeTest : public ::testing::Test
 	{
 	protected:
 		FTempFolder Temp;
-		FRecordingDevice Log;
+		FLineListener Log;
 		int Files = 0;
 
-		void SetUp() override { GLog->AddDevice(&Log); }
-		void TearDown() override { GLog->RemoveDevice(&Log); }
+		// The record of the cache file at Path, as the scan reads it.
+		std::unique_ptr<FCacheRecord> AnalyzeFile(const std::string& Path, const FCacheIni& Ini = FCacheIni())
+		{
+			return std::unique_ptr<FCacheRecord>(FCacheAnalysis::Analyze(nullptr, Widen(Path).c_str(), Ini, Log));
+		}
 
 		std::string Write(const FBytes& Bytes)
 		{
@@ -36,13 +41,13 @@ namespace
 			WriteFile(Path, Bytes);
 			return Path;
 		}
-		std::unique_ptr<FCacheRecord> Analyze(const FBytes& Bytes) { return AnalyzeFile(Write(Bytes), nullptr); }
+		std::unique_ptr<FCacheRecord> Analyze(const FBytes& Bytes) { return AnalyzeFile(Write(Bytes)); }
 		std::unique_ptr<FCacheRecord> Analyze(const FPackageDesc& Desc) { return Analyze(Build(Desc)); }
-		std::unique_ptr<FCacheRecord> AnalyzeWithIni(const FPackageDesc& Desc, const std::u16string& IniPath)
+		std::unique_ptr<FCacheRecord> AnalyzeWithIni(const FPackageDesc& Desc, const FCacheIni& Ini)
 		{
 			const std::string Path = Temp / ("file" + std::to_string(Files++) + ".uxx");
 			WriteFile(Path, Build(Desc));
-			return AnalyzeFile(Path, IniPath.c_str());
+			return AnalyzeFile(Path, Ini);
 		}
 	};
 
@@ -306,7 +311,7 @@ TEST_F(AnalyzeTest, DamagedFilesThrow)
 	Desc.Override.Tag = 0;
 	EXPECT_EQ(ThrownMessage([&] { Analyze(Desc); }), "Package tag mismatch 0/-1641380927");
 	EXPECT_TRUE(SaysWhyItCannotBeRead(ThrownMessage([&] {
-		AnalyzeFile("/nonexistent/file.uxx", nullptr);
+		AnalyzeFile("/nonexistent/file.uxx");
 	})));
 }
 
@@ -331,7 +336,7 @@ TEST_F(AnalyzeTest, CircularAndBrokenOuterChainsEndTheWalks)
 	for (int i = 0; i < 8000; i++)
 		Desc.Import("Engine", "Texture", -(int32_t)Desc.Imports.size() - 1, "Self");
 	const std::string Path = Write(Build(Desc));
-	auto Record = AnalyzeFile(Path, nullptr);
+	auto Record = AnalyzeFile(Path);
 
 	std::string Members;
 	INT Packages = 0;
@@ -383,11 +388,13 @@ TEST_F(AnalyzeTest, ACacheIniEntryReplacesTheScriptsNameAndKeepsTheKind)
 	// The cache key is the file name up to its first dot: file<N>.
 	const std::string Ini = Temp / "cache.ini";
 	std::ofstream(Ini) << "[Cache]\nfile" << Files << "=Listed.u\nfile" << Files + 1 << "=Other\n";
-	FConfigCache* Saved = GConfig;
-	GConfig = FConfigCacheIni::Create();
-	const std::u16string IniPath = Widen(Ini);
+	std::unique_ptr<FOpenFolder> Folder(GFileManager->OpenFolder(Widen(Temp.Path()).c_str()));
+	ASSERT_TRUE(Folder);
+	FCacheIni CacheIni;
+	FString Error;
+	ASSERT_TRUE(CacheIni.Load(*Folder, Error)) << Narrow(Error);
 
-	auto Named = AnalyzeWithIni(MakeCodePackage("FromScript", {"Thing"}), IniPath);
+	auto Named = AnalyzeWithIni(MakeCodePackage("FromScript", {"Thing"}), CacheIni);
 	EXPECT_EQ(Named->NameSource, NS_CacheIni);
 	EXPECT_EQ(Narrow(Named->RealName), "Listed");
 	EXPECT_EQ(Named->Kind, PK_Code);
@@ -397,20 +404,17 @@ TEST_F(AnalyzeTest, ACacheIniEntryReplacesTheScriptsNameAndKeepsTheKind)
 	EXPECT_EQ(Text(Named->IniExtension), "u");
 
 	// Without a dot the value is the whole name and the extension stays.
-	auto Plain = AnalyzeWithIni(MakeObjectPackage("Engine", "Sound", {"Boom"}), IniPath);
+	auto Plain = AnalyzeWithIni(MakeObjectPackage("Engine", "Sound", {"Boom"}), CacheIni);
 	EXPECT_EQ(Plain->NameSource, NS_CacheIni);
 	EXPECT_EQ(Narrow(Plain->RealName), "Other");
 	EXPECT_EQ(Text(Plain->Extension), "uax");
 	EXPECT_EQ(Plain->bHasIniExtension, 0);
 
 	// A file without an entry keeps the script's name.
-	auto Unlisted = AnalyzeWithIni(MakeCodePackage("FromScript", {"Thing"}), IniPath);
+	auto Unlisted = AnalyzeWithIni(MakeCodePackage("FromScript", {"Thing"}), CacheIni);
 	EXPECT_EQ(Unlisted->NameSource, NS_ScriptSelfRef);
 	EXPECT_EQ(Narrow(Unlisted->RealName), "FromScript");
 
-	GConfig->Exit();
-	delete GConfig;
-	GConfig = Saved;
 }
 
 TEST(PackageKind, StrengthExtensionsAndFolders)
