@@ -3,14 +3,6 @@
 
 namespace
 {
-	BOOL HasName(const TArray<FString>& Names, const FString& Name)
-	{
-		for (INT i = 0; i < Names.Num(); i++)
-			if (!appStricmp(*Names(i), *Name))
-				return 1;
-		return 0;
-	}
-
 	// The record keeps every top-level import that is no stock package.
 	TArray<FString> NeedsOf(const FCacheRecord& Record, const FString& OwnName)
 	{
@@ -22,7 +14,7 @@ namespace
 			if (Imports(i).PackageIndex != 0 || Imports(i).ClassName != PackageClass || IsStockPackage(Imports(i).ObjectName))
 				continue;
 			const FString Name(Imports(i).ObjectName.GetText());
-			if (appStricmp(*Name, *OwnName) && !HasName(Needs, Name))
+			if (appStricmp(*Name, *OwnName) && appFindNoCase(Needs, *Name) == -1)
 				Needs.Append(Name);
 		}
 		return Needs;

@@ -313,14 +313,9 @@ BOOL FRestoreRun::Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni)
 void FRestoreRun::ReadInstalled(const TArray<FString>& PlannedExtensions)
 {
 	TArray<FString> Extensions = GameFolders.GetExtensions();
-	for (INT i = 0; i < PlannedExtensions.Num(); i++)
-	{
-		BOOL Known = 0;
-		for (INT j = 0; j < Extensions.Num() && !Known; j++)
-			Known = appStricmp(*Extensions(j), *PlannedExtensions(i)) == 0;
-		if (!Known)
-			Extensions.Append(PlannedExtensions(i));
-	}
+	for (const FString& Extension : PlannedExtensions)
+		if (appFindNoCase(Extensions, *Extension) == -1)
+			Extensions.Append(Extension);
 	const TArray<FSearchPath>& Paths = GameFolders.GetSearchPaths();
 	for (INT i = 0; i < Paths.Num(); i++)
 		if (Paths(i).Extension.Length())
