@@ -7,7 +7,7 @@
 # a root, and has the linker drop and list the functions that nothing
 # reaches (--gc-sections --print-gc-sections). Fails when a function of
 # the project is listed that scripts/unused-functions.txt does not allow;
-# says which allowed ones are in use by now.
+# says which allowed ones it no longer lists.
 #
 #   scripts/test-unused.sh          (./test unused, after the plain phase)
 #   UNUSED_LIST=1 scripts/test-unused.sh   prints the whole listing
@@ -23,7 +23,8 @@ FOLDER=build-gc
 ALLOWED=scripts/unused-functions.txt
 
 configure_and_build() {
-	cmake -S . -B "$FOLDER" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+	# Makefiles: the link lines are read from their link.txt files.
+	cmake -S . -B "$FOLDER" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
 		-DCMAKE_CXX_FLAGS=-ffunction-sections -DVELLIMOR_TESTS=OFF -DVELLIMOR_SANITIZE=OFF \
 		-DVELLIMOR_WERROR="${VELLIMOR_WERROR:-ON}" && cmake --build "$FOLDER" -j"$JOBS"
 }

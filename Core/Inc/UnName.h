@@ -44,7 +44,6 @@ public:
 	static void StaticInit();
 	static void StaticShutdown();
 	static FNameTableEntry* GetEntry(INT Index);
-	static BOOL IsInitialized() { return Initialized; }
 
 	static TArray<FNameTableEntry*> Entries;
 	// HashBucketCount heads (a power of two): the index of a bucket's first

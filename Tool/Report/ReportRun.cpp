@@ -208,6 +208,7 @@ BOOL FReportRun::Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni)
 		{
 			Entry.bRead = 1;
 			Entry.Size = Record->FileInfo.Size;
+			Entry.SourceInfo = Record->FileInfo;
 			Entry.Guid = Record->Guid;
 			Entry.Kind = Record->Kind;
 			Entry.ExtraInfo = Record->ExtraInfo;
@@ -296,7 +297,7 @@ INT FReportRun::FindInstalledName(const FString& Name) const
 			continue;
 		for (INT i = 0; i < Listed.Extensions.Num(); i++)
 		{
-			const INT File = Installed.FindName(Folder, Name + TEXT(".") + Listed.Extensions(i));
+			const INT File = Installed.FindName(Folder, appPathWithExtension(Name, Listed.Extensions(i)));
 			if (File >= 0 && !Installed.GetFile(File).bFolder)
 				return File;
 		}

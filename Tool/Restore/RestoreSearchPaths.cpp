@@ -19,6 +19,16 @@ namespace
 		return appPathNormalize(Absolute ? GameSystemPath(Game, Folder) : ExistingFolderCase(Game, FString(GSystemFolder)) * Folder);
 	}
 
+	// Path with each part that names an existing folder in another letter
+	// case spelt as it is there, as the copies' folder is found: "../Maps"
+	// reaches the "maps" beside System. ".." is kept for the system to
+	// resolve.
+	FString InExistingCase(const FString& Path)
+	{
+		const FSplitPath Split(Path);
+		return appPathJoin(Split.Root, ExistingFolderCase(Split.Join(0), appPathJoinParts(Split.Parts)));
+	}
+
 	// The extension of a wildcard "*.EXT"; empty for any other form.
 	FString WildcardExtension(const FString& Wildcard)
 	{
@@ -46,7 +56,7 @@ void FGameFolders::AddExtension(const FString& Extension)
 
 void FGameFolders::Resolve(const FRestoreOptions& InOptions, const FRestoreGameIni& Ini, const FCacheFolders& Cache)
 {
-	Options = &InOptions;
+	Options = InOptions;
 	SearchPaths.Clear();
 	Extensions.Clear();
 	GetOutputFolders(Extensions);
@@ -85,7 +95,7 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 	// could not run there, and the entry is taken as its text says.
 	if (!appPathIsRooted(Folder) && !FolderInfo(GameSystemPath(Game, FString()), Info))
 		Path.Path = Path.Shown;
-	const FSplitPath Raw(Path.Path);
+	const FSplitPath Raw(InExistingCase(Path.Path));
 
 	FolderInfo(Game, GameInfo);
 	INT Below = -1;
@@ -142,17 +152,17 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 
 FString FGameFolders::FolderFor(const FString& Extension) const
 {
-	if (Options->HasFolderFor(Extension))
-		return Options->FolderFor(Extension);
+	if (Options.HasFolderFor(Extension))
+		return Options.FolderFor(Extension);
 	for (INT i = 0; i < SearchPaths.Num(); i++)
 		if (SearchPaths(i).bWritable && appStricmp(*SearchPaths(i).Extension, *Extension) == 0)
 			return SearchPaths(i).InGame;
-	return Options->FolderFor(Extension);
+	return Options.FolderFor(Extension);
 }
 
 const TCHAR* FGameFolders::SourceOf(const FString& Extension) const
 {
-	if (Options->HasFolderFor(Extension))
+	if (Options.HasFolderFor(Extension))
 		return TEXT("--folder");
 	for (INT i = 0; i < SearchPaths.Num(); i++)
 		if (SearchPaths(i).bWritable && appStricmp(*SearchPaths(i).Extension, *Extension) == 0)

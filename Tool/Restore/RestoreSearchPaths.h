@@ -58,7 +58,9 @@ public:
 	FString DescribeUnwritten() const;
 
 private:
-	const FRestoreOptions* Options = nullptr;
+	// The --folder choices (and GAME), kept with the folders: the caller's
+	// options need not outlive them.
+	FRestoreOptions Options;
 	TArray<FSearchPath> SearchPaths;
 	TArray<FString> Extensions;
 
