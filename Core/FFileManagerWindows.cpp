@@ -225,7 +225,13 @@ void FArchiveFileWriter::Flush()
 	if (BufferCount > 0)
 	{
 		INT Done = 0;
-		if (!PlatWrite(Handle, Buffer, BufferCount, &Done))
+		const BOOL Ok = PlatWrite(Handle, Buffer, BufferCount, &Done);
+		// A write that took only part of the bytes (a full disk, as Wine
+		// reports it) has failed too: what follows in the log must not
+		// come to pass without its line.
+		if (Ok && Done != BufferCount)
+			PlatSetLastError(PLAT_ERROR_DISK_FULL);
+		if (!Ok || Done != BufferCount)
 			ThrowWriteFailed();
 	}
 	BufferCount = 0;

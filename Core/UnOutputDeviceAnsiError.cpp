@@ -133,5 +133,6 @@ void appRequestExit(BOOL Force)
 		{
 		}
 	}
+	PlatRestoreConsoleTitle();
 	PlatExitProcess(1);
 }

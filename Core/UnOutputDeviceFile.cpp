@@ -1,5 +1,5 @@
 // The log file device: one "Event: Text" line per message, in the file
-// Vellimor.log of the current folder, in the system's form for text files:
+// Vellimor.log of the current folder (or the one SetFileName chose), in the system's form for text files:
 // 8-bit characters and CR LF on Windows, UTF-8 and LF on POSIX.
 #include "Core.h"
 #include "FFileManagerWindows.h"
@@ -72,6 +72,7 @@ FOutputDeviceFile::FOutputDeviceFile()
 	, OpenRefusal(nullptr)
 	, CloseError(0)
 	, CopyToDebugger(PlatIsWindowsXPOrLater() && PlatIsDebuggerPresent() ? 1 : 0)
+	, FileName(LOG_FILE_NAME)
 {
 }
 
@@ -79,6 +80,7 @@ void FOutputDeviceFile::Serialize(const TCHAR* Text, EHardcodedName Event)
 {
 	if (Event == HN_Title)
 	{
+		// The program gives the console its title back at its end.
 		PlatSetConsoleTitle(Text);
 		return;
 	}
@@ -195,19 +197,19 @@ const TCHAR* FOutputDeviceFile::OpenFirst(void*& Handle, DWORD& Error)
 	Handle = nullptr;
 	Error = 0;
 	FFileInfo Existing;
-	if (!GFileManager->GetFileInfo(LOG_FILE_NAME, Existing))
+	if (!GFileManager->GetFileInfo(FileName, Existing))
 	{
 		const DWORD Code = appLastErrorCode();
 		if (Code != PLAT_ERROR_FILE_NOT_FOUND)
 			Error = Code;
 		// A log file that appears meanwhile is not replaced unseen.
-		else if (!(Handle = PlatOpenWrite(LOG_FILE_NAME, PLAT_CREATE_NEW, 1)))
+		else if (!(Handle = PlatOpenWrite(FileName, PLAT_CREATE_NEW, 1)))
 			Error = appLastErrorCode();
 		return nullptr;
 	}
 	if (const TCHAR* Refusal = RefusalOf(Existing))
 		return Refusal;
-	FPlatFile File = PlatOpenExisting(LOG_FILE_NAME);
+	FPlatFile File = PlatOpenExisting(FileName);
 	if (!File)
 	{
 		Error = appLastErrorCode();
@@ -226,7 +228,7 @@ const TCHAR* FOutputDeviceFile::OpenFirst(void*& Handle, DWORD& Error)
 void FOutputDeviceFile::Open()
 {
 	if (WasOpened)
-		Writer = GFileManager->CreateFileWriter(LOG_FILE_NAME, FW_AllowRead | FW_Append, &GNull);
+		Writer = GFileManager->CreateFileWriter(FileName, FW_AllowRead | FW_Append, &GNull);
 	else
 	{
 		void* Handle = nullptr;

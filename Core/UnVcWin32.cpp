@@ -193,7 +193,9 @@ void appStartup(const TCHAR* ArgTail, EStartupClock Clock)
 	FName::StaticInit();
 	GUseWideApi = appIsWindowsXPOrLater();
 	GPrevPureCallHandler = PlatSetPureCallHandler(appPureCallHandler);
-	GLog->Logf(HN_Init, TEXT("Command line: %s"), appCommandLine());
+	// The whole of it, as typed after the program name; the switches are
+	// looked for in the words after the first.
+	GLog->Logf(HN_Init, TEXT("Command line: %s"), ArgTail ? ArgTail : TEXT(""));
 	GLog->Logf(HN_Init, TEXT("Base directory: %s"), GBaseDirectory);
 	GLog->Logf(HN_Init, TEXT("Character set: %s"), TEXT("Unicode"));
 	GConfig = FConfigCacheIni::Create();

@@ -3,6 +3,7 @@
 #include "ToolVersion.h"
 #include "UnString.h"
 #include "UnConsole.h"
+#include "UnLineText.h"
 
 const TCHAR* const GToolVersionText = VELLIMOR_VERSION_TEXT;
 const TCHAR* const GToolBannerText = TEXT("Vellimor tool v1.0");
@@ -32,5 +33,38 @@ void StripSurroundingQuotes(TCHAR* Text)
 void ToolPrint(const TCHAR* Text, EPlatStream Stream)
 {
 	appConsoleWrite(Stream, Text);
+	appConsoleFlush();
+}
+
+namespace
+{
+	enum { ESCAPE_PIECE = 1024 };
+
+	void PrintEscaped(const TCHAR* Text)
+	{
+		TCHAR Piece[ESCAPE_PIECE];
+		while (*Text)
+		{
+			const INT Taken = appEscapeLineText(Piece, ESCAPE_PIECE, Text, LC_Unicode);
+			appConsoleWrite(PLAT_STANDARD_ERROR, Piece);
+			Text += Taken;
+		}
+	}
+}
+
+void ToolUsageError(const TCHAR* Program, const TCHAR* Cause, const TCHAR* Word)
+{
+	appConsoleWrite(PLAT_STANDARD_ERROR, Program);
+	appConsoleWrite(PLAT_STANDARD_ERROR, TEXT(": "));
+	PrintEscaped(Cause);
+	if (Word)
+	{
+		appConsoleWrite(PLAT_STANDARD_ERROR, TEXT(" \""));
+		PrintEscaped(Word);
+		appConsoleWrite(PLAT_STANDARD_ERROR, TEXT("\""));
+	}
+	appConsoleWrite(PLAT_STANDARD_ERROR, TEXT("; see "));
+	appConsoleWrite(PLAT_STANDARD_ERROR, Program);
+	appConsoleWrite(PLAT_STANDARD_ERROR, TEXT(" --help\n"));
 	appConsoleFlush();
 }

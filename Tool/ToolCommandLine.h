@@ -32,3 +32,12 @@ void StripSurroundingQuotes(TCHAR* Text);
 // Writes Text to the console as it stands: on standard output, or on
 // standard error.
 void ToolPrint(const TCHAR* Text, EPlatStream Stream = PLAT_STANDARD_OUTPUT);
+
+// The one line of a wrong usage, on standard error:
+//   Program: Cause "Word"; see Program --help
+// (without Word: "Program: Cause; see Program --help"). The outside text is
+// shown with its line controls escaped, so that the line stays one line.
+void ToolUsageError(const TCHAR* Program, const TCHAR* Cause, const TCHAR* Word = nullptr);
+
+// The exit code of a wrong usage, the same in both programs.
+enum { TOOL_EXIT_USAGE = 2 };

@@ -22,4 +22,6 @@ void ToolShutDown()
 	FName::StaticShutdown();
 	GLog->TearDown();
 	GLog = nullptr;
+	// The log set the console's title; the console gets its own back.
+	PlatRestoreConsoleTitle();
 }

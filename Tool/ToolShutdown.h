@@ -10,6 +10,7 @@
 // says what stopped the run.
 void ToolReportFailure(const TCHAR* Message);
 
-// Flushes and frees the configuration cache, shuts the name table down and
-// tears the log down; nothing may log afterwards.
+// Flushes and frees the configuration cache, shuts the name table down,
+// tears the log down and gives the console its title back; nothing may log
+// afterwards.
 void ToolShutDown();

@@ -2,15 +2,42 @@
 # folders where the programs want folders. Installed under each name in
 # bash-completion's completions folder, so that any of the commands loads it.
 
-# vellimor: the whole text after the program name is the folder, so only
-# the first word is completed: the help and version requests, or a folder.
+# vellimor [--dry-run] [--log FILE] [--] [CACHE]: the options come first; the first
+# other word starts the folder, which runs to the end of the line, so only
+# that word is completed.
 _vellimor()
 {
-	local cur=${COMP_WORDS[COMP_CWORD]}
+	local cur=${COMP_WORDS[COMP_CWORD]} at=$((COMP_CWORD - 1)) word i
 	COMPREPLY=()
-	((COMP_CWORD == 1)) || return 0
-	if [[ $cur == -* ]]; then
-		mapfile -t COMPREPLY < <(compgen -W "--help -h --version" -- "$cur")
+	# Bash splits "--log=FILE" at the "="; the option is the word before it.
+	if [[ $cur == = ]]; then
+		cur=
+	elif ((at >= 1)) && [[ ${COMP_WORDS[at]} == = ]]; then
+		at=$((at - 1))
+	fi
+	if ((at >= 1)) && [[ ${COMP_WORDS[at]} == --log ]]; then
+		compopt -o filenames 2>/dev/null
+		mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+		return 0
+	fi
+	local options_end=0
+	for ((i = 1; i < COMP_CWORD; i++)); do
+		word=${COMP_WORDS[i]}
+		if [[ $word == --log ]]; then
+			[[ ${COMP_WORDS[i + 1]:-} == = ]] && i=$((i + 1))
+			i=$((i + 1))
+		elif [[ $word == --dry-run ]]; then
+			:
+		elif [[ $word == -- ]]; then
+			options_end=1
+			((i == COMP_CWORD - 1)) || return 0
+		else
+			# The folder has begun.
+			return 0
+		fi
+	done
+	if ((!options_end)) && [[ $cur == -* ]]; then
+		mapfile -t COMPREPLY < <(compgen -W "--dry-run --log --help -h --version --" -- "$cur")
 		return 0
 	fi
 	compopt -o filenames 2>/dev/null
@@ -37,6 +64,8 @@ _vellimor_restore()
 		word=${COMP_WORDS[i]}
 		if ((options_end)); then
 			folders=$((folders + 1))
+		elif [[ $word == --dry-run ]]; then
+			:
 		elif [[ $word == -- ]]; then
 			options_end=1
 		elif [[ $word == --min-rate || $word == --json || $word == --folder || $word == --ini || $word == --known ]]; then

@@ -16,13 +16,17 @@ public:
 	// Why an existing file of the log's name was left alone (null when it
 	// was not): the log replaces its file, and through a link, a second
 	// name or another program's file that would empty what someone keeps.
-	// Said after "The log file Vellimor.log in the current folder ".
+	// Said after the log file's name ("The log file Vellimor.log in the
+	// current folder ").
 	const TCHAR* OpenRefusal;
 	// The system's error number when the last lines could not be written or
 	// the file not closed at the tear-down, else 0: nothing logs any more
 	// then, so the program has to say it.
 	DWORD CloseError;
 	BOOL CopyToDebugger;
+	// The path the log is written to: LOG_FILE_NAME unless SetFileName
+	// chose another.
+	const TCHAR* FileName;
 
 	FOutputDeviceFile();
 	void Serialize(const TCHAR* Text, EHardcodedName Event) override;
@@ -31,6 +35,10 @@ public:
 	// Keeps the file from being made: the lines go nowhere. For a program
 	// that must not write where it runs; call before the first line.
 	void KeepClosed() { OpenFailed = 1; }
+	// Writes the log to Path (kept, not copied: it must live as long as the
+	// device) with the same care for an earlier file there; call before the
+	// first line.
+	void SetFileName(const TCHAR* Path) { FileName = Path; }
 
 private:
 	void Open();

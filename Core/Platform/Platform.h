@@ -189,8 +189,6 @@ enum EPlatStream : uint32_t
 // Whether Stream is a terminal (on Windows a console) rather than a file,
 // a pipe or nothing.
 int PlatIsTerminal(EPlatStream Stream);
-// Sets the console window title (on POSIX only when stdout is a terminal).
-void PlatSetConsoleTitle(const char16_t* Title);
 // Hands text to an attached debugger; nothing when there is none.
 void PlatDebugOutput(const char16_t* Text);
 int PlatIsDebuggerPresent();

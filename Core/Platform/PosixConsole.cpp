@@ -74,15 +74,35 @@ int PlatIsTerminal(EPlatStream Stream)
 	return isatty(Stream == PLAT_STANDARD_ERROR ? STDERR_FILENO : STDOUT_FILENO) ? 1 : 0;
 }
 
-void PlatSetConsoleTitle(const char16_t* Title)
+namespace
 {
-	if (!isatty(STDOUT_FILENO))
-		return;
+	// Whether the terminal holds a title this program pushed.
+	bool GTitlePushed = false;
+}
+
+int PlatRealSetConsoleTitle(const char16_t* Title)
+{
+	if (!Title || !isatty(STDOUT_FILENO))
+		return 1;
+	// The terminal keeps its own title and icon name on its stack (xterm's
+	// window operation 22;0); one that has no stack ignores the sequence.
+	if (!GTitlePushed)
+		fputs("\033[22;0t", stdout);
+	GTitlePushed = true;
 	// Control characters in the title would end the escape sequence early.
 	fputs("\033]0;", stdout);
 	WriteUtf8(stdout, Title, true);
 	fputs("\007", stdout);
-	fflush(stdout);
+	return Flush(stdout) ? 1 : 0;
+}
+
+int PlatRealRestoreConsoleTitle()
+{
+	if (!GTitlePushed)
+		return 1;
+	GTitlePushed = false;
+	fputs("\033[23;0t", stdout);
+	return Flush(stdout) ? 1 : 0;
 }
 
 void PlatDebugOutput(const char16_t* Text)

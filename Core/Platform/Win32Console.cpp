@@ -123,18 +123,47 @@ int PlatIsTerminal(EPlatStream Stream)
 	return Handle != nullptr && Handle != INVALID_HANDLE_VALUE && GetConsoleMode(Handle, &Mode) ? 1 : 0;
 }
 
-void PlatSetConsoleTitle(const char16_t* Title)
+namespace
+{
+	// The title the first SetConsoleTitle replaced (the console's titles
+	// are at most 64 KB), and whether it is kept.
+	enum { TITLE_SIZE = 32768 };
+	wchar_t GKeptTitle[TITLE_SIZE];
+	bool GTitleKept = false;
+
+	bool SetTitle(const char16_t* Title)
+	{
+		if (Win32UseWide())
+			return SetConsoleTitleW(Win32Wide(Title)) != 0;
+		const FWin32AnsiText Narrow(Title);
+		return Narrow.Ok() && SetConsoleTitleA(Narrow.Get()) != 0;
+	}
+}
+
+int PlatRealSetConsoleTitle(const char16_t* Title)
 {
 	if (!Title)
-		return;
-	if (Win32UseWide())
+		return 1;
+	if (!GTitleKept)
 	{
-		SetConsoleTitleW(Win32Wide(Title));
-		return;
+		// A console with an empty title, or none at all, gives 0: the empty
+		// title is given back then.
+		SetLastError(ERROR_SUCCESS);
+		const DWORD Length = GetConsoleTitleW(GKeptTitle, TITLE_SIZE);
+		if (Length == 0 && GetLastError() != ERROR_SUCCESS)
+			GKeptTitle[0] = 0;
+		GKeptTitle[TITLE_SIZE - 1] = 0;
+		GTitleKept = true;
 	}
-	const FWin32AnsiText Narrow(Title);
-	if (Narrow.Ok())
-		SetConsoleTitleA(Narrow.Get());
+	return SetTitle(Title) ? 1 : Win32Fail(GetLastError());
+}
+
+int PlatRealRestoreConsoleTitle()
+{
+	if (!GTitleKept)
+		return 1;
+	GTitleKept = false;
+	return SetConsoleTitleW(GKeptTitle) ? 1 : Win32Fail(GetLastError());
 }
 
 void PlatDebugOutput(const char16_t* Text)

@@ -208,6 +208,7 @@ BOOL FReportRun::Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni)
 		{
 			Entry.bRead = 1;
 			Entry.Size = Record->FileInfo.Size;
+			Entry.SourceInfo = Record->FileInfo;
 			Entry.Guid = Record->Guid;
 			Entry.Kind = Record->Kind;
 			Entry.ExtraInfo = Record->ExtraInfo;

@@ -11,7 +11,7 @@
 
 namespace
 {
-	enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, MAX_ARGUMENTS = 256 };
+	enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = TOOL_EXIT_USAGE, MAX_ARGUMENTS = 256 };
 
 	// Runs on the working thread, at the first line after the event. Every
 	// event ends the run, Ctrl+C too: a copy is either complete under its
@@ -54,7 +54,7 @@ int main(int ArgCount, char** Args)
 	}
 	if (PlatArgument(Count + 1))
 	{
-		ToolPrint(TEXT("vellimor-restore: too many arguments\n"), PLAT_STANDARD_ERROR);
+		ToolUsageError(RestoreProgram, TEXT("too many arguments"));
 		return appConsoleExitCode(RestoreProgram, EXIT_USAGE);
 	}
 	// Help and version need nothing started.
@@ -88,8 +88,8 @@ int main(int ArgCount, char** Args)
 		FString Error;
 		if (ParseRestoreArguments(Words, Options, Error) == ERestoreCommand::Usage)
 		{
-			GFeedback->Logf(HN_Error, TEXT("vellimor-restore: %s"), *Error);
-			ToolPrint(GRestoreUsageText, PLAT_STANDARD_ERROR);
+			// The cause alone: the help would bury it.
+			ToolUsageError(RestoreProgram, *Error);
 			ExitCode = EXIT_USAGE;
 		}
 		else

@@ -62,33 +62,39 @@ const FOpenFolder* FKindFolders::Open(const FOpenFolder& In, const FString& Name
 	return Folder;
 }
 
-EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, FKindFolders& Kinds)
+FMoveTarget MoveTargetOf(const FCacheRecord& Record, const FString& Ext)
 {
-	const FString& Ext = Naming.OutputFolder;
-	const FString File = Record.GetFilename();
-	const INT Sep = appPathLastSeparator(File);
-	const FString Name = File.Mid(Sep + 1);
-
-	FString Dest;
+	FMoveTarget Target;
+	Target.File = Record.GetFilename();
+	const INT Sep = appPathLastSeparator(Target.File);
+	Target.Name = Target.File.Mid(Sep + 1);
 	if (Sep == -1)
-		Dest = Ext * File;
+		Target.Dest = Ext * Target.File;
 	else
 	{
 		// Already in a folder named exactly the extension (a folder whose
 		// name only ends with it, such as "Menu" for "u", is not one).
-		if (IsInFolderNamed(File, Ext))
-			return MR_AlreadySorted;
+		Target.bAlreadySorted = IsInFolderNamed(Target.File, Ext);
 		// The name keeps the separator it was found with.
-		Dest = (appPathFolder(File) * Ext) + File.Mid(Sep);
+		Target.Dest = (appPathFolder(Target.File) * Ext) + Target.File.Mid(Sep);
 	}
+	return Target;
+}
+
+EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, FKindFolders& Kinds)
+{
+	const FString& Ext = Naming.OutputFolder;
+	const FMoveTarget Target = MoveTargetOf(Record, Ext);
+	if (Target.bAlreadySorted)
+		return MR_AlreadySorted;
 	DWORD Code = 0;
 	const FOpenFolder* Kind = Kinds.Open(From, Ext, Code);
 	if (Kind)
 		Code = Refusal(*Kind);
 	if (Code == 0)
-		Code = GFileManager->MoveIn(*Kind, *Name, From, *Name, MOVE_REPLACE);
+		Code = GFileManager->MoveIn(*Kind, *Target.Name, From, *Target.Name, MOVE_REPLACE);
 	if (Code == 0)
 		return MR_Moved;
-	appMoveFailed(*File, *Dest, Code);
+	appMoveFailed(*Target.File, *Target.Dest, Code);
 	return MR_Failed;
 }

@@ -45,3 +45,19 @@ private:
 // first). It moves only while the folders still have their names, so that
 // the log says where it went.
 EMoveResult MoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, FKindFolders& Kinds);
+
+// Where a file is sorted to, from its path and the folder of its kind.
+struct FMoveTarget
+{
+	FString File;  // as found: the path relative to the cache
+	FString Name;  // its bare name
+	FString Dest;  // the path it moves to, as the lines show it
+	BYTE bAlreadySorted = 0; // it lies in a folder named for its kind
+};
+FMoveTarget MoveTargetOf(const FCacheRecord& Record, const FString& KindFolder);
+
+// For a dry run: what MoveToExtensionFolder would do with the file, said
+// in a line ("would move: A -> B", or "would not move: A -> B (reason)"),
+// with nothing changed. In the cache folder itself (bInCache) the kind
+// folders count as made.
+EMoveResult PlanMoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, BOOL bInCache, FKindFolders& Kinds);

@@ -4,17 +4,20 @@
 #include "UnConsole.h"
 #include "FArchive.h"
 #include "FOutputDeviceFile.h"
+#include "SortCommandLine.h"
 #include "SortRun.h"
 #include "ToolCommandLine.h"
 #include "ToolShutdown.h"
 
 namespace
 {
-// The longest folder path of any system, a pair of quotes and the NUL.
-enum { ARG_BUFFER_SIZE = 4096 + 2 };
+// The command line after the program name, and its words: more words than
+// characters would be a folder path longer than any system takes.
+enum { ARG_BUFFER_SIZE = SORT_PATH_SIZE, MAX_ARGUMENTS = SORT_PATH_SIZE };
+const TCHAR* const SortProgram = TEXT("vellimor");
 
 const TCHAR* const UsageText = TEXT(
-	"Usage: vellimor [CACHE]\n"
+	"Usage: vellimor [--dry-run] [--log FILE] [--] [CACHE]\n"
 	"Sorts the download cache CACHE of a game built on the Unreal Engine: reads\n"
 	"every *.uxx file in CACHE and in its immediate sub-folders, names each one\n"
 	"(from cache.ini, from its script, or by the other files' references to it)\n"
@@ -23,20 +26,28 @@ const TCHAR* const UsageText = TEXT(
 	"file in a sub-folder moves into the folder of its kind inside that\n"
 	"sub-folder only when that folder exists; otherwise it stays where it is,\n"
 	"with a warning in the log. The names found are written to the log file\n"
-	"Vellimor.log in the current folder, one line per file; the console shows\n"
-	"the progress (on a terminal only), the errors and a closing summary.\n"
+	"Vellimor.log in the current folder (or FILE), one line per file; the\n"
+	"console shows the progress (on a terminal only), the errors and a closing\n"
+	"summary, which names the log file.\n"
 	"\n"
-	"Everything after the program name is the folder, blanks included; one pair\n"
-	"of double quotes around it is dropped. Without CACHE the current folder is\n"
+	"Everything after the options is the folder, blanks included; one pair of\n"
+	"double quotes around it is dropped. Without CACHE the current folder is\n"
 	"sorted. Files are only moved, never changed. The only file ever removed is\n"
 	"a same-content duplicate: when the very same bytes already lie under its\n"
 	"name in the folder of its kind, the file takes that place.\n"
 	"\n"
-	"  vellimor --help (or -h, /?)   this text\n"
-	"  vellimor --version            the version\n"
+	"  --dry-run         read, name and say what would move, on the console;\n"
+	"                    make, move and write nothing (no log but FILE)\n"
+	"  --log FILE        write the log to FILE instead of Vellimor.log; an\n"
+	"                    existing FILE must be an earlier log\n"
+	"  --help, -h, /?    this text\n"
+	"  --version         the version\n"
+	"  --                the words after it are the folder, even when it\n"
+	"                    starts with '-' (or write ./-name)\n"
 	"\n"
 	"Exit code: 0 when the run ended (files that could not be read or moved are\n"
-	"in the log and the summary), 1 when a failure stopped it. An ending request\n"
+	"in the log and the summary), 1 when a failure stopped it, 2 wrong usage\n"
+	"(an unknown option, and no folder of that name). An ending request\n"
 	"(SIGTERM; on Windows, closing the console) ends the run within a second\n"
 	"(exit status 143 after SIGTERM); Ctrl+C leaves a line in the log and the\n"
 	"run goes on.\n"
@@ -61,6 +72,7 @@ void ConsoleCtrlHandler(DWORD Event)
 		if (GFeedback)
 			GFeedback->EndProgress();
 		GLogFile.Flush();
+		PlatRestoreConsoleTitle();
 		PlatEndAfterCtrlEvent(Event);
 	}
 }
@@ -90,15 +102,26 @@ BOOL FolderPathFits(uint32_t Length)
 	return 0;
 }
 
+// Where the log is, as the errors about it say it.
+BOOL IsUsualLogFile()
+{
+	return appStrcmp(GLogFile.FileName, LOG_FILE_NAME) == 0;
+}
+
 // The names found are only in the log: without it nothing is sorted.
 BOOL LogFileIsOpen()
 {
 	if (!GLogFile.OpenError)
 		return 1;
-	if (GLogFile.OpenRefusal)
+	if (GLogFile.OpenRefusal && IsUsualLogFile())
 		GFeedback->Logf(TEXT("ERROR: The log file %s in the current folder %s: nothing was sorted"), LOG_FILE_NAME, GLogFile.OpenRefusal);
-	else
+	else if (GLogFile.OpenRefusal)
+		GFeedback->Logf(TEXT("ERROR: The log file %s %s: nothing was sorted"), GLogFile.FileName, GLogFile.OpenRefusal);
+	else if (IsUsualLogFile())
 		GFeedback->Logf(TEXT("ERROR: The log file %s cannot be written in the current folder: %s (%d): nothing was sorted"), LOG_FILE_NAME,
+			appSystemErrorText(GLogFile.OpenError), (INT)GLogFile.OpenError);
+	else
+		GFeedback->Logf(TEXT("ERROR: The log file %s cannot be written: %s (%d): nothing was sorted"), GLogFile.FileName,
 			appSystemErrorText(GLogFile.OpenError), (INT)GLogFile.OpenError);
 	return 0;
 }
@@ -109,9 +132,31 @@ BOOL LogFileWasClosed()
 {
 	if (!GLogFile.CloseError)
 		return 1;
-	GFeedback->Logf(TEXT("ERROR: The log file %s could not be written to its end: %s (%d)"), LOG_FILE_NAME,
+	GFeedback->Logf(TEXT("ERROR: The log file %s could not be written to its end: %s (%d)"), GLogFile.FileName,
 		appSystemErrorText(GLogFile.CloseError), (INT)GLogFile.CloseError);
 	return 0;
+}
+
+BOOL IsAbsolutePath(const TCHAR* Path)
+{
+	if (appIsPathSeparator(Path[0]))
+		return 1;
+	const BOOL Letter = (Path[0] >= 'A' && Path[0] <= 'Z') || (Path[0] >= 'a' && Path[0] <= 'z');
+	return PlatPathSeparator() == '\\' && Letter && Path[1] == ':';
+}
+
+// The log file as the summary names it: the whole path, so that it is
+// found from any folder.
+FSortOptions SortOptionsOf(const FSortCommandLine& CommandLine, BOOL bLogged)
+{
+	FSortOptions Options;
+	Options.bDryRun = CommandLine.bDryRun;
+	if (!bLogged)
+		return Options;
+	Options.LogFileShort = GLogFile.FileName;
+	const FString Current = IsAbsolutePath(GLogFile.FileName) ? FString() : GFileManager->GetDefaultDirectory();
+	Options.LogFile = Current.Length() ? Current * GLogFile.FileName : FString(GLogFile.FileName);
+	return Options;
 }
 
 void FlushLogFile()
@@ -130,6 +175,41 @@ void PauseBeforeExit()
 		PlatSleep(50);
 	}
 }
+
+// The arguments one by one, program name excluded; 0 when there are more
+// than Words holds.
+BOOL GatherArguments(const TCHAR** Words, INT& Count)
+{
+	Count = 0;
+	while (Count < MAX_ARGUMENTS && PlatArgument(Count + 1))
+	{
+		Words[Count] = PlatArgument(Count + 1);
+		Count++;
+	}
+	return PlatArgument(Count + 1) == nullptr;
+}
+
+// The command line's request besides a run; its answer has been given.
+BOOL AnswerRequest(const FSortCommandLine& CommandLine, INT& ExitCode)
+{
+	switch (CommandLine.Command)
+	{
+	case ESortCommand::Run:
+		return 0;
+	case ESortCommand::Usage:
+		ToolUsageError(SortProgram, CommandLine.Error, CommandLine.ErrorWord);
+		ExitCode = TOOL_EXIT_USAGE;
+		break;
+	case ESortCommand::Help:
+		ToolPrint(UsageText);
+		break;
+	case ESortCommand::Version:
+		ToolPrint(GToolVersionText);
+		ToolPrint(TEXT("\n"));
+		break;
+	}
+	return 1;
+}
 } // namespace
 
 int main(int ArgCount, char** Args)
@@ -140,32 +220,40 @@ int main(int ArgCount, char** Args)
 	PlatInstallCtrlHandler();
 
 	INT ExitCode = 0;
-	TCHAR ArgBuffer[ARG_BUFFER_SIZE];
-	ArgBuffer[0] = 0;
+	static TCHAR Tail[ARG_BUFFER_SIZE];
+	static FSortCommandLine CommandLine;
 	try
 	{
 		GCatchFatalErrors = 1;
-		const uint32_t TailLength = BuildArgumentTail(ArgBuffer, ARG_BUFFER_SIZE);
-		// A cut tail is no quoted folder and no request.
-		const BOOL Whole = TailLength < ARG_BUFFER_SIZE;
-		if (Whole)
-			StripSurroundingQuotes(ArgBuffer);
-		const uint32_t PathLength = Whole ? (uint32_t)appStrlen(ArgBuffer) : TailLength;
-		const EToolRequest Request = Whole ? ToolRequestOf(ArgBuffer) : EToolRequest::Run;
-		if (Request != EToolRequest::Run)
+		const uint32_t TailLength = BuildArgumentTail(Tail, ARG_BUFFER_SIZE);
+		static const TCHAR* Words[MAX_ARGUMENTS];
+		INT Count = 0;
+		if (!GatherArguments(Words, Count))
+		{
+			CommandLine.Command = ESortCommand::Usage;
+			CommandLine.Error = TEXT("too many arguments");
+		}
+		else
+			ParseSortCommandLine(Tail, TailLength, Words, Count, CommandLine);
+		if (AnswerRequest(CommandLine, ExitCode))
 		{
 			// Nothing is started: no log file, no pause.
 			GCatchFatalErrors = 0;
-			ToolPrint(Request == EToolRequest::Help ? UsageText : GToolVersionText);
-			if (Request == EToolRequest::Version)
-				ToolPrint(TEXT("\n"));
-			return appConsoleExitCode(TEXT("vellimor"), 0);
+			return appConsoleExitCode(SortProgram, ExitCode);
 		}
-		appStartup(ArgBuffer);
+		// A dry run writes no log unless one is named: the earlier log
+		// stays as it is.
+		const BOOL bLogged = !CommandLine.bDryRun || CommandLine.LogPath[0];
+		if (CommandLine.LogPath[0])
+			GLogFile.SetFileName(CommandLine.LogPath);
+		if (!bLogged)
+			GLogFile.KeepClosed();
+		// Without a log nobody reads the clock's report.
+		appStartup(Tail, bLogged ? STARTUP_MeasureClock : STARTUP_NoClock);
 		GLog->Logf(HN_Title, TEXT("Vellimor tool"));
 		GFeedback->Logf(HN_Init, TEXT("%s"), GToolBannerText);
 		FlushLogFile();
-		if (!LogFileIsOpen() || !FolderPathFits(PathLength) || !SortCacheFolder(ArgBuffer))
+		if (!LogFileIsOpen() || !FolderPathFits(CommandLine.FolderLength) || !SortCacheFolder(CommandLine.Folder, SortOptionsOf(CommandLine, bLogged)))
 			ExitCode = 1;
 		GLog->Logf(HN_Exit, TEXT("Preparing to exit."));
 		appPrepareExit();
@@ -190,7 +278,7 @@ int main(int ArgCount, char** Args)
 	if (ExitCode == 0 && !LogFileWasClosed())
 		ExitCode = 1;
 	// A console that did not take every line fails the run too.
-	ExitCode = appConsoleExitCode(TEXT("vellimor"), ExitCode);
+	ExitCode = appConsoleExitCode(SortProgram, ExitCode);
 	PauseBeforeExit();
 	return ExitCode;
 }

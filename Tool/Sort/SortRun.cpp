@@ -90,8 +90,11 @@ namespace
 
 	// Records with a name hint are reported first; all moves happen in the
 	// second pass, in record order, each record freed after its move.
-	void DumpRecords(FCacheScan& Scan, FSortSummary& Summary)
+	void DumpRecords(FCacheScan& Scan, FSortSummary& Summary, const FSortOptions& Options)
 	{
+		// A dry run keeps no log unless one is asked for: its result lines
+		// are for the console.
+		FOutputDevice& Results = Options.bDryRun ? *(FOutputDevice*)GFeedback : *(FOutputDevice*)GLog;
 		FKindFolders Kinds;
 		GFeedback->Logf(TEXT("===================== Dumping output: ======================="));
 		// The passes count the records, not the files found.
@@ -101,7 +104,7 @@ namespace
 				GFeedback->Logf(HN_Progress, FirstPassProgress, i++, Scan.NumRead());
 				const FNaming Naming = Scan.GetNaming(Slot);
 				if (Naming.bNameHint)
-					ReportName(*Record, Naming);
+					ReportName(*Record, Naming, Results);
 			}
 		EndPhase(FirstPassProgress, Scan.NumRead());
 		for (INT Slot = 0, i = 0; Slot < Scan.Num(); Slot++)
@@ -112,20 +115,24 @@ namespace
 			const FCacheRecord& Record = *Scan.GetRecord(Slot);
 			const FNaming Naming = Scan.GetNaming(Slot);
 			if (!Naming.bNameHint)
-				ReportName(Record, Naming);
+				ReportName(Record, Naming, Results);
 			Summary.Named(Naming);
 			// The line goes into the log file before the file goes: a log
 			// that cannot be written stops the run while the file is still
 			// where its line says.
 			GLog->Flush();
-			Summary.Dumped(MoveToExtensionFolder(Record, Naming, *Scan.GetFolderOf(Slot), Kinds));
+			const FOpenFolder& From = *Scan.GetFolderOf(Slot);
+			if (Options.bDryRun)
+				Summary.Dumped(PlanMoveToExtensionFolder(Record, Naming, From, &From == Scan.GetOpenFolder(), Kinds));
+			else
+				Summary.Dumped(MoveToExtensionFolder(Record, Naming, From, Kinds));
 			Scan.ReleaseRecord(Slot);
 		}
 		EndPhase(SecondPassProgress, Scan.NumRead());
 	}
 }
 
-BOOL SortCacheFolder(const TCHAR* InPath)
+BOOL SortCacheFolder(const TCHAR* InPath, const FSortOptions& Options)
 {
 	const FString Path(InPath);
 	const FString CacheIni = Path * TEXT("cache.ini");
@@ -149,7 +156,10 @@ BOOL SortCacheFolder(const TCHAR* InPath)
 		return 1;
 	}
 
-	MakeOutputFolders(*Scan.GetOpenFolder(), Path);
+	if (Options.bDryRun)
+		GFeedback->Logf(TEXT("Dry run, nothing is moved: %s"), *Path);
+	else
+		MakeOutputFolders(*Scan.GetOpenFolder(), Path);
 	GFeedback->Logf(TEXT("Found %i cache files to process..."), Scan.Num());
 
 	GFeedback->Logf(TEXT("===================== Reading cache files: ==========================="));
@@ -160,7 +170,7 @@ BOOL SortCacheFolder(const TCHAR* InPath)
 	Scan.CrossReference(&Listener);
 	EndPhase(CrossCheckProgress, Scan.NumRead());
 	FSortSummary Summary(Scan.Num(), Scan.NumRead());
-	DumpRecords(Scan, Summary);
-	Summary.Print();
+	DumpRecords(Scan, Summary, Options);
+	Summary.Print(Options);
 	return 1;
 }

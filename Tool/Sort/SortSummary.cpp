@@ -1,7 +1,6 @@
 // The closing summary of a sort run (SortSummary.h).
 #include "SortSummary.h"
 #include "FFeedbackContext.h"
-#include "FOutputDeviceFile.h"
 
 void FSortSummary::Named(const FNaming& Naming)
 {
@@ -21,14 +20,24 @@ void FSortSummary::Dumped(EMoveResult Result)
 		MoveFailed++;
 }
 
-void FSortSummary::Print() const
+void FSortSummary::Print(const FSortOptions& Options) const
 {
-	GFeedback->Logf(TEXT("Summary: %i cache files found, %i named (%i certain, %i by rate), %i unknown, %i unreadable"),
-		Files, Certain + ByRate, Certain, ByRate, Unknown, UnreadableCount);
+	const TCHAR* Head = Options.bDryRun ? TEXT("Summary of the dry run (nothing was moved)") : TEXT("Summary");
+	GFeedback->Logf(TEXT("%s: %i cache files found, %i named (%i certain, %i by rate), %i unknown, %i unreadable"),
+		Head, Files, Certain + ByRate, Certain, ByRate, Unknown, UnreadableCount);
 	// Unreadable files, files already sorted and failed moves stay.
 	const INT LeftInPlace = Files - Moved;
-	if (MoveFailed)
-		GFeedback->Logf(TEXT("Summary: %i moved, %i left in place (%i could not be moved: see %s)"), Moved, LeftInPlace, MoveFailed, LOG_FILE_NAME);
+	if (Options.bDryRun)
+	{
+		if (MoveFailed)
+			GFeedback->Logf(TEXT("%s: %i would move, %i left in place (%i would not move)"), Head, Moved, LeftInPlace, MoveFailed);
+		else
+			GFeedback->Logf(TEXT("%s: %i would move, %i left in place"), Head, Moved, LeftInPlace);
+	}
+	else if (MoveFailed)
+		GFeedback->Logf(TEXT("%s: %i moved, %i left in place (%i could not be moved: see %s)"), Head, Moved, LeftInPlace, MoveFailed, *Options.LogFileShort);
 	else
-		GFeedback->Logf(TEXT("Summary: %i moved, %i left in place"), Moved, LeftInPlace);
+		GFeedback->Logf(TEXT("%s: %i moved, %i left in place"), Head, Moved, LeftInPlace);
+	if (Options.LogFile.Length())
+		GFeedback->Logf(TEXT("%s: log written to %s"), Head, *Options.LogFile);
 }

@@ -4,6 +4,7 @@
 
 #include "FNaming.h"
 #include "FKindFolders.h"
+#include "SortRun.h"
 
 class FSortSummary
 {
@@ -13,8 +14,9 @@ public:
 	void Named(const FNaming& Naming);
 	void Dumped(EMoveResult Result);
 
-	// The summary lines, after the last phase.
-	void Print() const;
+	// The summary lines, after the last phase; the last one names the log
+	// file, when there is one.
+	void Print(const FSortOptions& Options) const;
 
 private:
 	INT Files;

@@ -10,6 +10,7 @@
 #include "ByteWriter.h"
 #include "FFileManagerWindows.h"
 #include "Platform.h"
+#include "PlatformFaults.h"
 
 namespace
 {
@@ -313,6 +314,31 @@ TEST_F(ArchiveFileTest, WriteAfterCloseFails)
 	const std::string Reason = "Write to file failed: " + Narrow(appSystemErrorText(PLAT_ERROR_INVALID_HANDLE)) + " (6)";
 	EXPECT_EQ(ThrownMessage([&] { Writer->Flush(); }), Reason);
 	EXPECT_EQ(ThrownMessage([&] { Writer->Seek(0); }), Reason);
+	delete Writer;
+}
+
+namespace
+{
+	// A write that the system reports as done while it took only part of
+	// the bytes, as Wine reports a full disk.
+	int ShortWrite(FPlatFile File, const void* Data, int32_t Count, int32_t* Done)
+	{
+		const int Ok = PlatRealFileCalls().Write(File, Data, Count > 1 ? Count - 1 : Count, Done);
+		PlatSetLastError(PLAT_ERROR_SUCCESS);
+		return Ok;
+	}
+}
+
+TEST_F(ArchiveFileTest, AShortWriteIsAFailure)
+{
+	FArchive* Writer = GFileManager->CreateFileWriter(Widen(Folder / "w.bin").c_str(), 0, &GNull);
+	ASSERT_NE(Writer, nullptr);
+	const BYTE Bytes[4] = { 'a', 'b', 'c', 'd' };
+	Writer->Serialize(const_cast<BYTE*>(Bytes), 4);
+	GPlatFileCalls.Write = ShortWrite;
+	const std::string Thrown = ThrownMessage([&] { Writer->Flush(); });
+	GPlatFileCalls.Write = PlatRealFileCalls().Write;
+	EXPECT_EQ(Thrown, "Write to file failed: " + Narrow(appSystemErrorText(PLAT_ERROR_DISK_FULL)) + " (112)");
 	delete Writer;
 }
 

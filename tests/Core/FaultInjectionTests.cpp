@@ -121,6 +121,8 @@ TEST(PlatFaults, EveryKindFailsWithItsErrorAndIsCounted)
 		{ PCK_ConsoleWrite, [&] { return !PlatConsoleWrite(u""); } },
 		{ PCK_ErrorConsoleWrite, [&] { return !PlatErrorConsoleWrite(u""); } },
 		{ PCK_ConsoleFlush, [&] { return !PlatConsoleFlush(); } },
+		{ PCK_SetConsoleTitle, [&] { return !PlatSetConsoleTitle(u"Title"); } },
+		{ PCK_RestoreConsoleTitle, [&] { return !PlatRestoreConsoleTitle(); } },
 		{ PCK_OpenFolder, [&] { return PlatOpenFolder(Held, u"dir", 0) == nullptr; } },
 		{ PCK_CloseFolder, [&] { return !PlatCloseFolder(PlatOpenFolder(Held, u"dir", 0)); } },
 		{ PCK_GetInfoAt, [&] { return !PlatGetInfoAt(Held, u"file", 0, &Info); } },

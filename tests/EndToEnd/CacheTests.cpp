@@ -52,7 +52,7 @@ namespace
 	// The closing summary that the scan's lines and the moves call for:
 	// the files found, the result lines of each kind, the files that could
 	// not be read, the moves done and those that failed.
-	FLines ExpectedSummary(const FLines& Scan, int Moved)
+	FLines ExpectedSummary(const FLines& Scan, int Moved, const std::string& LogFile)
 	{
 		int Found = 0;
 		for (const std::string& Line : Scan)
@@ -70,6 +70,7 @@ namespace
 				std::to_string(CountStarting(Scan, "Log: ERROR LOADING ")) + " unreadable",
 			"Log: Summary: " + std::to_string(Moved) + " moved, " + Left +
 				(Failed ? " (" + std::to_string(Failed) + " could not be moved: see Vellimor.log)" : ""),
+			"Log: Summary: log written to " + ToolAbsolutePath(LogFile),
 		};
 	}
 
@@ -121,7 +122,7 @@ namespace
 			}
 			const std::set<std::string> After = CacheFilePaths(Cache);
 			const int Moved = (int)std::count_if(Paths.begin(), Paths.end(), [&](const std::string& Path) { return !After.count(Path); });
-			const FLines Summary = ExpectedSummary(Lines, Moved);
+			const FLines Summary = ExpectedSummary(Lines, Moved, Work / "Vellimor.log");
 			EXPECT_GE(Lines.size(), Summary.size());
 			if (Lines.size() < Summary.size())
 				return Lines;

@@ -38,19 +38,6 @@ namespace
 		return false;
 	}
 
-	std::string ReadBytes(const std::string& Path)
-	{
-		std::ifstream In(Path, std::ios::binary);
-		std::ostringstream Text;
-		Text << In.rdbuf();
-		return Text.str();
-	}
-
-	void WriteBytes(const std::string& Path, const std::string& Bytes)
-	{
-		std::ofstream(Path, std::ios::binary) << Bytes;
-	}
-
 	// UTF-8 text of Latin-1 characters as 8-bit text.
 	std::string Latin1Of(const std::string& Utf8)
 	{
@@ -152,12 +139,10 @@ TEST_F(ConventionTest, OnATerminalEachPhaseEndsAtItsCount)
 		GTEST_SKIP() << "SKIPPED: no script(1) to run the programs on a terminal";
 	WriteDemoCache(Cache);
 	fs::create_directory(Work / "game");
-	FTempFolder Scratch;
 	const auto OnTerminal = [&](const std::string& Command) {
-		const std::string Out = Scratch / "terminal";
-		const std::string Shell = "cd " + ShellQuote(Work.Path()) + " && script -qec " + ShellQuote(Command) + " /dev/null >" + ShellQuote(Out) + " </dev/null";
-		EXPECT_EQ(std::system(Shell.c_str()), 0) << Command;
-		return ReadBytes(Out);
+		const std::string Screen = RunOnTerminal(Work.Path(), Command);
+		EXPECT_NE(Screen, "") << Command;
+		return Screen;
 	};
 	const std::string Restore = OnTerminal(ShellQuote(RestoreBinary()) + " cache game");
 	for (const char* Last : {"Reading cache files 8/8 (100%)", "Cross-checking cache files 6/6 (100%)", "Copying 8/8 (100%)"})
@@ -167,7 +152,8 @@ TEST_F(ConventionTest, OnATerminalEachPhaseEndsAtItsCount)
 	for (const std::string& Last : {"Cache: 8/8 file: " + CacheName("8C"), std::string("Cross-checking cache files 7/7"), std::string("First pass 7/7 ===="), std::string("Second pass 7/7 ====")})
 		EXPECT_TRUE(EndsALine(Sort, Last)) << Last << "\n" << Sort;
 	EXPECT_NE(Sort.find("Cross-checking cache files 1/7\r"), std::string::npos) << Sort;
-	const std::string End = "Summary: 7 moved, 1 left in place\r\n";
+	// The title the run set is given back last.
+	const std::string End = "Summary: 7 moved, 1 left in place\r\nSummary: log written to " + ToolAbsolutePath(Work / "Vellimor.log") + "\r\n\033[23;0t";
 	EXPECT_EQ(Sort.compare(Sort.size() - End.size(), End.size(), End), 0) << Sort;
 	// Progress lines never reach the log.
 	EXPECT_EQ(ReadBytes(Work / "Vellimor.log").find("Second pass"), std::string::npos);

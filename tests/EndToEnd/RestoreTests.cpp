@@ -578,7 +578,7 @@ TEST_F(RestoreTest, ExitCodesAndUsage)
 			"                        [--ini FILE] [--known DIR]... [CACHE] GAME\n"},
 		{"-h", 0, "Usage: vellimor-restore"},
 		{"cache game --version", 0, "vellimor-restore, Vellimor " VELLIMOR_VERSION " ("},
-		{"", 2, "vellimor-restore: GAME is needed (and CACHE unless the game's ini names it)\nUsage: vellimor-restore"},
+		{"", 2, "vellimor-restore: GAME is needed (and CACHE unless the game's ini names it); see vellimor-restore --help\n"},
 		{"game", 2, "ERROR: no CACHE was given, and the game's ini cannot name it: no ini in " + ToolPath("game/System") + " has Paths= in [Core.System]; give CACHE before GAME"},
 		{"--bogus cache game", 2, "unknown option \"--bogus\""},
 		{"--min-rate x cache game", 2, "--min-rate wants a number from 0 to 100"},
@@ -595,14 +595,15 @@ TEST_F(RestoreTest, ExitCodesAndUsage)
 		const FTree GameBefore = FolderTree(Game);
 		const FToolRun Run = RunProgram(RestoreBinary(), Work.Path(), Case.Arguments);
 		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Case.Arguments << "\n" << Run.Stdout << Run.Stderr;
-		// Help and version go to standard output; errors and the usage
-		// after one to standard error, and nowhere else.
+		// Help and version go to standard output; errors to standard
+		// error, and nowhere else.
 		const std::string& Where = Case.ExitCode == 0 ? Run.Stdout : Run.Stderr;
 		EXPECT_NE(Where.find(Case.Says), std::string::npos) << Case.Arguments << "\n" << Run.Stdout << Run.Stderr;
 		if (Case.ExitCode != 0)
 		{
 			EXPECT_EQ(Run.Stdout.find(Case.Says), std::string::npos) << Case.Arguments << "\n" << Run.Stdout;
 			EXPECT_EQ(Run.Stdout.find("Usage:"), std::string::npos) << Case.Arguments << "\n" << Run.Stdout;
+			EXPECT_EQ(Run.Stderr.find("Usage:"), std::string::npos) << Case.Arguments << "\n" << Run.Stderr;
 			EXPECT_EQ(FolderTree(Game), GameBefore) << Case.Arguments << " changed the game folder";
 		}
 	}

@@ -102,7 +102,7 @@ TEST_F(RunTest, EmptyCacheRunWritesTheStartupAndShutdownLines)
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
 	EXPECT_EQ(Run.Stdout.rfind("Vellimor tool v1.0\n", 0), 0u) << Run.Stdout;
 	EXPECT_EQ(Run.Stderr, "");
-	ExpectLogShape(LogLines(), "");
+	ExpectLogShape(LogLines(), Cache);
 }
 
 TEST_F(RunTest, CpuSpeedSwitchOverridesTheMeasuredSpeed)
@@ -111,7 +111,7 @@ TEST_F(RunTest, CpuSpeedSwitchOverridesTheMeasuredSpeed)
 	std::filesystem::create_directory(Cache + " -CPUSPEED=1000");
 	const FToolRun Run = RunTool(Work.Path(), ShellQuote(Cache) + " -CPUSPEED=1000");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Stdout << Run.Stderr;
-	ExpectLogShape(LogLines(), "-CPUSPEED=1000", true);
+	ExpectLogShape(LogLines(), Cache + " -CPUSPEED=1000", true);
 }
 
 TEST_F(RunTest, SilentSwitchWritesNothing)
@@ -136,7 +136,7 @@ TEST_F(RunTest, LongCommandLineIsRefusedAsAFolderPath)
 		" characters, at most " + std::to_string(ToolMaxPath()) + "): nothing was sorted";
 	EXPECT_EQ(Run.Stdout, "Vellimor tool v1.0\n" + Error + "\n");
 	const std::vector<std::string> Lines = LogLines();
-	ExpectLogShape(Lines, Word.substr(0, 4097 - Cache.size() - 1));
+	ExpectLogShape(Lines, (Cache + " " + Word).substr(0, 4097));
 	EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "Log: " + Error), 1);
 }
 
@@ -148,7 +148,7 @@ TEST_F(RunTest, CtrlCIsLoggedAndTheRunGoesOn)
 	EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "Log: appRequestExit(0)"), 1);
 	// Without the handler's line the log has its usual shape.
 	Lines.erase(std::remove(Lines.begin(), Lines.end(), "Log: appRequestExit(0)"), Lines.end());
-	ExpectLogShape(Lines, "");
+	ExpectLogShape(Lines, Cache);
 }
 
 TEST_F(RunTest, TerminationIsLoggedAndEndsTheRun)
@@ -197,7 +197,7 @@ TEST_F(RunTest, ClosedConsoleOutputDoesNotStopTheRunButFailsIt)
 	if (std::getenv("VELLIMOR_WINE"))
 		GTEST_SKIP() << "SKIPPED: under Wine the program's output goes to files of the wrapper, which passes it on itself";
 	EXPECT_EQ(RunIntoClosedPipe(Work.Path(), Cache), 1);
-	ExpectLogShape(LogLines(), "");
+	ExpectLogShape(LogLines(), Cache);
 }
 
 // The log replaces its file at each run; through a link it would empty
@@ -227,9 +227,9 @@ TEST_F(RunTest, HelpAndVersionAloneAreAnsweredWithoutARun)
 		std::string Arguments;
 		std::string Starts;
 	} Cases[] = {
-		{"--help", "Usage: vellimor [CACHE]\n"},
-		{"-h", "Usage: vellimor [CACHE]\n"},
-		{"'/?'", "Usage: vellimor [CACHE]\n"},
+		{"--help", "Usage: vellimor ["},
+		{"-h", "Usage: vellimor ["},
+		{"'/?'", "Usage: vellimor ["},
 		{"--version", "Vellimor " VELLIMOR_VERSION " ("},
 	};
 	for (const auto& Case : Cases)
@@ -244,15 +244,13 @@ TEST_F(RunTest, HelpAndVersionAloneAreAnsweredWithoutARun)
 	EXPECT_NE(Help.Stdout.find("--version"), std::string::npos) << Help.Stdout;
 }
 
-TEST_F(RunTest, HelpWithMoreWordsIsAFolderAsBefore)
+TEST_F(RunTest, HelpAmongTheOptionsIsAnsweredWithoutARun)
 {
-	// Only the whole tail asks for help; with a switch after it the words
-	// are a folder path (that does not exist), as for any other text.
+	// The first word asks for the help; the switch after it is not looked at.
 	const FToolRun Run = RunTool(Work.Path(), "--help -CPUSPEED=1000");
-	EXPECT_EQ(Run.ExitCode, 1) << Run.Stderr;
-	EXPECT_NE(Run.Stdout.find("ERROR: The folder --help -CPUSPEED=1000 does not exist: nothing was sorted\n"), std::string::npos)
-		<< Run.Stdout;
-	ExpectLogShape(LogLines(), "-CPUSPEED=1000", true);
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	EXPECT_EQ(Run.Stdout.rfind("Usage: vellimor [", 0), 0u) << Run.Stdout;
+	EXPECT_FALSE(std::filesystem::exists(LogPath));
 }
 
 TEST_F(RunTest, OnePairOfQuotesAroundTheFolderIsDropped)

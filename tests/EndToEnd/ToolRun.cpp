@@ -1,13 +1,12 @@
 #include "ToolRun.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include "TestEnvironment.h"
 
-namespace
-{
-std::string ReadFile(const std::string& Path)
+std::string ReadBytes(const std::string& Path)
 {
 	std::ifstream File(Path, std::ios::binary);
 	std::ostringstream Text;
@@ -15,11 +14,20 @@ std::string ReadFile(const std::string& Path)
 	return Text.str();
 }
 
-void WriteFile(const std::string& Path, const std::string& Text)
+void WriteBytes(const std::string& Path, const std::string& Bytes)
 {
-	std::ofstream(Path, std::ios::binary) << Text;
+	std::ofstream(Path, std::ios::binary) << Bytes;
 }
-} // namespace
+
+std::string RunOnTerminal(const std::string& WorkFolder, const std::string& Command)
+{
+	FTempFolder Scratch;
+	const std::string Out = Scratch / "terminal";
+	const std::string Shell = "cd " + ShellQuote(WorkFolder) + " && script -qec " + ShellQuote(Command) + " /dev/null >" + ShellQuote(Out) + " </dev/null";
+	// The exit status is the command's: the screen tells what it did.
+	(void)!std::system(Shell.c_str());
+	return ReadBytes(Out);
+}
 
 std::string ToolBinary()
 {
@@ -86,6 +94,12 @@ std::string ToolPath(const std::string& Path)
 	return Result;
 }
 
+std::string ToolAbsolutePath(const std::string& Path)
+{
+	const std::string Real = std::filesystem::weakly_canonical(Path).string();
+	return (std::getenv("VELLIMOR_WINE") ? "Z:" : "") + ToolPath(Real);
+}
+
 std::string ToolLineEnd()
 {
 	return std::getenv("VELLIMOR_WINE") ? "\r\n" : "\n";
@@ -128,15 +142,15 @@ FToolRun RunBinary(const std::string& Binary, const std::string& WorkFolder, con
 		Script += WritesLog ? "for i in $(seq 1000); do [ -e Vellimor.log ] && break; sleep 0.01; done\n" : "sleep 0.3\n";
 		Script += "kill -" + Signal + " $PID\nwait $PID\necho $? >" + ShellQuote(Code) + "\n";
 	}
-	WriteFile(Scratch / "run.sh", Script);
+	WriteBytes(Scratch / "run.sh", Script);
 
 	FToolRun Run;
 	if (std::system(("bash " + ShellQuote(Scratch / "run.sh")).c_str()) != 0)
 		return Run;
-	const std::string CodeText = ReadFile(Code);
+	const std::string CodeText = ReadBytes(Code);
 	Run.ExitCode = CodeText.empty() ? -1 : std::atoi(CodeText.c_str());
-	Run.Stdout = ReadFile(Out);
-	Run.Stderr = ReadFile(Err);
+	Run.Stdout = ReadBytes(Out);
+	Run.Stderr = ReadBytes(Err);
 	return Run;
 }
 } // namespace
@@ -154,7 +168,7 @@ FToolRun RunProgram(const std::string& Binary, const std::string& WorkFolder, co
 
 std::vector<std::string> ReadLines(const std::string& Path, bool* ToolLineEnds)
 {
-	const std::string Text = ReadFile(Path);
+	const std::string Text = ReadBytes(Path);
 	const bool CrLf = ToolLineEnd() == "\r\n";
 	std::vector<std::string> Lines;
 	bool Ends = true;

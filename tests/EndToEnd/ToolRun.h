@@ -29,6 +29,9 @@ std::string ToolSeparator();
 size_t ToolMaxPath();
 // Path ('/' separated) as the tool prints it, with its separator.
 std::string ToolPath(const std::string& Path);
+// An existing Path ('/' separated) as the tool names it whole: its real
+// path, under Wine on the drive Z: that Wine gives the host's root.
+std::string ToolAbsolutePath(const std::string& Path);
 // The line end of the tool's log: CR LF on Windows, LF on POSIX.
 std::string ToolLineEnd();
 // A Win32 number as the tool's lines give it: "(3)" from the Windows tool,
@@ -50,6 +53,14 @@ FToolRun RunTool(const std::string& WorkFolder, const std::string& Arguments, co
 	bool WritesLog = true, const std::string& Launcher = "");
 // Runs Binary the same way, without a signal or a launcher.
 FToolRun RunProgram(const std::string& Binary, const std::string& WorkFolder, const std::string& Arguments);
+
+// The file's bytes, and a file of Bytes.
+std::string ReadBytes(const std::string& Path);
+void WriteBytes(const std::string& Path, const std::string& Bytes);
+
+// Runs Command (shell text) in WorkFolder on a terminal of its own (script)
+// and gives what the terminal received, whatever its exit status.
+std::string RunOnTerminal(const std::string& WorkFolder, const std::string& Command);
 
 // The file's lines without their ends (LF, or CR LF). ToolLineEnds tells
 // whether every line ended in the tool's line end, ToolLineEnd() (a last

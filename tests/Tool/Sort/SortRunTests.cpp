@@ -100,7 +100,9 @@ namespace
 		// opens it.
 		Outcome.Thrown = ThrownMessage([&] {
 			GLog->Logf(HN_Init, TEXT("Vellimor tool"));
-			Outcome.Result = GLogFile.OpenError ? 0 : SortCacheFolder(Cache.c_str());
+			FSortOptions Options;
+			Options.LogFileShort = LOG_FILE_NAME;
+			Outcome.Result = GLogFile.OpenError ? 0 : SortCacheFolder(Cache.c_str(), Options);
 		});
 		const DWORD OpenError = GLogFile.OpenError;
 		GLogFile.TearDown();
