@@ -263,7 +263,7 @@ INT FReportRun::FindInstalledName(const FString& Name) const
 			continue;
 		for (INT i = 0; i < Listed.Extensions.Num(); i++)
 		{
-			const INT File = Installed.FindName(Folder, Name + TEXT(".") + Listed.Extensions(i));
+			const INT File = Installed.FindName(Folder, appPathWithExtension(Name, Listed.Extensions(i)));
 			if (File >= 0 && !Installed.GetFile(File).bFolder)
 				return File;
 		}

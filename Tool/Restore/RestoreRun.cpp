@@ -215,16 +215,20 @@ INT FRestoreRun::Run()
 		return 1;
 	GFeedback->EndProgress();
 	ReadInstalled(PlannedExtensions(CacheScan));
-	const TArray<FPlannedFile> Plan = PlanFromScan(CacheScan, Installed);
-	for (INT i = 0; i < Plan.Num(); i++)
-		CountRestoredLater(Plan(i), 1);
+	// The files are planned as they are placed, each record let go then;
+	// a first look at every plan tells which names the run copies later.
+	const INT Files = CacheScan.Num();
+	for (INT i = 0; i < Files; i++)
+		CountRestoredLater(PlanOf(CacheScan, i, Installed), 1);
 	TArray<FRestoreEntry> Entries;
-	for (INT i = 0; i < Plan.Num(); i++)
+	for (INT i = 0; i < Files; i++)
 	{
-		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Plan.Num(), ProgressPercent(i + 1, Plan.Num()));
-		CountRestoredLater(Plan(i), -1);
-		const FPlacement Placement = Place(Plan(i));
-		const FRestoreEntry& Entry = Entries(Entries.Append(FRestoreEntry(Plan(i), Placement, NeedsNotInGame(Plan(i), Placement.Outcome, *this))));
+		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Files, ProgressPercent(i + 1, Files));
+		const FPlannedFile File = PlanOf(CacheScan, i, Installed);
+		CacheScan.ReleaseRecord(i);
+		CountRestoredLater(File, -1);
+		const FPlacement Placement = Place(File);
+		const FRestoreEntry& Entry = Entries(Entries.Append(FRestoreEntry(File, Placement, NeedsNotInGame(File, Placement.Outcome, *this))));
 		GFeedback->Logf(TEXT("%s"), *RestoreLineOf(Entry, Options.bDryRun, Options.MinRate));
 	}
 	GFeedback->EndProgress();
@@ -274,14 +278,9 @@ BOOL FRestoreRun::Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni)
 void FRestoreRun::ReadInstalled(const TArray<FString>& PlannedExtensions)
 {
 	TArray<FString> Extensions = GameFolders.GetExtensions();
-	for (INT i = 0; i < PlannedExtensions.Num(); i++)
-	{
-		BOOL Known = 0;
-		for (INT j = 0; j < Extensions.Num() && !Known; j++)
-			Known = appStricmp(*Extensions(j), *PlannedExtensions(i)) == 0;
-		if (!Known)
-			Extensions.Append(PlannedExtensions(i));
-	}
+	for (const FString& Extension : PlannedExtensions)
+		if (appFindNoCase(Extensions, *Extension) == -1)
+			Extensions.Append(Extension);
 	const TArray<FSearchPath>& Paths = GameFolders.GetSearchPaths();
 	for (INT i = 0; i < Paths.Num(); i++)
 		if (Paths(i).Extension.Length())
