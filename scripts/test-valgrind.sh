@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The valgrind phase of ./test: the end-to-end suite of the plain build
 # (build/, or the folder given) once more, with every run of the programs
-# (vellimor and vellimor-restore) under valgrind memcheck. Any error memcheck reports (invalid reads and writes,
+# (vellimor, vellimor-restore and vellimor-report) under valgrind memcheck. Any error memcheck reports (invalid reads and writes,
 # uses of uninitialised values, bad frees, memory lost for good) fails the
 # run of the tool (--error-exitcode) and the phase. The suite runs in
 # shards side by side. Prints one summary line; on a failure, the failed
@@ -16,7 +16,7 @@ SUITE=$PWD/$BUILD/tests/EndToEndTests
 OUT=$PWD/$BUILD/valgrind
 SHARDS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$SHARDS" -gt 8 ] && SHARDS=8
-if [ ! -x "$BUILD/vellimor" ] || [ ! -x "$BUILD/vellimor-restore" ] || [ ! -x "$SUITE" ]; then
+if [ ! -x "$BUILD/vellimor" ] || [ ! -x "$BUILD/vellimor-restore" ] || [ ! -x "$BUILD/vellimor-report" ] || [ ! -x "$SUITE" ]; then
 	echo "valgrind: build $BUILD first (./test does)" >&2
 	exit 1
 fi
@@ -25,10 +25,10 @@ mkdir -p "$OUT/memcheck"
 # Some tests run the tool as another user.
 chmod 1777 "$OUT/memcheck"
 
-# The tests run the programs through VELLIMOR_BIN and VELLIMOR_RESTORE_BIN;
-# these run them under memcheck. VELLIMOR_CHECKER tells the few tests that
+# The tests run the programs through VELLIMOR_BIN, VELLIMOR_RESTORE_BIN and
+# VELLIMOR_REPORT_BIN; these run them under memcheck. VELLIMOR_CHECKER tells the few tests that
 # cannot hold under a checker (it opens files of its own first) to skip.
-for PROGRAM in vellimor vellimor-restore; do
+for PROGRAM in vellimor vellimor-restore vellimor-report; do
 	cat >"$OUT/$PROGRAM" <<WRAPPER
 #!/bin/sh
 exec valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect \\
@@ -39,7 +39,7 @@ done
 
 PIDS=()
 for ((i = 0; i < SHARDS; i++)); do
-	(cd "$BUILD/tests" && VELLIMOR_CHECKER=memcheck VELLIMOR_BIN="$OUT/vellimor" VELLIMOR_RESTORE_BIN="$OUT/vellimor-restore" GTEST_TOTAL_SHARDS=$SHARDS GTEST_SHARD_INDEX=$i \
+	(cd "$BUILD/tests" && VELLIMOR_CHECKER=memcheck VELLIMOR_BIN="$OUT/vellimor" VELLIMOR_RESTORE_BIN="$OUT/vellimor-restore" VELLIMOR_REPORT_BIN="$OUT/vellimor-report" GTEST_TOTAL_SHARDS=$SHARDS GTEST_SHARD_INDEX=$i \
 		"$SUITE" >"$OUT/shard-$i.txt" 2>&1) &
 	PIDS+=($!)
 done

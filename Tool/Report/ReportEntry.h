@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "Core.h"
+#include "FFileManager.h"
 #include "UnPackageKind.h"
 #include "UnPackageRecords.h"
 
@@ -48,6 +49,8 @@ struct FReportPicture
 	std::vector<unsigned char> Png;
 	// Why there is no picture; empty when Png holds one.
 	FString Why;
+	// The texture has no pixel data at all (stripped), which is no fault.
+	BYTE bStripped = 0;
 };
 
 struct FReportSound
@@ -55,6 +58,8 @@ struct FReportSound
 	FString Name;
 	// "1.25 s, 22050 Hz, 16-bit mono", or why it is not known.
 	FString Description;
+	// The sound has no data at all (stripped), which is no fault.
+	BYTE bStripped = 0;
 };
 
 struct FReportEntry
@@ -63,6 +68,8 @@ struct FReportEntry
 	FString RelativePath;
 	SQWORD Size = 0;
 	BYTE bRead = 0;
+	// The file as the scan read it: only that file is looked at again.
+	FFileInfo SourceInfo;
 	// Why the file could not be read, as the sort says it.
 	FString Failure;
 	EPackageKind Kind = PK_Generic;
@@ -99,6 +106,7 @@ struct FReportEntry
 	FString MusicFormat;
 	FString MusicTitle;
 	std::vector<FReportSound> Sounds;
+	INT MoreSounds = 0;
 	// What could not be read of the objects, one line each.
 	std::vector<FString> Notes;
 

@@ -70,9 +70,15 @@ std::string HtmlText(const char* Text)
 
 std::string Base64(const unsigned char* Bytes, size_t Count)
 {
-	static const char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 	std::string Out;
-	Out.reserve((Count + 2) / 3 * 4);
+	AppendBase64(Out, Bytes, Count);
+	return Out;
+}
+
+void AppendBase64(std::string& Out, const unsigned char* Bytes, size_t Count)
+{
+	static const char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+	Out.reserve(Out.size() + (Count + 2) / 3 * 4);
 	size_t i = 0;
 	for (; i + 3 <= Count; i += 3)
 	{
@@ -97,12 +103,12 @@ std::string Base64(const unsigned char* Bytes, size_t Count)
 		Out += Digits[(V >> 6) & 63];
 		Out += '=';
 	}
-	return Out;
 }
 
-std::string PngDataUri(const std::vector<unsigned char>& Png)
+void AppendPngDataUri(std::string& Out, const std::vector<unsigned char>& Png)
 {
-	return "data:image/png;base64," + Base64(Png.data(), Png.size());
+	Out += "data:image/png;base64,";
+	AppendBase64(Out, Png.data(), Png.size());
 }
 
 namespace

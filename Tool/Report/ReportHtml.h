@@ -16,10 +16,11 @@ std::string HtmlText(const FString& Text);
 // The same for text that is ASCII already (the page's own words).
 std::string HtmlText(const char* Text);
 
-// Bytes in base 64 (RFC 4648, with padding).
+// Bytes in base 64 (RFC 4648, with padding), returned or appended to Out.
 std::string Base64(const unsigned char* Bytes, size_t Count);
-// "data:image/png;base64,..." of PNG bytes.
-std::string PngDataUri(const std::vector<unsigned char>& Png);
+void AppendBase64(std::string& Out, const unsigned char* Bytes, size_t Count);
+// Appends "data:image/png;base64,..." of PNG bytes to Out.
+void AppendPngDataUri(std::string& Out, const std::vector<unsigned char>& Png);
 
 // The SHA-256 of Text in base 64, as a Content-Security-Policy source names
 // an inline script or style ('sha256-...').

@@ -5,9 +5,14 @@
 
 #include "ReportEntry.h"
 
-// How many pictures a texture package shows; the rest are counted.
-enum { REPORT_PICTURES_PER_PACKAGE = 24 };
+// How many pictures a texture package shows; the rest are counted. How
+// many sounds are listed likewise.
+enum { REPORT_PICTURES_PER_PACKAGE = 16, REPORT_SOUNDS_PER_PACKAGE = 200 };
+// The side a thumbnail is shown at, and the screenshot's: the level shown
+// is the smallest at least that large.
+enum { REPORT_THUMB_SIZE = 128, REPORT_SCREENSHOT_SIZE = 256 };
 
 // Fills the object data of every entry that was read; a package that
-// cannot be read again gets a note, and the others go on.
-void ReadPackageObjects(FReportFacts& Facts, const FString& Cache);
+// cannot be read again, or an object of it, gets a note, and the rest goes
+// on. Threads as for FPictureEncoder.
+void ReadPackageObjects(FReportFacts& Facts, const FString& Cache, INT Threads = 0);

@@ -50,11 +50,13 @@ namespace
 		return Counts;
 	}
 
-	// The name a file is shown by: its package's file name, or its cache
-	// file's when the name is unknown.
+	// The name a file is shown by: its package's file name; when that is
+	// unknown, a map's title, else its cache file's name.
 	FString ShownName(const FReportEntry& Entry)
 	{
-		return Entry.Name.Length() ? Entry.FileName() : Entry.RelativePath;
+		if (Entry.Name.Length())
+			return Entry.FileName();
+		return Entry.Title.Length() ? Entry.Title : Entry.RelativePath;
 	}
 
 	std::string HowNamed(const FReportEntry& Entry)
@@ -122,14 +124,22 @@ namespace
 		return std::string("<tr><th>") + Label + "</th><td>" + Value + "</td></tr>\n";
 	}
 
-	std::string Picture(const FReportPicture& Picture, const char* Class)
+	// Appended in place: the pictures are most of the page.
+	void AppendPicture(std::string& Out, const FReportPicture& Picture, const char* Class)
 	{
 		std::string Caption = Text(Picture.Name) + "<br>" + Number(Picture.Width) + "&#xD7;" + Number(Picture.Height);
 		if (Picture.Format.Length())
 			Caption += " " + Text(Picture.Format);
 		if (Picture.Png.empty())
-			return std::string("<figure class=\"") + Class + " nopicture\"><figcaption>" + Caption + "<br><span class=\"note\">no picture: " + Text(Picture.Why) + "</span></figcaption></figure>\n";
-		return std::string("<figure class=\"") + Class + "\"><img src=\"" + PngDataUri(Picture.Png) + "\" alt=\"" + Text(Picture.Name) + "\"><figcaption>" + Caption + "</figcaption></figure>\n";
+		{
+			Out += std::string("<figure class=\"") + Class + " nopicture\"><figcaption>" + Caption + "<br><span class=\"note\">no picture: " + Text(Picture.Why) + "</span></figcaption></figure>\n";
+			return;
+		}
+		Out += "<figure class=\"";
+		Out += Class;
+		Out += "\"><img src=\"";
+		AppendPngDataUri(Out, Picture.Png);
+		Out += "\" alt=\"" + Text(Picture.Name) + "\"><figcaption>" + Caption + "</figcaption></figure>\n";
 	}
 
 	std::string NeedsList(const FReportEntry& Entry, const FReportFacts& Facts)
@@ -148,18 +158,39 @@ namespace
 		return Out + "</ul>\n";
 	}
 
-	std::string ObjectData(const FReportEntry& Entry, const FReportFacts& Facts)
+	// A package whose textures were all stripped of their pixels says so in
+	// one line; the others show a picture, or why not, per texture.
+	void AppendPictures(std::string& Out, const FReportEntry& Entry)
 	{
-		std::string Out;
+		if (Entry.Pictures.empty())
+			return;
+		size_t Stripped = 0;
+		for (const FReportPicture& Shown : Entry.Pictures)
+			Stripped += Shown.bStripped;
+		const size_t Textures = Entry.Pictures.size() + Entry.MorePictures;
+		if (Stripped == Entry.Pictures.size())
+		{
+			Out += "<p class=\"note stripped\">" + Number((SQWORD)Textures) + (Textures == 1 ? " texture" : " textures") + ", no pixel data (stripped)</p>\n";
+			return;
+		}
+		Out += "<div class=\"pictures\">\n";
+		for (const FReportPicture& Shown : Entry.Pictures)
+			AppendPicture(Out, Shown, "texture");
+		Out += "</div>\n";
+		if (Entry.MorePictures)
+			Out += "<p>and " + Number(Entry.MorePictures) + " more</p>\n";
+	}
+
+	void AppendObjectData(std::string& Out, const FReportEntry& Entry, const FReportFacts& Facts)
+	{
 		if (Entry.Kind == PK_Level)
 		{
-			Out += "<table class=\"level\">\n";
-			Out += Row("Title", Entry.Title.Length() ? Text(Entry.Title) : "<span class=\"note\">none</span>");
-			Out += Row("Author", Entry.Author.Length() ? Text(Entry.Author) : "<span class=\"note\">none</span>");
-			Out += Row("Ideal player count", Entry.IdealPlayerCount.Length() ? Text(Entry.IdealPlayerCount) : "<span class=\"note\">none</span>");
-			Out += "</table>\n";
 			if (Entry.bHasScreenshot)
-				Out += "<div class=\"pictures\">\n" + Picture(Entry.Screenshot, "screenshot") + "</div>\n";
+			{
+				Out += "<div class=\"pictures\">\n";
+				AppendPicture(Out, Entry.Screenshot, "screenshot");
+				Out += "</div>\n";
+			}
 			else
 				Out += "<p class=\"note\">No screenshot.</p>\n";
 		}
@@ -171,34 +202,33 @@ namespace
 			Out += "</p>\n";
 		}
 		Out += NeedsList(Entry, Facts);
-		if (!Entry.Pictures.empty())
-		{
-			Out += "<div class=\"pictures\">\n";
-			for (const FReportPicture& Shown : Entry.Pictures)
-				Out += Picture(Shown, "texture");
-			Out += "</div>\n";
-			if (Entry.MorePictures)
-				Out += "<p>and " + Number(Entry.MorePictures) + " more</p>\n";
-		}
+		AppendPictures(Out, Entry);
 		if (Entry.MusicFormat.Length())
-			Out += "<p>Music: " + Text(Entry.MusicFormat) + (Entry.MusicTitle.Length() ? ", &#x201C;" + Text(Entry.MusicTitle) + "&#x201D;" : std::string()) + "</p>\n";
-		if (!Entry.Sounds.empty())
+			Out += "<p class=\"music\">Music: " + Text(Entry.MusicFormat) + (Entry.MusicTitle.Length() ? ", &#x201C;" + Text(Entry.MusicTitle) + "&#x201D;" : std::string()) + "</p>\n";
+		size_t StrippedSounds = 0;
+		for (const FReportSound& Sound : Entry.Sounds)
+			StrippedSounds += Sound.bStripped;
+		const size_t Sounds = Entry.Sounds.size() + Entry.MoreSounds;
+		if (!Entry.Sounds.empty() && StrippedSounds == Entry.Sounds.size())
+			Out += "<p class=\"note stripped\">" + Number((SQWORD)Sounds) + (Sounds == 1 ? " sound" : " sounds") + ", no sound data (stripped)</p>\n";
+		else if (!Entry.Sounds.empty())
 		{
 			Out += "<ul class=\"sounds\">\n";
 			for (const FReportSound& Sound : Entry.Sounds)
 				Out += "<li>" + Text(Sound.Name) + ": " + Text(Sound.Description) + "</li>\n";
 			Out += "</ul>\n";
+			if (Entry.MoreSounds)
+				Out += "<p>and " + Number(Entry.MoreSounds) + " more</p>\n";
 		}
 		for (const FString& Note : Entry.Notes)
 			Out += "<p class=\"note\">" + Text(Note) + "</p>\n";
-		return Out;
 	}
 
-	std::string FileSection(const FReportEntry& Entry, size_t Order, const FReportFacts& Facts)
+	void AppendFileSection(std::string& Out, const FReportEntry& Entry, size_t Order, const FReportFacts& Facts)
 	{
 		const std::string Kind = Entry.bRead ? HtmlText(KindWord(Entry.Kind)) : "unreadable";
 		const FString Searched = Entry.RelativePath + TEXT(" ") + Entry.Name + TEXT(" ") + Entry.Title + TEXT(" ") + Entry.Author;
-		std::string Out = "<section class=\"file\" id=\"file-" + Number((SQWORD)Order + 1) + "\" data-order=\"" + Number((SQWORD)Order) + "\" data-kind=\"" + Kind +
+		Out += "<section class=\"file\" id=\"file-" + Number((SQWORD)Order + 1) + "\" data-order=\"" + Number((SQWORD)Order) + "\" data-kind=\"" + Kind +
 			"\" data-states=\"" + StatesOf(Entry) + "\" data-name=\"" + Text(ShownName(Entry)) + "\" data-title=\"" + Text(Entry.Title) +
 			"\" data-size=\"" + Number(Entry.Size) + "\" data-text=\"" + Text(Searched) + "\">\n";
 		Out += "<h2>" + Text(ShownName(Entry)) + " <span class=\"kind\">" + Kind + "</span></h2>\n";
@@ -207,7 +237,8 @@ namespace
 		if (!Entry.bRead)
 		{
 			Out += Row("Unreadable", "<span class=\"reason\">" + Text(Entry.Failure) + "</span>");
-			return Out + "</table>\n</section>\n";
+			Out += "</table>\n</section>\n";
+			return;
 		}
 		Out += Row("Name", HowNamed(Entry));
 		Out += Row("Size", GroupedNumber(Entry.Size) + " bytes");
@@ -222,8 +253,16 @@ namespace
 				State += ": another version at " + Text(Entry.InstalledAs);
 			Out += Row("In the game", State);
 		}
+		if (Entry.Kind == PK_Level)
+		{
+			const std::string None = "<span class=\"note\">none</span>";
+			Out += Row("Title", Entry.Title.Length() ? Text(Entry.Title) : None);
+			Out += Row("Author", Entry.Author.Length() ? Text(Entry.Author) : None);
+			Out += Row("Ideal player count", Entry.IdealPlayerCount.Length() ? Text(Entry.IdealPlayerCount) : None);
+		}
 		Out += "</table>\n";
-		return Out + ObjectData(Entry, Facts) + "</section>\n";
+		AppendObjectData(Out, Entry, Facts);
+		Out += "</section>\n";
 	}
 
 	std::string Summary(const FReportFacts& Facts)
@@ -278,7 +317,17 @@ std::string ReportPageText(const FReportFacts& Facts)
 {
 	const std::string Style = GReportPageStyle;
 	const std::string Script = GReportPageScript;
-	std::string Out = GReportPageOpening;
+	// Room for the pictures in base 64 and the text around each file, at once.
+	size_t Bytes = 65536;
+	for (const FReportEntry& Entry : Facts.Entries)
+	{
+		Bytes += 2048 + Entry.Screenshot.Png.size() / 3 * 4 + 256;
+		for (const FReportPicture& Shown : Entry.Pictures)
+			Bytes += Shown.Png.size() / 3 * 4 + 512;
+	}
+	std::string Out;
+	Out.reserve(Bytes);
+	Out += GReportPageOpening;
 	// Nothing but the page's own style and script, and its embedded
 	// pictures: no request goes anywhere.
 	Out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; style-src 'sha256-" + Sha256Base64(Style) +
@@ -297,7 +346,7 @@ std::string ReportPageText(const FReportFacts& Facts)
 	Out += FilterBox();
 	Out += "<div id=\"files\">\n";
 	for (size_t i = 0; i < Facts.Entries.size(); i++)
-		Out += FileSection(Facts.Entries[i], i, Facts);
+		AppendFileSection(Out, Facts.Entries[i], i, Facts);
 	Out += "</div>\n<script>" + Script + "</script>\n</body>\n</html>\n";
 	return Out;
 }

@@ -35,21 +35,18 @@ void ReadPicture(FLinkerLoad& Linker, const FExportRecord& Export, INT ThumbSize
 	Picture.USize = Texture.Mips.Num() ? Texture.Mips(0).USize : Texture.USize;
 	Picture.VSize = Texture.Mips.Num() ? Texture.Mips(0).VSize : Texture.VSize;
 	INT Array = 0, Level = 0;
-	if (!appChooseMip(Texture, ThumbSize, Array, Level))
+	// Stripped textures keep no levels, or levels without bytes.
+	const BOOL bChosen = appChooseMip(Texture, ThumbSize, Array, Level);
+	const FTextureMip* Chosen = !bChosen ? nullptr : Array ? &Texture.CompMips(Level) : &Texture.Mips(Level);
+	if (!Chosen || Chosen->Pixels.Count == 0)
 	{
 		Picture.Reason = TEXT("no pixel data");
 		Picture.bStripped = 1;
 		return;
 	}
-	const FTextureMip& Mip = Array ? Texture.CompMips(Level) : Texture.Mips(Level);
+	const FTextureMip& Mip = *Chosen;
 	const INT Format = Array ? Texture.CompFormat : Texture.Format;
 	Picture.Format = Format;
-	if (Mip.Pixels.Count == 0)
-	{
-		Picture.Reason = TEXT("no pixel data");
-		Picture.bStripped = 1;
-		return;
-	}
 	// Sizes and format are looked at before the bytes are read.
 	const FString Refused = appCheckPixels(Format, Mip.USize, Mip.VSize, Mip.Pixels.Count);
 	if (Refused.Length())

@@ -5,7 +5,7 @@
 // the project folder builds and calls it.
 //
 //	vellimor-bench --tool PATH --floor PATH [--restore PATH] [--runs N]
-//	               [--shape clean|hostile|both|restore|all] [--work FOLDER] SIZE...
+//	               [--report PATH] [--shape clean|hostile|both|restore|report|all] [--work FOLDER] SIZE...
 //
 // Each figure is the median of N rounds; a round runs every cache once, so
 // that the machine's load at one time weighs on every size alike. The
@@ -27,6 +27,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchCaches.h"
@@ -46,9 +47,9 @@ double SecondsSince(FClock::time_point Start)
 
 struct FOptions
 {
-	std::string Tool, Floor, Restore, Work;
+	std::string Tool, Floor, Restore, Report, Work;
 	int Runs = 3;
-	std::vector<std::string> Shapes = {"clean", "hostile", "restore"};
+	std::vector<std::string> Shapes = {"clean", "hostile", "restore", "report"};
 	std::vector<int> Sizes;
 };
 
@@ -144,6 +145,11 @@ const FHeading GSortHeadings[] = {
 	{"Reading cache files:", &FToolRun::Read},
 	{"Checking for cross references:", &FToolRun::Check},
 	{"Dumping output:", &FToolRun::Dump},
+};
+const FHeading GReportHeadings[] = {
+	{"Reporting on ", &FToolRun::Read},
+	{"Found ", &FToolRun::Check},
+	{"Wrote ", &FToolRun::Dump},
 };
 const FHeading GRestoreHeadings[] = {
 	{"Found ", &FToolRun::Read},
@@ -425,6 +431,70 @@ void PrintRestore(const std::vector<int>& Sizes, const std::vector<FFigures>& Al
 	}
 }
 
+// The report program against the sort on the same caches: both on fresh
+// copies in the same rounds, each less its own run on a one-file cache.
+void RunReportBench(const FOptions& Options)
+{
+	struct FReportSeries
+	{
+		int Size;
+		std::string Master;
+		FCacheCounts Counts;
+		std::vector<double> Sort, Report, PageMB, Peak;
+	};
+	std::vector<FReportSeries> All;
+	std::vector<int> Sizes = Options.Sizes;
+	Sizes.insert(Sizes.begin(), 1);
+	for (int Size : Sizes)
+	{
+		FReportSeries Series{Size, Options.Work + "/report-" + std::to_string(Size), {}, {}, {}, {}, {}};
+		std::fprintf(stderr, "bench: writing a report cache of %d files...\n", Size);
+		fs::remove_all(Series.Master);
+		Series.Counts = CacheFixtures::WriteReportCache(Series.Master, Size);
+		All.push_back(Series);
+	}
+	const std::string RunFolder = Options.Work + "/run";
+	for (int Round = -1; Round < Options.Runs; Round++)
+	{
+		std::fprintf(stderr, "bench: report %s...\n", Round < 0 ? "warm-up round" : ("round " + std::to_string(Round + 1)).c_str());
+		for (FReportSeries& Series : All)
+		{
+			LinkTree(Series.Master, RunFolder + "/Cache");
+			const FToolRun Sort = RunTool(Options.Tool, RunFolder);
+			LinkTree(Series.Master, RunFolder + "/Cache");
+			const FToolRun Report = RunProgram(Options.Report, {"-o", "page.html", "Cache"}, RunFolder, GReportHeadings);
+			const double PageMB = fs::exists(RunFolder + "/page.html") ? (double)fs::file_size(RunFolder + "/page.html") / (1024.0 * 1024.0) : 0;
+			fs::remove_all(RunFolder);
+			if (Sort.Status != 0 || Report.Status != 0)
+				Fail("the sort or the report failed on " + Series.Master);
+			if (Round < 0)
+				continue;
+			Series.Sort.push_back(Sort.Wall);
+			Series.Report.push_back(Report.Wall);
+			Series.PageMB.push_back(PageMB);
+			Series.Peak.push_back(Report.PeakMB);
+		}
+	}
+	for (const FReportSeries& Series : All)
+		fs::remove_all(Series.Master);
+	const double SortFixed = Median(All[0].Sort), ReportFixed = Median(All[0].Report);
+	std::printf("\nreport: N cache files, a third of them textures with all their mip levels (P8, DXT1, DXT3, DXT5), on %u processors;"
+		" the sort and the report on the same cache (seconds; work is the wall time less the one-file run's: sort %.3f, report %.3f)\n",
+		std::max(1u, std::thread::hardware_concurrency()), SortFixed, ReportFixed);
+	std::printf("%7s %8s %10s %10s %11s %10s %12s %11s %8s %8s\n", "files", "cache", "sort wall", "report wall", "wall ratio", "sort work", "report work",
+		"work ratio", "page", "peak");
+	for (size_t i = 1; i < All.size(); i++)
+	{
+		const double SortWall = Median(All[i].Sort), ReportWall = Median(All[i].Report);
+		const double SortWork = SortWall - SortFixed, ReportWork = ReportWall - ReportFixed;
+		std::printf("%7d %8.1f %10.3f %10.3f %11.2f %10.3f %12.3f %11.2f %8.1f %8.1f\n", All[i].Size, All[i].Counts.Bytes / (1024.0 * 1024.0), SortWall,
+			ReportWall, ReportWall / SortWall, SortWork, ReportWork, SortWork > 0 ? ReportWork / SortWork : NAN, Median(All[i].PageMB), Median(All[i].Peak));
+	}
+	const FReportSeries& Last = All.back();
+	std::printf("report at %d files: report / sort %.2f by wall time (goal: at most 3), %.2f by work\n", Last.Size,
+		Median(Last.Report) / Median(Last.Sort), (Median(Last.Report) - ReportFixed) / std::max(1e-9, Median(Last.Sort) - SortFixed));
+}
+
 FOptions ParseOptions(int argc, char** argv)
 {
 	FOptions Options;
@@ -443,6 +513,8 @@ FOptions ParseOptions(int argc, char** argv)
 			Options.Floor = fs::absolute(Value()).string();
 		else if (Arg == "--restore")
 			Options.Restore = fs::absolute(Value()).string();
+		else if (Arg == "--report")
+			Options.Report = fs::absolute(Value()).string();
 		else if (Arg == "--work")
 			Options.Work = fs::absolute(Value()).string();
 		else if (Arg == "--runs")
@@ -453,8 +525,8 @@ FOptions ParseOptions(int argc, char** argv)
 			if (Shape == "both")
 				Options.Shapes = {"clean", "hostile"};
 			else if (Shape == "all")
-				Options.Shapes = {"clean", "hostile", "restore"};
-			else if (Shape == "clean" || Shape == "hostile" || Shape == "restore")
+				Options.Shapes = {"clean", "hostile", "restore", "report"};
+			else if (Shape == "clean" || Shape == "hostile" || Shape == "restore" || Shape == "report")
 				Options.Shapes = {Shape};
 			else
 				Fail("unknown shape " + Shape);
@@ -468,6 +540,8 @@ FOptions ParseOptions(int argc, char** argv)
 		Fail("--tool and --floor are required");
 	if (Options.Restore.empty() && std::find(Options.Shapes.begin(), Options.Shapes.end(), "restore") != Options.Shapes.end())
 		Fail("--restore is required for the restore benchmark");
+	if (Options.Report.empty() && std::find(Options.Shapes.begin(), Options.Shapes.end(), "report") != Options.Shapes.end())
+		Fail("--report is required for the report benchmark");
 	if (Options.Sizes.empty())
 		Options.Sizes = {5000, 10000, 20000};
 	std::sort(Options.Sizes.begin(), Options.Sizes.end());
@@ -508,6 +582,10 @@ int main(int argc, char** argv)
 			Series.Counts = WriteCache(Shape, Series.Master, Size);
 			All.push_back(Series);
 		};
+		// The report shape runs apart, after the others.
+		const bool bReport = std::find(Options.Shapes.begin(), Options.Shapes.end(), "report") != Options.Shapes.end();
+		if (bReport)
+			Options.Shapes.erase(std::find(Options.Shapes.begin(), Options.Shapes.end(), "report"));
 		const bool bRestore = std::find(Options.Shapes.begin(), Options.Shapes.end(), "restore") != Options.Shapes.end();
 		const bool bSort = Options.Shapes.size() > (bRestore ? 1u : 0u);
 		if (bSort)
@@ -552,6 +630,8 @@ int main(int argc, char** argv)
 				std::printf("hostile / clean work at %d files: %.2f\n", Options.Sizes[i], Clean > 0 ? Hostile / Clean : NAN);
 			}
 		}
+		if (bReport)
+			RunReportBench(Options);
 		if (OwnWork)
 			fs::remove_all(Options.Work);
 	}

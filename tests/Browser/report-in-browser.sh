@@ -1,12 +1,14 @@
 #!/bin/sh
 # The report's page in a real browser: writes the page of the real packages
-# with pictures (VELLIMOR_REALDATA_CLIENT, else ../shared/realdata-client),
+# with pictures (VELLIMOR_REALDATA_CLIENT, else VELLIMOR_REALDATA-client,
+# else ../shared/realdata-client),
 # or of the demo cache when they are absent, and opens it in headless
 # Chromium (page_in_browser.py). The page and the screenshot stay in OUT.
 #   report-in-browser.sh REPORT DEMO_CACHE OUT SOURCE_ROOT
 set -eu
 REPORT=$1 DEMO=$2 OUT=$3 ROOT=$4
-CLIENT=${VELLIMOR_REALDATA_CLIENT:-$ROOT/../shared/realdata-client}
+CLIENT=${VELLIMOR_REALDATA:+$VELLIMOR_REALDATA-client}
+CLIENT=${VELLIMOR_REALDATA_CLIENT:-${CLIENT:-$ROOT/../shared/realdata-client}}
 rm -rf "$OUT/cache"
 mkdir -p "$OUT/cache"
 MIN_PICTURES=0
@@ -16,7 +18,7 @@ if [ -d "$CLIENT" ]; then
 		i=$((i + 1))
 		cp "$file" "$OUT/cache/$(printf '%08X' "$i")000000000000000000000000.uxx"
 	done
-	MIN_PICTURES=${VELLIMOR_BROWSER_MIN_PICTURES:-0}
+	MIN_PICTURES=1
 else
 	"$DEMO" "$OUT/cache" >/dev/null
 fi

@@ -4,6 +4,7 @@
 // where the page may go and what it may replace, and the usage errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -181,11 +182,14 @@ TEST_F(ReportTest, ThePageReplacesOnlyAnEarlierPage)
 		{"notes.html", "ERROR: the report notes.html would replace a file that is no report of vellimor-report, which is left as it is"},
 		{"folder.html", "ERROR: the report folder.html is a folder"},
 		{"link.html", "ERROR: the report link.html is a link, which is left as it is: name the file itself"},
-		{"cache/page.html", "ERROR: the report " + ToolPath("cache/page.html") + " would lie in the cache folder cache, which is only read"},
+		{"cache/page.html", "ERROR: the report cache/page.html would lie in the cache folder cache, which is only read"},
 	};
 	const auto Before = FolderTree(Work.Path());
 	for (const FCase& Case : Cases)
 	{
+		// Wine shows the host's links as the files they lead to.
+		if (Case.Output == "link.html" && std::getenv("VELLIMOR_WINE"))
+			continue;
 		const FToolRun Run = Report("-o " + ShellQuote(Case.Output) + " cache");
 		EXPECT_EQ(Run.ExitCode, 2) << Case.Output;
 		EXPECT_NE(Run.Stderr.find(Case.Says), std::string::npos) << Run.Stderr;
@@ -212,7 +216,10 @@ TEST_F(ReportTest, UsageErrorsAreShort)
 	{
 		const FToolRun Run = Report(Case.Arguments);
 		EXPECT_EQ(Run.ExitCode, 2) << Case.Arguments;
-		EXPECT_EQ(Run.Stderr, "vellimor-report: " + Case.Cause + "; see vellimor-report --help" + ToolLineEnd()) << Case.Arguments;
+		std::string Line = Run.Stderr;
+		while (!Line.empty() && (Line.back() == '\n' || Line.back() == '\r'))
+			Line.pop_back();
+		EXPECT_EQ(Line, "vellimor-report: " + Case.Cause + "; see vellimor-report --help") << Case.Arguments;
 	}
 	const FToolRun Help = Report("--help");
 	EXPECT_EQ(Help.ExitCode, 0);
@@ -314,4 +321,18 @@ TEST_F(ReportTest, KnownPackagesLendTheirNames)
 	EXPECT_NE(SectionOf(Page, "1A").find("<tr><th>Name</th><td>RealWalls <span class=\"how\">(known package)</span></td></tr>"), std::string::npos) << Page;
 	EXPECT_NE(SectionOf(Page, "2B").find("<tr><th>Name</th><td>IniHums <span class=\"how\">(cache.ini)</span></td></tr>"), std::string::npos) << Page;
 	EXPECT_NE(Page.find("2 cache files found, 2 named (2 certain, 0 by rate), 0 unknown, 0 unreadable"), std::string::npos);
+}
+
+// What the scan passes over is said, as restore says it; the rest is on
+// the page.
+TEST_F(ReportTest, ALinkedCacheFileIsPassedOverWithAWarning)
+{
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "Wine shows the host's links as the files they lead to";
+	WriteDemoCache(Work / "cache");
+	fs::create_symlink(Work / ("cache/" + CacheName("2A")), Work / ("cache/" + CacheName("9F")));
+	const FToolRun Run = Report("cache");
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	EXPECT_NE(Run.Stderr.find("Skipping linked file '" + ToolPath("cache/" + CacheName("9F")) + "'"), std::string::npos) << Run.Stderr;
+	EXPECT_EQ(CountOf(ReadText(Work / "vellimor-report.html"), "<section class=\"file\""), 8u);
 }

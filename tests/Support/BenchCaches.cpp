@@ -97,7 +97,63 @@ void ImportTexture(FPackageDesc& Desc, int Package, int Index)
 	ImportObject(Desc, PackageName(Package), Groups, "Engine", "Texture", TextureName(Package, Index));
 }
 
-FPackageDesc CleanPackage(int Number, int Count)
+// The levels of a Side x Side texture down to 1 x 1, in Format (0 P8,
+// 3 DXT1, 7 DXT3, 8 DXT5), with pixels as textures have them: a gradient
+// that varies by Seed, with some grain (P8 indices; DXT blocks whose end
+// colours follow the gradient, alpha and indices a fixed grain).
+std::vector<FMipDesc> PatternMips(int Side, uint8_t Format, int Seed)
+{
+	std::vector<FMipDesc> Mips;
+	for (int Size = Side; Size >= 1; Size /= 2)
+	{
+		FBytes Pixels;
+		if (Format == 0)
+			for (int y = 0; y < Size; y++)
+				for (int x = 0; x < Size; x++)
+					Pixels.push_back((uint8_t)((x + y) * 128 / Size + Seed * 17 + ((x * 7 + y * 3) & 3)));
+		else
+		{
+			const int Blocks = (Size + 3) / 4;
+			for (int by = 0; by < Blocks; by++)
+				for (int bx = 0; bx < Blocks; bx++)
+				{
+					if (Format != 3)
+						for (int i = 0; i < 8; i++)
+							Pixels.push_back(Format == 7 ? (uint8_t)0xFF : (uint8_t)(i < 2 ? 255 - i * 64 : 0x49));
+					const uint16_t C0 = (uint16_t)(((bx * 31 / Blocks) << 11) | (((by + Seed) * 63 / (Blocks + Seed)) << 5) | 20);
+					const uint16_t C1 = (uint16_t)(C0 >> 1);
+					for (uint16_t Color : {C0, C1})
+					{
+						Pixels.push_back((uint8_t)Color);
+						Pixels.push_back((uint8_t)(Color >> 8));
+					}
+					for (int i = 0; i < 4; i++)
+						Pixels.push_back((uint8_t)(0x1B + i * 0x11));
+				}
+		}
+		Mips.emplace_back(Size, Size, Pixels);
+	}
+	return Mips;
+}
+
+void AddPixelTextures(FPackageDesc& Desc, int Number, int32_t Group)
+{
+	std::vector<FColorDesc> Colors(256);
+	for (int i = 0; i < 256; i++)
+		Colors[i] = FColorDesc{(uint8_t)i, (uint8_t)(255 - i), (uint8_t)(i * 3), 255};
+	const int32_t Palette = AddPalette(Desc, "Pal" + std::to_string(Number), Colors);
+	static const uint8_t Formats[] = {0, 3, 7, 8};
+	for (int i = 0; i < TEXTURES_PER_PACKAGE; i++)
+	{
+		FTextureDesc Texture;
+		Texture.Format = Formats[i % 4];
+		Texture.Palette = Texture.Format == 0 ? Palette : 0;
+		Texture.Mips = PatternMips(64, *Texture.Format, Number * TEXTURES_PER_PACKAGE + i);
+		AddTexture(Desc, TextureName(Number, i), Texture, i < TEXTURES_IN_GROUP ? Group : 0);
+	}
+}
+
+FPackageDesc CleanPackage(int Number, int Count, bool bPixels = false)
 {
 	FPackageDesc Desc;
 	switch (KindOf(Number))
@@ -106,6 +162,11 @@ FPackageDesc CleanPackage(int Number, int Count)
 	{
 		Desc = NewPackage(69, (uint32_t)Number + 1);
 		const int32_t Group = AddGroup(Desc, TextureGroup(Number));
+		if (bPixels)
+		{
+			AddPixelTextures(Desc, Number, Group);
+			break;
+		}
 		for (int i = 0; i < TEXTURES_PER_PACKAGE; i++)
 			AddObject(Desc, "Engine", "Texture", TextureName(Number, i), i < TEXTURES_IN_GROUP ? Group : 0);
 		AddObject(Desc, "Engine", "Palette", "Pal" + std::to_string(Number), Group);
@@ -114,7 +175,13 @@ FPackageDesc CleanPackage(int Number, int Count)
 	case 1:
 		Desc = NewPackage(69, (uint32_t)Number + 1);
 		for (int i = 0; i < SOUNDS_PER_PACKAGE; i++)
-			AddObject(Desc, "Engine", "Sound", "Snd" + std::to_string(Number) + "_" + std::to_string(i));
+		{
+			const std::string Name = "Snd" + std::to_string(Number) + "_" + std::to_string(i);
+			if (bPixels)
+				AddSound(Desc, Name, MakeWave(22050, 1, 16, 4410 * (i + 1)));
+			else
+				AddObject(Desc, "Engine", "Sound", Name);
+		}
 		break;
 	default:
 		Desc = MakeLevelPackage("Map " + std::to_string(Number), "Author " + std::to_string(Number % 50), 69, (uint32_t)Number + 1);
@@ -143,6 +210,23 @@ const char* ExtensionOfKind(int Kind)
 	return Extensions[Kind];
 }
 
+FCacheCounts WriteCleanShape(const std::string& Folder, int Count, bool bPixels)
+{
+	FCacheWriter Writer(Folder);
+	std::string Ini = "[Cache]\r\n";
+	for (int i = 0; i < Count; i++)
+	{
+		Writer.Write((uint32_t)i, CleanPackage(i, Count, bPixels));
+		if (i % 10 == 9)
+		{
+			const std::string Name = NumberedCacheName((uint32_t)i);
+			Ini += Name.substr(0, Name.size() - 4) + "=" + PackageName(i) + "." + ExtensionOfKind(KindOf(i)) + "\r\n";
+		}
+	}
+	std::ofstream(Folder + "/cache.ini", std::ios::binary) << Ini;
+	return Writer.Counts;
+}
+
 } // namespace
 
 std::string NumberedCacheName(uint32_t Number)
@@ -154,19 +238,12 @@ std::string NumberedCacheName(uint32_t Number)
 
 FCacheCounts WriteCleanCache(const std::string& Folder, int Count)
 {
-	FCacheWriter Writer(Folder);
-	std::string Ini = "[Cache]\r\n";
-	for (int i = 0; i < Count; i++)
-	{
-		Writer.Write((uint32_t)i, CleanPackage(i, Count));
-		if (i % 10 == 9)
-		{
-			const std::string Name = NumberedCacheName((uint32_t)i);
-			Ini += Name.substr(0, Name.size() - 4) + "=" + PackageName(i) + "." + ExtensionOfKind(KindOf(i)) + "\r\n";
-		}
-	}
-	std::ofstream(Folder + "/cache.ini", std::ios::binary) << Ini;
-	return Writer.Counts;
+	return WriteCleanShape(Folder, Count, false);
+}
+
+FCacheCounts WriteReportCache(const std::string& Folder, int Count)
+{
+	return WriteCleanShape(Folder, Count, true);
 }
 
 FCacheCounts WriteRestoreGame(const std::string& Folder, int Count)

@@ -40,6 +40,12 @@ FCacheCounts WriteCleanCache(const std::string& Folder, int Count);
 // every member meets every exporter's whole same-name chain and never matches.
 FCacheCounts WriteHostileCache(const std::string& Folder, int Count);
 
+// Count packages as WriteCleanCache writes them (the same names, imports
+// and cache.ini), but the texture packages' textures carry pixels: 64 x 64
+// with all their mip levels, in turn 8-bit with a palette and DXT1, DXT3 or
+// DXT5; and the sounds carry wave files. For the report program.
+FCacheCounts WriteReportCache(const std::string& Folder, int Count);
+
 // A game and its cache for restore: Folder/Cache holds Count packages as
 // WriteCleanCache writes them, every one named by cache.ini; Folder/Game
 // holds a System folder with the game's ini (two search folders for
