@@ -42,10 +42,7 @@ void FOutputDeviceRedirector::RemoveDevice(FOutputDevice* Device)
 
 BOOL FOutputDeviceRedirector::HasDevice(FOutputDevice* Device)
 {
-	for (INT i = 0; i < OutputDevices.Num(); i++)
-		if (OutputDevices[i] == Device)
-			return 1;
-	return 0;
+	return OutputDevices.Contains(Device);
 }
 
 namespace

@@ -201,7 +201,7 @@ INT FInstalledPackages::FindPackage(const FString& Package) const
 		const TArray<FString>& Extensions = Folders(Folder).Extensions;
 		for (INT i = 0; i < Extensions.Num(); i++)
 			if (Extensions(i).Length())
-				for (INT File = FindName(Folder, Package + TEXT(".") + Extensions(i)); File >= 0; File = Files(File).NextSameName)
+				for (INT File = FindName(Folder, appPathWithExtension(Package, Extensions(i))); File >= 0; File = Files(File).NextSameName)
 					if (!Files(File).bFolder)
 						return File;
 	}

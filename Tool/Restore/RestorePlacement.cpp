@@ -143,7 +143,7 @@ FPlacementDecision DecidePlacement(const FPlannedFile& File, FLOAT MinRate, FPla
 		return Settled(RO_Unreadable, Why);
 	if (Named != RO_Copied)
 		return NotCopied(File, Named, Why, Facts);
-	const FString FileName = File.Name + TEXT(".") + File.Extension;
+	const FString FileName = appPathWithExtension(File.Name, File.Extension);
 
 	FString Spelt, Shown;
 	BYTE bOutside = 0;

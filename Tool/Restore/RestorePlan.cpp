@@ -3,14 +3,6 @@
 
 namespace
 {
-	BOOL HasName(const TArray<FString>& Names, const FString& Name)
-	{
-		for (INT i = 0; i < Names.Num(); i++)
-			if (!appStricmp(*Names(i), *Name))
-				return 1;
-		return 0;
-	}
-
 	// The record keeps every top-level import that is no stock package.
 	TArray<FString> NeedsOf(const FCacheRecord& Record, const FString& OwnName)
 	{
@@ -22,7 +14,7 @@ namespace
 			if (Imports(i).PackageIndex != 0 || Imports(i).ClassName != PackageClass || IsStockPackage(Imports(i).ObjectName))
 				continue;
 			const FString Name(Imports(i).ObjectName.GetText());
-			if (appStricmp(*Name, *OwnName) && !HasName(Needs, Name))
+			if (appStricmp(*Name, *OwnName) && appFindNoCase(Needs, *Name) == -1)
 				Needs.Append(Name);
 		}
 		return Needs;
@@ -62,21 +54,15 @@ TArray<FString> PlannedExtensions(const FCacheScan& Scan)
 	return Extensions;
 }
 
-TArray<FPlannedFile> PlanFromScan(FCacheScan& Scan, const FInstalledPackages& Installed)
+FPlannedFile PlanOf(const FCacheScan& Scan, INT Slot, const FInstalledPackages& Installed)
 {
 	const FKnownByGuid Known(Installed);
-	TArray<FPlannedFile> Files;
-	for (INT i = 0; i < Scan.Num(); i++)
-	{
-		FPlannedFile File;
-		if (const FCacheRecord* Record = Scan.GetRecord(i))
-			File = PlannedFileOf(*Record, Scan.GetNaming(i, &Known));
-		else
-			File.ReadFailure = Scan.GetReadFailure(i);
-		File.RelativePath = Scan.GetPath(i);
-		File.SourceFolder = Scan.GetFolderOf(i);
-		Scan.ReleaseRecord(i);
-		Files.Append(File);
-	}
-	return Files;
+	FPlannedFile File;
+	if (const FCacheRecord* Record = Scan.GetRecord(Slot))
+		File = PlannedFileOf(*Record, Scan.GetNaming(Slot, &Known));
+	else
+		File.ReadFailure = Scan.GetReadFailure(Slot);
+	File.RelativePath = Scan.GetPath(Slot);
+	File.SourceFolder = Scan.GetFolderOf(Slot);
+	return File;
 }

@@ -19,6 +19,16 @@ namespace
 		return appPathNormalize(Absolute ? GameSystemPath(Game, Folder) : ExistingFolderCase(Game, FString(GSystemFolder)) * Folder);
 	}
 
+	// Path with each part that names an existing folder in another letter
+	// case spelt as it is there, as the copies' folder is found: "../Maps"
+	// reaches the "maps" beside System. ".." is kept for the system to
+	// resolve.
+	FString InExistingCase(const FString& Path)
+	{
+		const FSplitPath Split(Path);
+		return appPathJoin(Split.Root, ExistingFolderCase(Split.Join(0), appPathJoinParts(Split.Parts)));
+	}
+
 	// The extension of a wildcard "*.EXT"; empty for any other form.
 	FString WildcardExtension(const FString& Wildcard)
 	{
@@ -85,7 +95,7 @@ void FGameFolders::ResolveEntry(FSearchPath& Path, const FString& Game, const FC
 	// could not run there, and the entry is taken as its text says.
 	if (!appPathIsRooted(Folder) && !FolderInfo(GameSystemPath(Game, FString()), Info))
 		Path.Path = Path.Shown;
-	const FSplitPath Raw(Path.Path);
+	const FSplitPath Raw(InExistingCase(Path.Path));
 
 	FolderInfo(Game, GameInfo);
 	INT Below = -1;

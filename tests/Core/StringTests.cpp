@@ -131,6 +131,20 @@ TEST(String, EqualityComparesTheText)
 	EXPECT_TRUE(Emptied == FString());
 }
 
+TEST(String, FindNoCaseSetsOnlyAsciiCaseAside)
+{
+	TArray<FString> Texts;
+	for (const char16_t* Text : { u"utx", u"UNR", u"\u00C4x", u"unr" })
+		Texts.Append(FString(Text));
+	const struct { const char16_t* Text; INT Found; } Cases[] =
+	{
+		{ u"utx", 0 }, { u"UTX", 0 }, { u"unr", 1 }, { u"\u00C4X", 2 }, { u"\u00E4x", -1 }, { u"ut", -1 }, { u"", -1 },
+	};
+	for (const auto& Case : Cases)
+		EXPECT_EQ(appFindNoCase(Texts, Case.Text), Case.Found) << Narrow(FString(Case.Text));
+	EXPECT_EQ(appFindNoCase(TArray<FString>(), TEXT("u")), -1);
+}
+
 TEST(String, Concatenation)
 {
 	const FString Joined = FString(TEXT("ab")) + TEXT("cd");

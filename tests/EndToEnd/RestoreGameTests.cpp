@@ -504,6 +504,24 @@ TEST_F(RestoreGameTest, AnIniPathThatALinkLeadsOutOfTheGameIsNotWritten)
 	EXPECT_EQ(Run.Changes, "added: game/Maps\nadded: game/Maps/DM-Deck.unr\n");
 }
 
+// "../Maps" in the ini beside a real "maps": the folder the entry names is
+// that one, as the game finds it, so the entry is written into it and no
+// line says it leads elsewhere.
+TEST_F(RestoreGameTest, AnIniPathInOtherLetterCaseLeadsToTheFolderThere)
+{
+	fs::create_directories(Game + "/maps");
+	PutCache("10", Map(10));
+	WriteCacheIni(Cache, {{CacheKey("10"), "DM-Deck.unr"}});
+	WriteText("game/System/Game.ini", "[Core.System]\r\nPaths=../Maps/*.unr\r\n");
+	const FGameRun Run = Restore("game/Cache game");
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_EQ(Run.Output.find("leads elsewhere"), std::string::npos) << Run.Output;
+	EXPECT_EQ(Run.Output.find("Searched only"), std::string::npos) << Run.Output;
+	EXPECT_TRUE(Run.Says("Search paths: " + Shown("game/System/Game.ini") + "; written into: u System, unr maps, utx Textures, uax Sounds, umx Music, usm Meshes, other System")) << Run.Output;
+	EXPECT_TRUE(Run.Says("copied: " + CacheName("10") + " -> " + Shown("maps/DM-Deck.unr") + " [cache.ini]")) << Run.Output;
+	EXPECT_EQ(Run.Changes, "added: game/maps/DM-Deck.unr\n");
+}
+
 // Restore measures no processor clock: a dry run on one file is quick.
 TEST_F(RestoreGameTest, ADryRunOnOneFileIsQuick)
 {
