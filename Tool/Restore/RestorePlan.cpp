@@ -54,21 +54,15 @@ TArray<FString> PlannedExtensions(const FCacheScan& Scan)
 	return Extensions;
 }
 
-TArray<FPlannedFile> PlanFromScan(FCacheScan& Scan, const FInstalledPackages& Installed)
+FPlannedFile PlanOf(const FCacheScan& Scan, INT Slot, const FInstalledPackages& Installed)
 {
 	const FKnownByGuid Known(Installed);
-	TArray<FPlannedFile> Files;
-	for (INT i = 0; i < Scan.Num(); i++)
-	{
-		FPlannedFile File;
-		if (const FCacheRecord* Record = Scan.GetRecord(i))
-			File = PlannedFileOf(*Record, Scan.GetNaming(i, &Known));
-		else
-			File.ReadFailure = Scan.GetReadFailure(i);
-		File.RelativePath = Scan.GetPath(i);
-		File.SourceFolder = Scan.GetFolderOf(i);
-		Scan.ReleaseRecord(i);
-		Files.Append(File);
-	}
-	return Files;
+	FPlannedFile File;
+	if (const FCacheRecord* Record = Scan.GetRecord(Slot))
+		File = PlannedFileOf(*Record, Scan.GetNaming(Slot, &Known));
+	else
+		File.ReadFailure = Scan.GetReadFailure(Slot);
+	File.RelativePath = Scan.GetPath(Slot);
+	File.SourceFolder = Scan.GetFolderOf(Slot);
+	return File;
 }

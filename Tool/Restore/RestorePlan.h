@@ -1,6 +1,6 @@
 // Restore's plan: for each slot of the cache scan, what the file is and
-// the name it would be restored under. Made once, after the known packages
-// are read (they may name a file), before anything is placed.
+// the name it would be restored under, made from the slot's record once the
+// known packages are read (they may name a file).
 #pragma once
 
 #include "FInstalledPackages.h"
@@ -47,7 +47,8 @@ struct FPlannedFile
 // for installed copies.
 TArray<FString> PlannedExtensions(const FCacheScan& Scan);
 
-// One planned file per slot, in the order of the files; a package of the
-// same GUID in a --known folder of Installed names a file that the cache
-// itself does not name for certain. The records are released.
-TArray<FPlannedFile> PlanFromScan(FCacheScan& Scan, const FInstalledPackages& Installed);
+// The planned file of the scan's slot, from its record while the scan
+// holds it (else it was not read); a package of the same GUID in a --known
+// folder of Installed names a file that the cache itself does not name for
+// certain.
+FPlannedFile PlanOf(const FCacheScan& Scan, INT Slot, const FInstalledPackages& Installed);

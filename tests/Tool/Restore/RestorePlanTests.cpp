@@ -75,9 +75,8 @@ namespace
 			for (const TCHAR* Extension : {TEXT("unr"), TEXT("usm")})
 				Installed.AddFolder(KnownFolder, KnownFolder, PFR_Known, FString(Extension));
 			Installed.Read();
-			Files = PlanFromScan(Scan, Installed);
 			for (INT i = 0; i < Scan.Num(); i++)
-				EXPECT_EQ(Scan.GetRecord(i), nullptr) << "the plan releases every record";
+				Files.Append(PlanOf(Scan, i, Installed));
 		}
 	};
 }
