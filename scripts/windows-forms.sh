@@ -13,6 +13,13 @@ posix_cache_paths() {
 	sed -E -e ':a' -e "s#((^|[^[:alnum:]_])[Cc]ache(/[^/\\ '=]+)*)\\\\#\\1/#" -e 'ta'
 }
 
+# The summary's line that names the log file, with the folder it lies in
+# as <FOLDER>: each run sorts in a folder of its own, and the Windows
+# programs under Wine see it on the drive Z:. The file's name stays.
+same_log_folder() {
+	sed -E 's#^((Log: )?Summary: log written to ).*[/\\]([^/\\]*)$#\1<FOLDER>/\3#'
+}
+
 # The Windows log in the Linux form: LF line ends, UTF-8, '/' in paths.
 # Every line must have ended in CR LF.
 posix_log() {

@@ -64,7 +64,7 @@ FString DecodeLevel(FLinkerLoad& Linker, const FTextureData& Texture, const FTex
 
 #define SKIP_WITHOUT(Root)                                                              \
 	if (!fs::is_directory(Root))                                                        \
-	GTEST_SKIP() << "no real packages: " << Root << " is absent"
+	GTEST_SKIP() << "no real packages: " << Root << " is absent (set VELLIMOR_REALDATA_CLIENT to their folder)"
 } // namespace
 
 // Found: every texture of the client's packages is P8 with its levels the
