@@ -31,3 +31,18 @@ posix_destinations() {
 		-e '/^Search paths: |^Searched only|^The game deletes |\(as |\(another version at /s#\\#/#g' \
 		-e '/^ *"(ini|iniNote|installedAs|otherVersionAt|folder)": |^ *"detail": "(as |another version at )/s#\\\\#/#g'
 }
+
+# The summary's line that names the log file, with the folder the run was
+# made in as "RUN/": the runs compared lie in folders of their own, and
+# the Windows programs see a folder of Linux as "Z:\tmp\...".
+#   log_folder_as_run FOLDER [windows] <TEXT
+log_folder_as_run() {
+	local folder=$1 line
+	[ "${2:-}" = windows ] && folder="Z:${folder//\//\\}"
+	while IFS= read -r line || [ -n "$line" ]; do
+		case $line in
+		*"Summary: log written to $folder"[/\\]*) printf '%s\n' "${line/"$folder"[\/\\]/RUN/}" ;;
+		*) printf '%s\n' "$line" ;;
+		esac
+	done
+}
