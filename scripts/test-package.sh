@@ -106,9 +106,8 @@ run_sort() {
 		posix_cache_paths <"$dir/out" >"$dir/out.posix" && mv "$dir/out.posix" "$dir/out"
 		posix_log "$dir/run/Vellimor.log" >"$dir/run/Vellimor.posix.log" && mv "$dir/run/Vellimor.posix.log" "$dir/run/Vellimor.log"
 	fi
-	log_folder_as_run "$dir/run" "$form" <"$dir/out" >"$dir/out.run" && mv "$dir/out.run" "$dir/out"
-	log_folder_as_run "$dir/run" "$form" <"$dir/run/Vellimor.log" >"$dir/run/Vellimor.run.log" &&
-		mv "$dir/run/Vellimor.run.log" "$dir/run/Vellimor.log"
+	same_log_folder <"$dir/out" >"$dir/out.same" && mv "$dir/out.same" "$dir/out"
+	same_log_folder <"$dir/run/Vellimor.log" >"$dir/run/Vellimor.same.log" && mv "$dir/run/Vellimor.same.log" "$dir/run/Vellimor.log"
 	grep -v -e '^Log: Log file open, ' -e '^Uninitialized: Log file closed, ' -e '^Init: CPU Speed=' \
 		"$dir/run/Vellimor.log" >"$dir/log" 2>&1
 	# The machine's start-up lines differ between systems; the scan's do not.

@@ -88,6 +88,15 @@ unused() {
 		grep -Ev '^([A-Za-z_:&* ]+ )?(std|__gnu_cxx|nlohmann)::|^stbi' | LC_ALL=C sort -u
 }
 
+# where LISTING NAMES: each function of the file NAMES with the object
+# that holds it.
+where() {
+	sed -n "s/^.*removing unused section '\.text\.\([^'[]*\)[^']*' in file '$FOLDER\/\([^']*\)'$/\1\t\2/p" "$1" | c++filt |
+		awk -F'\t' 'NR == FNR { wanted[$0] = 1; order[++n] = $0; next }
+			($1 in wanted) && !($1 in at) { at[$1] = $2 }
+			END { for (i = 1; i <= n; i++) print order[i] "   (" at[order[i]] ")" }' "$2" -
+}
+
 check() {
 	quietly "build of the programs with a section per function ($FOLDER/)" configure_and_build || return 1
 	mkdir -p "$FOLDER/unused"
@@ -107,7 +116,8 @@ check() {
 	fi
 	if [ -n "$new" ]; then
 		echo "  not allowed by $ALLOWED (remove them, or allow one that the framework defines as its API, with the reason):"
-		sed 's/^/    /' <<<"$new"
+		echo "$new" >"$FOLDER/unused/new.txt"
+		where "$listing" "$FOLDER/unused/new.txt" | sed 's/^/    /'
 		return 1
 	fi
 	echo "  all of them allowed by $ALLOWED"

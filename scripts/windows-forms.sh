@@ -13,6 +13,13 @@ posix_cache_paths() {
 	sed -E -e ':a' -e "s#((^|[^[:alnum:]_])[Cc]ache(/[^/\\ '=]+)*)\\\\#\\1/#" -e 'ta'
 }
 
+# The summary's line that names the log file, with the folder it lies in
+# as <FOLDER>: each run sorts in a folder of its own, and the Windows
+# programs under Wine see it on the drive Z:. The file's name stays.
+same_log_folder() {
+	sed -E 's#^((Log: )?Summary: log written to ).*[/\\]([^/\\]*)$#\1<FOLDER>/\3#'
+}
+
 # The Windows log in the Linux form: LF line ends, UTF-8, '/' in paths.
 # Every line must have ended in CR LF.
 posix_log() {
@@ -30,19 +37,4 @@ posix_destinations() {
 	sed -E -e 's#(-> [^ \\]+)\\#\1/#' -e 's#("destination": "[^"\\]*)\\\\#\1/#' \
 		-e '/^Search paths: |^Searched only|^The game deletes |\(as |\(another version at /s#\\#/#g' \
 		-e '/^ *"(ini|iniNote|installedAs|otherVersionAt|folder)": |^ *"detail": "(as |another version at )/s#\\\\#/#g'
-}
-
-# The summary's line that names the log file, with the folder the run was
-# made in as "RUN/": the runs compared lie in folders of their own, and
-# the Windows programs see a folder of Linux as "Z:\tmp\...".
-#   log_folder_as_run FOLDER [windows] <TEXT
-log_folder_as_run() {
-	local folder=$1 line
-	[ "${2:-}" = windows ] && folder="Z:${folder//\//\\}"
-	while IFS= read -r line || [ -n "$line" ]; do
-		case $line in
-		*"Summary: log written to $folder"[/\\]*) printf '%s\n' "${line/"$folder"[\/\\]/RUN/}" ;;
-		*) printf '%s\n' "$line" ;;
-		esac
-	done
 }

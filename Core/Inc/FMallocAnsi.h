@@ -32,8 +32,10 @@ public:
 	}
 	void* Realloc(void* Ptr, DWORD NewSize) override
 	{
+		// A first block is checked as Malloc checks it: every container
+		// takes its first storage here.
 		if (!Ptr)
-			return PlatAlignedMalloc(NewSize, MALLOC_ALIGNMENT);
+			return Malloc(NewSize);
 		if (NewSize == 0)
 		{
 			PlatAlignedFree(Ptr);

@@ -60,14 +60,6 @@ std::string HtmlText(const FString& Text)
 	return Out;
 }
 
-std::string HtmlText(const char* Text)
-{
-	std::string Out;
-	for (const char* C = Text; *C; C++)
-		AppendCodePoint(Out, (unsigned char)*C);
-	return Out;
-}
-
 std::string Base64(const unsigned char* Bytes, size_t Count)
 {
 	std::string Out;

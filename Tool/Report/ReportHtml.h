@@ -13,8 +13,6 @@
 // that turn the direction of text as visible "\xNN" or "\uNNNN", so that
 // one name stays one name as it is shown; a lone surrogate as U+FFFD.
 std::string HtmlText(const FString& Text);
-// The same for text that is ASCII already (the page's own words).
-std::string HtmlText(const char* Text);
 
 // Bytes in base 64 (RFC 4648, with padding), returned or appended to Out.
 std::string Base64(const unsigned char* Bytes, size_t Count);

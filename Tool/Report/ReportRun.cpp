@@ -7,44 +7,10 @@
 #include "ReportPage.h"
 #include "ReportPageFile.h"
 #include "RestoreCacheLocation.h"
+#include "RestoreScanListener.h"
 
 namespace
 {
-	INT Percent(INT Done, INT Count)
-	{
-		return Count ? (INT)((SQWORD)Done * 100 / Count) : 100;
-	}
-
-	// Follows the scan: its warnings, what the analysis says of each file,
-	// and progress lines.
-	class FReportListener : public FCacheScanListener
-	{
-	public:
-		void PassedOver(const FString& Warning) override
-		{
-			GFeedback->Logf(HN_Warning, TEXT("%s"), *Warning);
-		}
-		void AnalysisLine(const FString& Line) override
-		{
-			GLog->Logf(TEXT("%s"), *Line);
-		}
-		void ReadingFile(INT Index, INT Count, const FString& /*RelativePath*/) override
-		{
-			GFeedback->Logf(HN_Progress, TEXT("Reading cache files %i/%i (%i%%)"), Index + 1, Count, Percent(Index + 1, Count));
-		}
-		void CrossCheckingRow(INT Row, INT Count) override
-		{
-			if (Row == 1)
-				GFeedback->EndProgress();
-			GFeedback->Logf(HN_Progress, TEXT("Cross-checking cache files %i/%i (%i%%)"), Row, Count - 1, Percent(Row, Count - 1));
-		}
-	};
-
-	void SayCacheUnreadable(const FString& Cache, DWORD Code)
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: the cache folder %s cannot be read: %s"), *Cache, appSystemErrorText(Code));
-	}
-
 	// A folder given alone is a game when it has a System folder.
 	BOOL HasSystemFolder(const FString& Folder)
 	{
@@ -183,7 +149,7 @@ INT FReportRun::Run()
 
 BOOL FReportRun::Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni)
 {
-	FReportListener Listener;
+	FScanConsoleListener Listener;
 	const INT Found = CacheScan.Discover(&Listener);
 	if (CacheScan.GetFolderProblem() == FP_Unlistable)
 	{

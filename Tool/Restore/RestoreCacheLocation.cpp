@@ -21,6 +21,11 @@ BOOL IsFolderOrSay(const TCHAR* What, const FString& Path)
 	return 0;
 }
 
+void SayCacheUnreadable(const FString& Cache, DWORD Code)
+{
+	GFeedback->Logf(HN_Error, TEXT("ERROR: the cache folder %s cannot be read: %s"), *Cache, appSystemErrorText(Code));
+}
+
 INT FindCacheThroughIni(const FString& Game, const FString& IniPath, FRestoreGameIni& Ini, FCacheLocation& Location)
 {
 	if (!IsFolderOrSay(TEXT("game"), Game))

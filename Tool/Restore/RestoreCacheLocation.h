@@ -17,6 +17,9 @@ struct FCacheLocation
 // ("game", "cache", "known") does not exist, or why it cannot be looked at.
 BOOL IsFolderOrSay(const TCHAR* What, const FString& Path);
 
+// Says that the cache folder cannot be read, with the system's reason.
+void SayCacheUnreadable(const FString& Cache, DWORD Code);
+
 // GAME alone: the cache is the folder the game's ini (Ini, loaded here from
 // IniPath or GAME/System) names, relative to GAME/System, with the
 // extension it names for the cache files. Returns 0 with Location set, or,

@@ -7,12 +7,6 @@ namespace
 	// A path within the system's limit is at most a few thousand folders
 	// deep; a climb beyond that has no end in sight.
 	enum { MAX_CACHE_FOLDERS = 65536, MAX_FOLDER_DEPTH = 65536 };
-
-	BOOL IsFolder(const FString& Path)
-	{
-		FFileInfo Info;
-		return GFileManager->GetFileInfo(*Path, Info, 1) && Info.bFolder;
-	}
 }
 
 BOOL FCacheFolders::Gather(const FString& Cache, FString& Error)
@@ -129,19 +123,4 @@ FString ExistingFolderCase(const FString& Game, const FString& Relative)
 		Result = Result * (Found.Num() ? Found(0) : Parts(i));
 	}
 	return Result;
-}
-
-FString DeepestExistingFolder(const FString& Game, const FString& Relative)
-{
-	TArray<FString> Parts;
-	appPathParts(Relative, Parts, PATH_SKIP_EMPTY);
-	FString Deepest = Game, Path = Game;
-	for (INT i = 0; i < Parts.Num(); i++)
-	{
-		Path = Path * Parts(i);
-		if (!IsFolder(Path))
-			break;
-		Deepest = Path;
-	}
-	return Deepest;
 }

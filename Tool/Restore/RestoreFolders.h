@@ -35,7 +35,3 @@ private:
 // there in any letter case, so that "textures" is used for "Textures"
 // where the file system tells case apart.
 FString ExistingFolderCase(const FString& Game, const FString& Relative);
-
-// The deepest folder of Game * Relative that exists (Game at least): the
-// one in which the missing ones would be made.
-FString DeepestExistingFolder(const FString& Game, const FString& Relative);

@@ -4,6 +4,7 @@
 #include "RestoreJson.h"
 #include "RestoreNames.h"
 #include "RestorePlan.h"
+#include "RestoreScanListener.h"
 #include "RestoreSummary.h"
 #include "UnPath.h"
 
@@ -14,47 +15,11 @@ namespace
 		GFeedback->Logf(HN_Error, TEXT("ERROR: the %s folder %s does not exist"), What, *Path);
 	}
 
-	void SayCacheUnreadable(const FString& Cache, DWORD Code)
-	{
-		GFeedback->Logf(HN_Error, TEXT("ERROR: the cache folder %s cannot be read: %s"), *Cache, appSystemErrorText(Code));
-	}
-
 	// The bare name of the cache file in its folder.
 	FString SourceNameOf(const FPlannedFile& File)
 	{
 		return appPathName(File.RelativePath);
 	}
-
-	INT Percent(INT Done, INT Count)
-	{
-		return Count ? (INT)((SQWORD)Done * 100 / Count) : 100;
-	}
-
-	// Follows the scan: its warnings, what the analysis says of each file,
-	// and progress lines.
-	class FRestoreListener : public FCacheScanListener
-	{
-	public:
-		void PassedOver(const FString& Warning) override
-		{
-			GFeedback->Logf(HN_Warning, TEXT("%s"), *Warning);
-		}
-		void AnalysisLine(const FString& Line) override
-		{
-			GLog->Logf(TEXT("%s"), *Line);
-		}
-		void ReadingFile(INT Index, INT Count, const FString& /*RelativePath*/) override
-		{
-			GFeedback->Logf(HN_Progress, TEXT("Reading cache files %i/%i (%i%%)"), Index + 1, Count, Percent(Index + 1, Count));
-		}
-		void CrossCheckingRow(INT Row, INT Count) override
-		{
-			// The reading's last line stays in view.
-			if (Row == 1)
-				GFeedback->EndProgress();
-			GFeedback->Logf(HN_Progress, TEXT("Cross-checking cache files %i/%i (%i%%)"), Row, Count - 1, Percent(Row, Count - 1));
-		}
-	};
 }
 
 FRestoreRun::FRestoreRun(const FRestoreOptions& InOptions)
@@ -258,7 +223,7 @@ INT FRestoreRun::Run()
 	TArray<FRestoreEntry> Entries;
 	for (INT i = 0; i < Files; i++)
 	{
-		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Files, Percent(i + 1, Files));
+		GFeedback->Logf(HN_Progress, TEXT("%s %i/%i (%i%%)"), Options.bDryRun ? TEXT("Checking") : TEXT("Copying"), i + 1, Files, ProgressPercent(i + 1, Files));
 		const FPlannedFile File = PlanOf(CacheScan, i, Installed);
 		CacheScan.ReleaseRecord(i);
 		CountRestoredLater(File, -1);
@@ -285,7 +250,7 @@ INT FRestoreRun::Run()
 
 BOOL FRestoreRun::Scan(FCacheScan& CacheScan, const FCacheIni& CacheIni)
 {
-	FRestoreListener Listener;
+	FScanConsoleListener Listener;
 	const INT Found = CacheScan.Discover(&Listener);
 	// Checked before the run, but it can have changed since: a folder that
 	// cannot be listed now would look empty.

@@ -1,8 +1,11 @@
 // The cache scan, shared by the programs that work on a game's download
 // cache: it finds the cache files of a folder, reads each one into a record
-// (FCacheAnalysis.h, FCacheRecord.h) and cross-references the records, so that each record
-// can say its kind, extension, description and name. What is done with the
-// records (the sort program's log lines and moves) is the front end's.
+// (FCacheAnalysis.h, FCacheRecord.h) with the names of the folder's
+// cache.ini (FCacheIni.h, a value the front end loads and hands over) and
+// cross-references the records into a table of candidates per slot, from
+// which the naming (FNaming.h) names each file. It says everything through
+// its listener (FCacheScanListener.h); what is done with the records (the
+// sort program's log lines and moves, restore's copies) is the front end's.
 //
 //	FCacheScan Scan(*Folder);
 //	if (Scan.Discover(&Listener) == 0) ...           // GetFolderProblem(), or nothing found: GetLastPattern()

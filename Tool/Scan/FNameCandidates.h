@@ -29,8 +29,6 @@ public:
 	INT Num() const { return Names.Num(); }
 	FName GetName(INT Index) const { return Names.PairAt(Index).Key; }
 	const FNameCandidate& GetCounts(INT Index) const { return Names.PairAt(Index).Value; }
-	// Null when Name is no candidate.
-	const FNameCandidate* Find(FName Name) const { return Names.Find(Name); }
 
 	/// The best candidate and its score; false when there is none. An entry
 	/// replaces the best so far only when it scores higher, so the first of

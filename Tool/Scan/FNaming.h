@@ -30,8 +30,9 @@ struct FNaming
 	// rate printed for it, a percentage.
 	FLOAT Score = 0.f;
 	FLOAT Rate = 0.f;
-	// The extension as the result line prints it: of the kind, or from
-	// cache.ini (the empty name None for "X.").
+	// The extension as the sort's result line prints it: of the kind, or
+	// from cache.ini (the empty name None for "X."); a known package's
+	// extension comes in the two below only.
 	FName Extension;
 	// The folder that a file of the extension is sorted into, spelt as it
 	// was made ("None" for the empty name: there is no such folder).

@@ -31,7 +31,8 @@ enum ENameSource
 	NS_CacheIni,
 	NS_ScriptSelfRef,
 	NS_CrossReference,
-	// Set by restore alone: a package of the same GUID in a --known folder.
+	// A package of the same GUID among the known packages that the naming
+	// is given (restore's --known folders).
 	NS_KnownPackage,
 };
 

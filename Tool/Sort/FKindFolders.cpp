@@ -67,7 +67,7 @@ FMoveTarget MoveTargetOf(const FCacheRecord& Record, const FString& Ext)
 	FMoveTarget Target;
 	Target.File = Record.GetFilename();
 	const INT Sep = appPathLastSeparator(Target.File);
-	Target.Name = Target.File.Mid(Sep + 1);
+	Target.Name = appPathName(Target.File);
 	if (Sep == -1)
 		Target.Dest = Ext * Target.File;
 	else

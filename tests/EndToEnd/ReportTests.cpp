@@ -322,3 +322,17 @@ TEST_F(ReportTest, KnownPackagesLendTheirNames)
 	EXPECT_NE(SectionOf(Page, "2B").find("<tr><th>Name</th><td>IniHums <span class=\"how\">(cache.ini)</span></td></tr>"), std::string::npos) << Page;
 	EXPECT_NE(Page.find("2 cache files found, 2 named (2 certain, 0 by rate), 0 unknown, 0 unreadable"), std::string::npos);
 }
+
+// What the scan passes over is said, as restore says it; the rest is on
+// the page.
+TEST_F(ReportTest, ALinkedCacheFileIsPassedOverWithAWarning)
+{
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "Wine shows the host's links as the files they lead to";
+	WriteDemoCache(Work / "cache");
+	fs::create_symlink(Work / ("cache/" + CacheName("2A")), Work / ("cache/" + CacheName("9F")));
+	const FToolRun Run = Report("cache");
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	EXPECT_NE(Run.Stderr.find("Skipping linked file '" + ToolPath("cache/" + CacheName("9F")) + "'"), std::string::npos) << Run.Stderr;
+	EXPECT_EQ(CountOf(ReadText(Work / "vellimor-report.html"), "<section class=\"file\""), 8u);
+}

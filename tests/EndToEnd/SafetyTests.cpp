@@ -870,11 +870,13 @@ TEST_F(SafetyTest, AnUnreadableCacheIniStopsTheRun)
 	const struct
 	{
 		const char* What;
-		bool Unprivileged;
+		bool Unprivileged, Linked;
 		std::string Reason;
 	} Cases[] = {
-		{"cache.ini is a folder", false, Literally("it is a folder")},
-		{"cache.ini cannot be read by the user", true, Literally(ToolReason("Access is denied.", "Permission denied"))},
+		{"cache.ini is a folder", false, false, Literally("it is a folder")},
+		{"cache.ini cannot be read by the user", true, false, Literally(ToolReason("Access is denied.", "Permission denied"))},
+		// The names of another folder's cache.ini are not lent to these files.
+		{"cache.ini is a link", false, true, Literally("it is no plain file")},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -882,7 +884,18 @@ TEST_F(SafetyTest, AnUnreadableCacheIniStopsTheRun)
 		fs::remove_all(Work / "cache");
 		Put("cache/" + CacheName("10"), Texture("Top"));
 		std::string Launcher, Reason;
-		if (!Case.Unprivileged)
+		if (Case.Linked)
+		{
+			if (std::getenv("VELLIMOR_WINE"))
+			{
+				std::cout << "note: " << Case.What << ": SKIPPED: Wine shows the host's links as the files they lead to\n";
+				continue;
+			}
+			fs::create_directories(Work / "elsewhere");
+			WriteCacheIni(Work / "elsewhere", {{CacheKey("10"), "Walls.utx"}});
+			fs::create_symlink("../elsewhere/cache.ini", Work / "cache/cache.ini");
+		}
+		else if (!Case.Unprivileged)
 			fs::create_directories(Work / "cache/cache.ini");
 		else
 		{
@@ -900,7 +913,8 @@ TEST_F(SafetyTest, AnUnreadableCacheIniStopsTheRun)
 			}
 		}
 		const FToolRun Run = SortChangingNothing("../cache", Launcher);
-		fs::permissions(Work / "cache/cache.ini", fs::perms::owner_all, fs::perm_options::add);
+		if (Case.Unprivileged)
+			fs::permissions(Work / "cache/cache.ini", fs::perms::owner_all, fs::perm_options::add);
 		EXPECT_EQ(Run.ExitCode, 1) << Run.Stdout << Run.Stderr;
 		const std::string Error = Literally("ERROR: " + InCache("cache.ini") + " cannot be read: ") + Case.Reason + Literally(": nothing was sorted");
 		EXPECT_TRUE(HasLineMatching(Run.Stdout, Error)) << Run.Stdout;

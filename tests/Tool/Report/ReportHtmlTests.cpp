@@ -25,7 +25,6 @@ TEST(ReportHtml, OutsideTextCannotBecomeMarkupOrHideItself)
 	};
 	for (const auto& Case : Cases)
 		EXPECT_EQ(HtmlText(FString(Case.Text.c_str())), Case.Html) << Case.Html;
-	EXPECT_EQ(HtmlText("a<b"), "a&lt;b");
 }
 
 TEST(ReportHtml, Base64AndSha256AreTheStandardOnes)

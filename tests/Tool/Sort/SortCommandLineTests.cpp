@@ -11,7 +11,7 @@
 namespace
 {
 // Reads Words as the command line, the tail being them joined by blanks,
-// as the POSIX back end makes it.
+// as the POSIX back end makes it. An error's word points into Words.
 FSortCommandLine Parse(const std::vector<std::u16string>& Words)
 {
 	std::u16string Tail;
@@ -96,7 +96,9 @@ TEST(SortCommandLine, DryRunIsAnOption)
 
 TEST(SortCommandLine, WrongUsageNamesTheWord)
 {
-	const FSortCommandLine Unknown = Parse({u"--log", u"x.log", u"--quiet", u"C1"});
+	// The word named is the caller's: the words must outlive the result.
+	const std::vector<std::u16string> Words = {u"--log", u"x.log", u"--quiet", u"C1"};
+	const FSortCommandLine Unknown = Parse(Words);
 	ASSERT_EQ(Unknown.Command, ESortCommand::Usage);
 	EXPECT_EQ(Shown8(Unknown.Error), "unknown option");
 	EXPECT_EQ(Shown8(Unknown.ErrorWord), "--quiet");
