@@ -17,7 +17,8 @@ enum EInstallState
 	IS_Unknown,      // no GAME was given, or the file could not be read
 	IS_NotInstalled,
 	IS_Installed,    // a package of the same GUID lies where the game searches
-	IS_Conflict,     // another version of the package lies there under its name
+	IS_Conflict,     // another version of the package, or other content, lies
+	                 // there under its name
 };
 
 // What a package that another one needs is to the cache and the game.
@@ -88,6 +89,8 @@ struct FReportEntry
 	EInstallState Install = IS_Unknown;
 	// The installed copy, or the other version, as the game folder shows it.
 	FString InstalledAs;
+	// What the conflict is, in restore's words ("another version at ...").
+	FString ConflictDetail;
 
 	// A map's level information.
 	FString Title;

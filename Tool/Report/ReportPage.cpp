@@ -250,7 +250,7 @@ namespace
 			if (Entry.Install == IS_Installed)
 				State += " as " + Text(Entry.InstalledAs);
 			else if (Entry.Install == IS_Conflict)
-				State += ": another version at " + Text(Entry.InstalledAs);
+				State += ": " + Text(Entry.ConflictDetail);
 			Out += Row("In the game", State);
 		}
 		if (Entry.Kind == PK_Level)

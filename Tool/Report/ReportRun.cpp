@@ -7,6 +7,7 @@
 #include "ReportPage.h"
 #include "ReportPageFile.h"
 #include "RestoreCacheLocation.h"
+#include "RestorePlacement.h"
 #include "RestoreScanListener.h"
 
 namespace
@@ -220,7 +221,8 @@ void FReportRun::ReadInstalled()
 		for (INT i = 0; i < Extensions.Num(); i++)
 		{
 			const FString Folder = ExistingFolderCase(Game, GameFolders.FolderFor(Extensions(i)));
-			Installed.AddFolder(Folder.Length() ? Game * Folder : Game, Folder, PFR_Searched, Extensions(i));
+			DestinationExtensions.Append(Extensions(i));
+			DestinationFolders.Append(Installed.AddFolder(Folder.Length() ? Game * Folder : Game, Folder, PFR_Searched, Extensions(i)));
 		}
 	}
 	for (INT i = 0; i < Options.KnownFolders.Num(); i++)
@@ -251,7 +253,26 @@ void FReportRun::FindInstalled(FReportEntry& Entry) const
 	{
 		Entry.Install = IS_Conflict;
 		Entry.InstalledAs = Installed.ShownPath(Other);
+		Entry.ConflictDetail = ConflictVersionDetail(Entry.InstalledAs);
+		return;
 	}
+	// Whatever else has the name where restore would copy the file stands
+	// in its way as well, as restore says.
+	const INT Taken = FindInDestination(Entry);
+	if (Taken >= 0)
+	{
+		Entry.Install = IS_Conflict;
+		Entry.InstalledAs = Installed.ShownPath(Taken);
+		Entry.ConflictDetail = Installed.GetFile(Taken).bFolder ? ConflictFolderDetail(Entry.InstalledAs) : ConflictContentDetail(Entry.InstalledAs);
+	}
+}
+
+INT FReportRun::FindInDestination(const FReportEntry& Entry) const
+{
+	for (INT i = 0; i < DestinationExtensions.Num(); i++)
+		if (appStricmp(*DestinationExtensions(i), *Entry.Extension) == 0)
+			return Installed.FindName(DestinationFolders(i), Entry.FileName());
+	return -1;
 }
 
 INT FReportRun::FindInstalledName(const FString& Name) const

@@ -38,6 +38,10 @@ private:
 	FRestoreReportFile Page;
 	FGameFolders GameFolders;
 	FInstalledPackages Installed;
+	// The folder below GAME each extension's files go to, as listed in
+	// Installed: what restore would copy into.
+	TArray<FString> DestinationExtensions;
+	TArray<INT> DestinationFolders;
 	FReportFacts Facts;
 
 	// Which folder is the cache and which the game; the cache through the
@@ -49,6 +53,9 @@ private:
 	void ReadInstalled();
 	static void Name(FReportEntry& Entry, const struct FNaming& Naming);
 	void FindInstalled(FReportEntry& Entry) const;
+	// A file or folder of the entry's name, in any letter case, in the
+	// folder restore would copy it to; -1 when none.
+	INT FindInDestination(const FReportEntry& Entry) const;
 	void MarkNeeds();
 	// A file of that package name (any extension read) where the game
 	// searches; -1 when none.

@@ -65,7 +65,7 @@ namespace
 		if (const FFoundFile Folder = Facts.FolderNamed(File.Extension, FileName); Folder.bFound)
 		{
 			Placement.Outcome = RO_Conflict;
-			Placement.Detail = FString::Format(TEXT("a folder %s is there"), *Folder.Shown);
+			Placement.Detail = ConflictFolderDetail(Folder.Shown);
 			return 1;
 		}
 		if (const FFoundFile Same = Facts.SameContent(File.Extension, FileName, File); Same.bFound)
@@ -82,14 +82,14 @@ namespace
 		if (const FFoundFile Taken = Facts.NameTaken(File.Extension, FileName); Taken.bFound)
 		{
 			Placement.Outcome = RO_Conflict;
-			Placement.Detail = Taken.bPlanned ? FString(TEXT("planned in this run")) : FString::Format(TEXT("%s holds other content"), *Taken.Shown);
+			Placement.Detail = Taken.bPlanned ? FString(TEXT("planned in this run")) : ConflictContentDetail(Taken.Shown);
 			return 1;
 		}
 		if (const FFoundFile Other = Facts.OtherVersion(File.Extension, FileName, File.Guid); Other.bFound)
 		{
 			Placement.Outcome = RO_Conflict;
 			Placement.InstalledAs = Other.Shown;
-			Placement.Detail = FString::Format(TEXT("another version at %s"), *Other.Shown);
+			Placement.Detail = ConflictVersionDetail(Other.Shown);
 			return 1;
 		}
 		return 0;
@@ -114,6 +114,21 @@ namespace
 			return FString::Format(TEXT("the copy failed: %s"), appSystemErrorText(Result.Error));
 		}
 	}
+}
+
+FString ConflictFolderDetail(const FString& Shown)
+{
+	return FString::Format(TEXT("a folder %s is there"), *Shown);
+}
+
+FString ConflictContentDetail(const FString& Shown)
+{
+	return FString::Format(TEXT("%s holds other content"), *Shown);
+}
+
+FString ConflictVersionDetail(const FString& Shown)
+{
+	return FString::Format(TEXT("another version at %s"), *Shown);
 }
 
 ERestoreOutcome NamedForCopy(const FPlannedFile& File, FLOAT MinRate, FString& Detail)

@@ -95,6 +95,12 @@ struct FPlacementDecision
 	FPlacement Placement;
 };
 
+// Why a conflict is one, in words, for the thing found under the name (as
+// lines print it): a folder, a file of other content, another version.
+FString ConflictFolderDetail(const FString& Shown);
+FString ConflictContentDetail(const FString& Shown);
+FString ConflictVersionDetail(const FString& Shown);
+
 // Whether the plan gives the file a name to copy under: RO_Copied when it
 // does, else why not (RO_Unreadable, RO_Unnamed, RO_BelowRate or
 // RO_RefusedName, with the reason in Detail), as DecidePlacement begins.

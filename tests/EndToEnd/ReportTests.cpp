@@ -272,6 +272,28 @@ TEST_F(ReportTest, TheGameSaysWhatIsInstalledAndWhatAMapNeeds)
 	}
 }
 
+// A file under the package's name that is no package stands in restore's
+// way: the report calls it a conflict in restore's words, as restore's dry
+// run does.
+TEST_F(ReportTest, OtherContentUnderTheNameIsAConflictAsRestoreSays)
+{
+	const std::string Game = Work / "game";
+	fs::create_directories(Game + "/Maps");
+	WriteText(Game + "/Maps/DM-Fractal.unr", "not a package");
+	fs::create_directories(Work / "cache");
+	WritePackage(Work / ("cache/" + CacheName("1A")), MakeLevelPackage(std::string("Fractal"), std::string("Someone"), 69, 1));
+	WriteCacheIni(Work / "cache", {{CacheKey("1A"), "DM-Fractal.unr"}});
+	const FToolRun Run = Report("cache game");
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Stderr;
+	const std::string Fractal = SectionOf(ReadText(Work / "vellimor-report.html"), "1A");
+	const std::string Taken = ToolPath("Maps/DM-Fractal.unr");
+	EXPECT_NE(Fractal.find("<span class=\"conflict\">conflict</span>: " + Taken + " holds other content"), std::string::npos) << Fractal;
+	if (RestoreBinary().empty())
+		return;
+	const FToolRun Restore = RunProgram(RestoreBinary(), Work.Path(), "--dry-run cache game");
+	EXPECT_NE(Restore.Stdout.find("(" + Taken + " holds other content)"), std::string::npos) << Restore.Stdout;
+}
+
 // A need that only the game has is marked installed, with where.
 TEST_F(ReportTest, ANeedTheGameHasIsInstalled)
 {
