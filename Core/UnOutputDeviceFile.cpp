@@ -173,6 +173,45 @@ namespace
 		return nullptr;
 	}
 
+	// Whether the folder the log goes in is Folder itself or one of its
+	// immediate folders, compared by identity (a second path, a link, a
+	// case-folded name all reach the same folder). The reason when it is, or
+	// when that cannot be looked at.
+	const TCHAR* RefusalInFolder(const TCHAR* LogFile, const TCHAR* Folder)
+	{
+		const TCHAR* const Inside = TEXT("lies in the folder being sorted or in one of its folders, which is not done");
+		const TCHAR* const Unknown = TEXT("cannot be told apart from the folder being sorted, which is not done");
+		FString LogFolder = appPathFolder(LogFile);
+		if (LogFolder.Length() == 0)
+			LogFolder = TEXT(".");
+		const FString Sorted = *Folder ? FString(Folder) : FString(TEXT("."));
+		FFileInfo Target, Cache;
+		// A folder that is not there holds nothing: the log cannot be made
+		// there, the sort finds no folder, and each says so.
+		if (!GFileManager->GetFileInfo(*Sorted, Cache, 1))
+			return appLastErrorCode() == PLAT_ERROR_FILE_NOT_FOUND || appLastErrorCode() == PLAT_ERROR_PATH_NOT_FOUND ? nullptr : Unknown;
+		if (!GFileManager->GetFileInfo(*LogFolder, Target, 1))
+			return appLastErrorCode() == PLAT_ERROR_FILE_NOT_FOUND || appLastErrorCode() == PLAT_ERROR_PATH_NOT_FOUND ? nullptr : Unknown;
+		if (!Cache.bFolder || !Target.bFolder)
+			return nullptr;
+		if (Target.IsSameFile(Cache))
+			return Inside;
+		TArray<FFolderEntry> Entries;
+		if (GFileManager->ListFolder(Entries, *(Sorted * TEXT("*"))))
+			return Unknown;
+		for (INT i = 0; i < Entries.Num(); i++)
+		{
+			if (!Entries(i).bFolder && !Entries(i).bLink)
+				continue;
+			FFileInfo Each;
+			if (!GFileManager->GetFileInfo(*(Sorted * Entries(i).Name), Each, 1))
+				return Unknown;
+			if (Each.bFolder && Each.IsSameFile(Target))
+				return Inside;
+		}
+		return nullptr;
+	}
+
 	// Empties the checked earlier log through its handle and puts the file
 	// pointer at its start.
 	BOOL Empty(FPlatFile File, DWORD& Error)
@@ -196,6 +235,9 @@ const TCHAR* FOutputDeviceFile::OpenFirst(void*& Handle, DWORD& Error)
 {
 	Handle = nullptr;
 	Error = 0;
+	if (KeptOutOf)
+		if (const TCHAR* Refusal = RefusalInFolder(FileName, KeptOutOf))
+			return Refusal;
 	FFileInfo Existing;
 	if (!GFileManager->GetFileInfo(FileName, Existing))
 	{

@@ -39,11 +39,17 @@ public:
 	// device) with the same care for an earlier file there; call before the
 	// first line.
 	void SetFileName(const TCHAR* Path) { FileName = Path; }
+	// Refuses a log file in Folder or in one of its immediate folders (the
+	// folder a run sorts: it would read its own log, or the log would take
+	// a folder's name). Folder is kept, not copied; call before the first
+	// line.
+	void KeepOutOf(const TCHAR* Folder) { KeptOutOf = Folder; }
 
 private:
 	void Open();
 	const TCHAR* OpenFirst(void*& Handle, DWORD& Error);
 	void WriteLine(const TCHAR* Text, EHardcodedName Event);
+	const TCHAR* KeptOutOf = nullptr;
 };
 
 // The log file's name, relative to the current folder.

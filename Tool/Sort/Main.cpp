@@ -245,7 +245,10 @@ int main(int ArgCount, char** Args)
 		// stays as it is.
 		const BOOL bLogged = !CommandLine.bDryRun || CommandLine.LogPath[0];
 		if (CommandLine.LogPath[0])
+		{
 			GLogFile.SetFileName(CommandLine.LogPath);
+			GLogFile.KeepOutOf(CommandLine.Folder);
+		}
 		if (!bLogged)
 			GLogFile.KeepClosed();
 		// Without a log nobody reads the clock's report.

@@ -153,6 +153,39 @@ TEST_F(CommandLineTest, TheLogOfLogIsRefusedAsVellimorLogIs)
 	}
 }
 
+// A log in the folder being sorted would be read as a cache file, or take
+// the name of a kind folder: refused before anything changes, whatever path
+// reaches the folder.
+TEST_F(CommandLineTest, ALogInTheFolderBeingSortedIsRefused)
+{
+	MakeCache("cache");
+	fs::create_directory(Work / "cache/sub");
+	const std::string Says = ", which is not done: nothing was sorted\n";
+	const std::string Logs[] = {
+		"cache/AAAABBBBCCCCDDDDAAAABBBBCCCCDDDD.uxx",
+		"cache/utx",
+		"cache/sub/sort.log",
+		"cache/sub/../other.log",
+		"./cache/../cache/x.log",
+	};
+	for (const std::string& Log : Logs)
+	{
+		const auto Before = FolderTree(Work.Path());
+		const FToolRun Run = RunTool(Work.Path(), "--log " + Log + " cache");
+		EXPECT_EQ(Run.ExitCode, 1) << Log << "\n" << Run.Stdout << Run.Stderr;
+		EXPECT_NE(Run.Stdout.find("ERROR: The log file " + Log + " lies in the folder being sorted or in one of its folders" + Says), std::string::npos) << Run.Stdout;
+		EXPECT_EQ(FolderTree(Work.Path()), Before) << Log;
+	}
+	// Beside the cache and below a folder of it, the log is written.
+	fs::create_directories(Work / "cache/sub/deeper");
+	for (const std::string Log : {"beside.log", "cache/sub/deeper/sort.log"})
+	{
+		const FToolRun Run = RunTool(Work.Path(), "--log " + std::string(Log) + " cache");
+		EXPECT_EQ(Run.ExitCode, 0) << Log << "\n" << Run.Stdout << Run.Stderr;
+		EXPECT_TRUE(fs::exists(Work / Log)) << Log;
+	}
+}
+
 TEST_F(CommandLineTest, ALogInAFolderThatCannotBeWrittenStopsTheRun)
 {
 	if (UnderWine())
