@@ -75,6 +75,17 @@ namespace
 		{
 			return RunProgram(ReportBinary(), Work.Path(), Arguments);
 		}
+
+		// A page refused at Output: exit 2, the reason Says, and the work
+		// folder as it was.
+		void ExpectRefused(const std::string& Output, const std::string& Says)
+		{
+			const auto Before = FolderTree(Work.Path());
+			const FToolRun Run = Report("-o " + ShellQuote(Output) + " cache");
+			EXPECT_EQ(Run.ExitCode, 2) << Output;
+			EXPECT_NE(Run.Stderr.find(Says), std::string::npos) << Run.Stderr;
+			EXPECT_EQ(FolderTree(Work.Path()), Before) << Output;
+		}
 	};
 }
 
@@ -159,8 +170,8 @@ TEST_F(ReportTest, ThePageCanGoToStandardOutput)
 }
 
 // Where the page may not go, and what it may replace: an earlier page is
-// replaced; any other file, a link, a folder and a place in the cache are
-// refused (exit 2) and stay as they were.
+// replaced; any other file, a folder and a place in the cache are refused
+// (exit 2) and stay as they were.
 TEST_F(ReportTest, ThePageReplacesOnlyAnEarlierPage)
 {
 	WriteDemoCache(Work / "cache");
@@ -173,28 +184,20 @@ TEST_F(ReportTest, ThePageReplacesOnlyAnEarlierPage)
 
 	WriteText(Work / "notes.html", "<!DOCTYPE html>\n<p>my notes</p>\n");
 	fs::create_directories(Work / "folder.html");
+	ExpectRefused("notes.html", "ERROR: the report notes.html would replace a file that is no report of vellimor-report, which is left as it is");
+	ExpectRefused("folder.html", "ERROR: the report folder.html is a folder");
+	ExpectRefused("cache/page.html", "ERROR: the report cache/page.html would lie in the cache folder cache, which is only read");
+}
+
+// A link to an earlier page is refused, and the page it leads to stays.
+TEST_F(ReportTest, APageThatIsALinkIsRefused)
+{
+	if (std::getenv("VELLIMOR_WINE"))
+		GTEST_SKIP() << "Wine shows the host's links as the files they lead to";
+	WriteDemoCache(Work / "cache");
+	ASSERT_EQ(Report("-o page.html cache").ExitCode, 0);
 	fs::create_symlink(Work / "page.html", Work / "link.html");
-	struct FCase
-	{
-		std::string Output;
-		std::string Says;
-	} Cases[] = {
-		{"notes.html", "ERROR: the report notes.html would replace a file that is no report of vellimor-report, which is left as it is"},
-		{"folder.html", "ERROR: the report folder.html is a folder"},
-		{"link.html", "ERROR: the report link.html is a link, which is left as it is: name the file itself"},
-		{"cache/page.html", "ERROR: the report cache/page.html would lie in the cache folder cache, which is only read"},
-	};
-	const auto Before = FolderTree(Work.Path());
-	for (const FCase& Case : Cases)
-	{
-		// Wine shows the host's links as the files they lead to.
-		if (Case.Output == "link.html" && std::getenv("VELLIMOR_WINE"))
-			continue;
-		const FToolRun Run = Report("-o " + ShellQuote(Case.Output) + " cache");
-		EXPECT_EQ(Run.ExitCode, 2) << Case.Output;
-		EXPECT_NE(Run.Stderr.find(Case.Says), std::string::npos) << Run.Stderr;
-		EXPECT_EQ(FolderTree(Work.Path()), Before) << Case.Output;
-	}
+	ExpectRefused("link.html", "ERROR: the report link.html is a link, which is left as it is: name the file itself");
 }
 
 // Wrong usage: the cause and where to read more, on one line; exit 2.
@@ -216,10 +219,8 @@ TEST_F(ReportTest, UsageErrorsAreShort)
 	{
 		const FToolRun Run = Report(Case.Arguments);
 		EXPECT_EQ(Run.ExitCode, 2) << Case.Arguments;
-		std::string Line = Run.Stderr;
-		while (!Line.empty() && (Line.back() == '\n' || Line.back() == '\r'))
-			Line.pop_back();
-		EXPECT_EQ(Line, "vellimor-report: " + Case.Cause + "; see vellimor-report --help") << Case.Arguments;
+		// LF on every system, as the other programs end theirs.
+		EXPECT_EQ(Run.Stderr, "vellimor-report: " + Case.Cause + "; see vellimor-report --help\n") << Case.Arguments;
 	}
 	const FToolRun Help = Report("--help");
 	EXPECT_EQ(Help.ExitCode, 0);
