@@ -24,17 +24,17 @@ enum EInstallState
 // What a package that another one needs is to the cache and the game.
 enum ENeedState
 {
-	NS_InCache,      // a cache file is named so
-	NS_Installed,    // a package of that name lies where the game searches
-	NS_Stock,        // one of the game's own packages
-	NS_Missing,      // none of these (with GAME), or not in the cache (without)
+	ND_InCache,      // a cache file is named so
+	ND_Installed,    // a package of that name lies where the game searches
+	ND_Stock,        // one of the game's own packages
+	ND_Missing,      // none of these (with GAME), or not in the cache (without)
 };
 
 struct FReportNeed
 {
 	FString Name;
-	ENeedState State = NS_Missing;
-	// The cache file (NS_InCache) or the installed file (NS_Installed).
+	ENeedState State = ND_Missing;
+	// The cache file (ND_InCache) or the installed file (ND_Installed).
 	FString Where;
 };
 
@@ -119,7 +119,7 @@ struct FReportEntry
 	BOOL HasMissingNeeds() const
 	{
 		for (const FReportNeed& Need : Needs)
-			if (Need.State == NS_Missing)
+			if (Need.State == ND_Missing)
 				return 1;
 		return 0;
 	}

@@ -84,9 +84,9 @@ namespace
 	{
 		switch (State)
 		{
-		case NS_InCache: return "in the cache";
-		case NS_Installed: return "installed";
-		case NS_Stock: return "stock";
+		case ND_InCache: return "in the cache";
+		case ND_Installed: return "installed";
+		case ND_Stock: return "stock";
 		default: return "missing";
 		}
 	}
@@ -95,9 +95,9 @@ namespace
 	{
 		switch (State)
 		{
-		case NS_InCache: return "incache";
-		case NS_Installed: return "installed";
-		case NS_Stock: return "stock";
+		case ND_InCache: return "incache";
+		case ND_Installed: return "installed";
+		case ND_Stock: return "stock";
 		default: return "missing";
 		}
 	}
@@ -149,7 +149,7 @@ namespace
 		std::string Out = "<p>Needs:</p>\n<ul class=\"needs\">\n";
 		for (const FReportNeed& Need : Entry.Needs)
 		{
-			const char* Word = Need.State == NS_Missing && Facts.Game.Length() == 0 ? "not in the cache" : NeedWord(Need.State);
+			const char* Word = Need.State == ND_Missing && Facts.Game.Length() == 0 ? "not in the cache" : NeedWord(Need.State);
 			Out += "<li>" + Text(Need.Name) + ": <span class=\"" + NeedClass(Need.State) + "\">" + Word + "</span>";
 			if (Need.Where.Length())
 				Out += " (" + Text(Need.Where) + ")";

@@ -314,19 +314,19 @@ void FReportRun::MarkNeeds()
 	for (FReportEntry& Entry : Facts.Entries)
 		for (FReportNeed& Need : Entry.Needs)
 		{
-			Need.State = NS_Missing;
+			Need.State = ND_Missing;
 			const auto InCache = ByName.find(LowerKey(Need.Name));
 			if (InCache != ByName.end())
 			{
-				Need.State = NS_InCache;
+				Need.State = ND_InCache;
 				Need.Where = Facts.Entries[InCache->second].RelativePath;
 			}
 			else if (IsStockPackage(FName(*Need.Name)))
-				Need.State = NS_Stock;
+				Need.State = ND_Stock;
 			else if (Game.Length())
 				if (const INT File = FindInstalledName(Need.Name); File >= 0)
 				{
-					Need.State = NS_Installed;
+					Need.State = ND_Installed;
 					Need.Where = Installed.ShownPath(File);
 				}
 		}

@@ -25,8 +25,6 @@ public:
 	// The whole run; returns the exit code (0 done, 1 failed, 2 usage).
 	INT Run();
 
-	const FReportFacts& GetFacts() const { return Facts; }
-
 private:
 	FReportOptions Options;
 	FString Cache;

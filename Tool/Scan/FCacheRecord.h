@@ -59,8 +59,6 @@ public:
 
 	// The full path of the cache file.
 	FString GetFilename() const { return JoinPath(Folder, Path); }
-	// The path as the scan found it, relative to the scanned folder.
-	const TCHAR* GetRelativePath() const { return *Path; }
 	// Folder followed by Path; Path when Folder is null.
 	static FString JoinPath(const FString* Folder, const FString& Path) { return Folder ? *Folder + Path : Path; }
 };

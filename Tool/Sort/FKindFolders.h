@@ -55,9 +55,3 @@ struct FMoveTarget
 	BYTE bAlreadySorted = 0; // it lies in a folder named for its kind
 };
 FMoveTarget MoveTargetOf(const FCacheRecord& Record, const FString& KindFolder);
-
-// For a dry run: what MoveToExtensionFolder would do with the file, said
-// in a line ("would move: A -> B", or "would not move: A -> B (reason)"),
-// with nothing changed. In the cache folder itself (bInCache) the kind
-// folders count as made.
-EMoveResult PlanMoveToExtensionFolder(const FCacheRecord& Record, const FNaming& Naming, const FOpenFolder& From, BOOL bInCache, FKindFolders& Kinds);

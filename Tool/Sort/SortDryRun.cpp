@@ -1,6 +1,6 @@
 // A dry run's moves: what sorting a file into the folder of its kind would
 // do, worked out by looking, never by acting.
-#include "FKindFolders.h"
+#include "SortDryRun.h"
 #include "FFileManagerWindows.h"
 #include "UnPackageKind.h"
 

@@ -4,6 +4,7 @@
 #include "SortRun.h"
 #include "FCacheScan.h"
 #include "FKindFolders.h"
+#include "SortDryRun.h"
 #include "SortResultLine.h"
 #include "SortSummary.h"
 #include "FArchive.h"

@@ -68,7 +68,7 @@ TEST(ReportPage, EachKindShowsWhatItHolds)
 	Map.IdealPlayerCount = TEXT("2-4");
 	Map.bHasScreenshot = 1;
 	Map.Screenshot = Picture("Shot", true);
-	Map.Needs = {{TEXT("Walls"), NS_InCache, TEXT("A.uxx")}, {TEXT("Engine"), NS_Stock, FString()}, {TEXT("Gone"), NS_Missing, FString()}};
+	Map.Needs = {{TEXT("Walls"), ND_InCache, TEXT("A.uxx")}, {TEXT("Engine"), ND_Stock, FString()}, {TEXT("Gone"), ND_Missing, FString()}};
 	FReportEntry Tune = Entry("D.uxx", PK_Music, "Tune", NS_ScriptSelfRef);
 	Tune.MusicFormat = TEXT("s3m");
 	Tune.MusicTitle = TEXT("Title & more");
