@@ -17,6 +17,14 @@ EToolRequest ToolRequestOf(const TCHAR* Word)
 	return EToolRequest::Run;
 }
 
+EToolRequest ToolRequestIn(const TCHAR* const* Arguments, INT Count)
+{
+	for (INT i = 0; i < Count && appStrcmp(Arguments[i], TEXT("--")); i++)
+		if (const EToolRequest Request = ToolRequestOf(Arguments[i]); Request != EToolRequest::Run)
+			return Request;
+	return EToolRequest::Run;
+}
+
 void StripSurroundingQuotes(TCHAR* Text)
 {
 	const INT Length = appStrlen(Text);

@@ -23,6 +23,9 @@ enum class EToolRequest
 
 // What Word asks for when it is the whole command line.
 EToolRequest ToolRequestOf(const TCHAR* Word);
+// The first help or version word among Arguments, before any "--"; Run
+// when there is none (a program with options answers help anywhere).
+EToolRequest ToolRequestIn(const TCHAR* const* Arguments, INT Count);
 
 // Drops one pair of double quotes around the whole of Text, when Text
 // holds no other quote: a Windows path cannot hold one, and cmd and

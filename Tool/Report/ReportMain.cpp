@@ -49,7 +49,7 @@ int main(int ArgCount, char** Args)
 	}
 	if (PlatArgument(Count + 1))
 	{
-		ToolPrint(TEXT("vellimor-report: too many arguments; see vellimor-report --help\n"), PLAT_STANDARD_ERROR);
+		ToolUsageError(ReportProgram, TEXT("too many arguments"));
 		return appConsoleExitCode(ReportProgram, EXIT_USAGE);
 	}
 	// Help and version need nothing started.

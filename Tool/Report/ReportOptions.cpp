@@ -41,17 +41,12 @@ const TCHAR* const GReportUsageText = TEXT(
 
 EReportCommand ReportRequestOf(const TCHAR* const* Arguments, INT Count)
 {
-	for (INT i = 0; i < Count; i++)
+	switch (ToolRequestIn(Arguments, Count))
 	{
-		if (!appStrcmp(Arguments[i], TEXT("--")))
-			break;
-		const EToolRequest Request = ToolRequestOf(Arguments[i]);
-		if (Request == EToolRequest::Help)
-			return EReportCommand::Help;
-		if (Request == EToolRequest::Version)
-			return EReportCommand::Version;
+	case EToolRequest::Help:    return EReportCommand::Help;
+	case EToolRequest::Version: return EReportCommand::Version;
+	default:                    return EReportCommand::Run;
 	}
-	return EReportCommand::Run;
 }
 
 namespace

@@ -65,17 +65,12 @@ BOOL FRestoreOptions::HasFolderFor(const FString& Extension) const
 
 ERestoreCommand RestoreRequestOf(const TCHAR* const* Arguments, INT Count)
 {
-	for (INT i = 0; i < Count; i++)
+	switch (ToolRequestIn(Arguments, Count))
 	{
-		if (!appStrcmp(Arguments[i], TEXT("--")))
-			break;
-		const EToolRequest Request = ToolRequestOf(Arguments[i]);
-		if (Request == EToolRequest::Help)
-			return ERestoreCommand::Help;
-		if (Request == EToolRequest::Version)
-			return ERestoreCommand::Version;
+	case EToolRequest::Help:    return ERestoreCommand::Help;
+	case EToolRequest::Version: return ERestoreCommand::Version;
+	default:                    return ERestoreCommand::Run;
 	}
-	return ERestoreCommand::Run;
 }
 
 namespace
